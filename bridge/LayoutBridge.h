@@ -1,0 +1,41 @@
+#pragma once
+// The layout application as the rest of the program sees it: named
+// operations, each taking an ordered list of values (text or integer) and
+// answering with a text. No caller knows what carries an operation out.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+namespace quillora {
+
+// One value of an operation's argument list.
+using ScriptValue = std::variant<QString, std::int64_t>;
+using ScriptValues = std::vector<ScriptValue>;
+
+// Raised by a backend when an operation cannot be carried out at all (the
+// equivalent of a script that cannot be found or run).
+class LayoutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class LayoutBridge {
+public:
+    virtual ~LayoutBridge() = default;
+
+    // Runs one operation: makedocu, makerectangle, makeline, makeline34,
+    // makeSehyou, AddText, swatch, inddPage, activate. `activate` answers an
+    // empty text that nobody reads. May throw LayoutError.
+    virtual QString ScriptCall(const QString& operation, const ScriptValues& values) = 0;
+
+    // Whether the layout application can work at all (the running check
+    // made before a run).
+    virtual bool isRunning() = 0;
+};
+
+}  // namespace quillora

@@ -1,0 +1,35 @@
+#pragma once
+// Numbers held as text: every settings field stores what the operator typed,
+// and every value sent to the layout application travels as text. These are
+// the only conversions the program uses, so all readers agree.
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+
+namespace quillora {
+
+// The value of a field's text: C locale, leading white space skipped, the
+// longest leading decimal number (sign, digits, ".", optional exponent).
+// Empty text, text without a leading number, and anything that is not finite
+// ("inf", "nan", an overflowing exponent) give 0. Hex and locale commas are
+// not numbers: "3+3" reads 3, "abc" reads 0, "1,5" reads 1.
+double readNumber(QStringView text);
+
+// True when readNumber finds a leading number at all (so "0" and "abc" can
+// be told apart where that matters).
+bool hasLeadingNumber(QStringView text);
+
+// The shortest decimal text that reads back to exactly the same value, with
+// "." and never in exponent form. The float overload works from the float
+// itself, so 3.3f gives "3.3" and not the widened double's digits. Values
+// that are not finite give "0"; negative zero gives "0".
+QString writeNumber(double value);
+QString writeNumber(float value);
+
+// Double to integer without undefined behaviour: truncates toward zero,
+// saturates at the type's limits, NaN gives 0.
+std::int64_t toInt64(double value);
+int toInt(double value);
+
+}  // namespace quillora

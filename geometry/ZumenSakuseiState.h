@@ -1,0 +1,17 @@
+#pragma once
+// Module state of the sheet diagram (ZumenSakusei): the sheet grid of the
+// chosen layout, the per-panel narrowing scratch and the page rotation.
+
+#include <array>
+#include <cstdint>
+
+namespace ZumenSakusei {
+
+struct State {
+    std::int64_t Yoko = 0;  // page columns of one sheet side
+    std::int64_t Tate = 0;  // page rows of one sheet side
+    std::array<double, 4> tyousei{};  // narrowing of panels 1..4, mm
+    std::int64_t RotatePage = 0;      // 0 or 90
+};
+
+}  // namespace ZumenSakusei

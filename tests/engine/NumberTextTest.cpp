@@ -1,0 +1,78 @@
+#include "engine/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace quillora;
+
+TEST(NumberText, ReadsTheLongestLeadingNumber)
+{
+    struct Case { const char* text; double value; };
+    const Case cases[] = {
+        {"", 0}, {"   ", 0}, {"abc", 0}, {"0", 0}, {"148", 148}, {"148.5", 148.5},
+        {"  12", 12}, {"\t-3.5", -3.5}, {"+7", 7}, {".5", 0.5}, {"5.", 5}, {"-.25", -0.25},
+        {"3+3", 3}, {"10*2", 10}, {"1,5", 1}, {"007", 7}, {"2e3", 2000}, {"2E-1", 0.2},
+        {"3e", 3}, {"3e+", 3}, {"1.5.6", 1.5}, {"-", 0}, {".", 0}, {"-.", 0}, {"+-1", 0},
+        {"inf", 0}, {"-inf", 0}, {"nan", 0}, {"NaN", 0}, {"infinity", 0}, {"0x10", 0},
+        {"1e999", 0}, {"-1e999", 0}, {"１０", 0} /* full-width digits are no number */,
+        {"12mm", 12},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readNumber(QString::fromUtf8(c.text)), c.value) << "text: " << c.text;
+}
+
+TEST(NumberText, WritesTheShortestTextThatReadsBack)
+{
+    struct Case { double value; const char* text; };
+    const Case doubles[] = {
+        {0, "0"}, {-0.0, "0"}, {1, "1"}, {-1, "-1"}, {148.5, "148.5"}, {0.1, "0.1"},
+        {1e21, "1000000000000000000000"}, {1e-7, "0.0000001"}, {210.1 * 2, "420.2"},
+        {std::numeric_limits<double>::infinity(), "0"}, {std::nan(""), "0"},
+    };
+    for (const auto& c : doubles)
+        EXPECT_EQ(writeNumber(c.value).toStdString(), c.text) << c.value;
+
+    struct FCase { float value; const char* text; };
+    const FCase floats[] = {
+        {3.3f, "3.3"}, {210.1f, "210.1"}, {210.1f * 2.0f, "420.2"}, {0.2f, "0.2"},
+        {446.2f, "446.2"}, {-1.5f, "-1.5"}, {16777216.0f, "16777216"},
+        {std::numeric_limits<float>::infinity(), "0"},
+    };
+    for (const auto& c : floats)
+        EXPECT_EQ(writeNumber(c.value).toStdString(), c.text) << c.value;
+}
+
+TEST(NumberText, SinglePrecisionValuesRoundTripExactly)
+{
+    // Every float written as text must read back (as a double rounded to
+    // float) to the very same float.
+    const float samples[] = {3.3f, 210.1f, 210.1f * 2.0f, 0.1f + 0.2f, 297.0f / 3.0f,
+                             1e-3f, 123456.79f, 3.4028235e38f, 1.17549435e-38f};
+    for (float f : samples) {
+        const QString t = writeNumber(f);
+        EXPECT_FALSE(t.contains(QLatin1Char('e'))) << t.toStdString();
+        EXPECT_EQ(static_cast<float>(readNumber(t)), f) << t.toStdString();
+    }
+    for (double d : {0.1 + 0.2, 1.0 / 3.0, 5e-324, 1.7976931348623157e308}) {
+        const QString t = writeNumber(d);
+        EXPECT_EQ(readNumber(t), d) << t.toStdString();
+    }
+}
+
+TEST(NumberText, IntegerConversionSaturates)
+{
+    constexpr auto max64 = std::numeric_limits<std::int64_t>::max();
+    constexpr auto min64 = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(toInt64(2.9), 2);
+    EXPECT_EQ(toInt64(-2.9), -2);
+    EXPECT_EQ(toInt64(std::nan("")), 0);
+    EXPECT_EQ(toInt64(1e300), max64);
+    EXPECT_EQ(toInt64(-1e300), min64);
+    EXPECT_EQ(toInt64(std::numeric_limits<double>::infinity()), max64);
+    EXPECT_EQ(toInt64(9223372036854775808.0), max64);
+    EXPECT_EQ(toInt(3e10), std::numeric_limits<int>::max());
+    EXPECT_EQ(toInt(-3e10), std::numeric_limits<int>::min());
+    EXPECT_EQ(toInt(-7.5), -7);
+}
