@@ -12,7 +12,7 @@ packages=(
   libqpdf-dev qpdf
   libpoppler-qt6-dev poppler-utils
   libfontconfig-dev fontconfig fonts-noto-cjk
-  ghostscript
+  ghostscript qt6-image-formats-plugins
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdg-utils
 )

@@ -1,0 +1,43 @@
+#pragma once
+// A record of every operation sent to the layout application, for finding
+// out afterwards what a run asked for. When the environment variable
+// PDFQUILLORA_TRACE names a file, each call is appended to it as one JSON
+// object on one line:
+//   {"op": "makerectangle", "values": ["1", "/abs/a.pdf", 3], "reply": "0"}
+// Values keep their order and kind: texts as JSON strings, integers as JSON
+// numbers. "reply" is null for `activate`. A call that raised an error has
+// "reply": null and an extra "error" member with the message.
+// The format is read by tools and tests; keep it stable.
+
+#include "bridge/LayoutBridge.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace quillora {
+
+// One trace line without the line end.
+QString traceLine(const QString& operation, const ScriptValues& values,
+                  const std::optional<QString>& reply,
+                  const std::optional<QString>& error = std::nullopt);
+
+// Appends one line to the file that PDFQUILLORA_TRACE names; does nothing
+// when the variable is unset or empty. A trace that cannot be written never
+// disturbs the operation: it is reported once on the console.
+void appendTrace(const QString& operation, const ScriptValues& values,
+                 const std::optional<QString>& reply,
+                 const std::optional<QString>& error = std::nullopt);
+
+// A bridge that passes every call on to another one and traces it.
+class TracingBridge : public LayoutBridge {
+public:
+    explicit TracingBridge(LayoutBridge& inner) : inner_(inner) {}
+    QString ScriptCall(const QString& operation, const ScriptValues& values) override;
+    bool isRunning() override { return inner_.isRunning(); }
+
+private:
+    LayoutBridge& inner_;
+};
+
+}  // namespace quillora
