@@ -1,0 +1,20 @@
+#pragma once
+// Arithmetic typed into a numeric field of the settings tab ("297/2").
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tani {
+
+// Evaluates a chain of + - * / strictly from left to right (no precedence,
+// no parentheses, no unary signs; an empty operand is 0) in a single-precision
+// accumulator and returns the value as text. A text without any operator (or
+// comma) comes back exactly as typed. A ',' separates like an operator but
+// does nothing, so the operand after it is dropped. A negative result, and a
+// result that is not a finite number (a division by zero), give "0"; the text
+// written never holds an exponent, so the next evaluation reads it back as
+// the same value.
+QString fieldCalc(const QString& text);
+
+}  // namespace tani

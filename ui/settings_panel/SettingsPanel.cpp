@@ -1,0 +1,462 @@
+#include "ui/settings_panel/SettingsPanel.h"
+
+#include "ui/settings_panel/FieldCalc.h"
+
+#include <QDebug>
+
+#include <exception>
+
+namespace quillora {
+
+namespace {
+
+const QString kPageX = QStringLiteral("PageX");
+const QString kPageY = QStringLiteral("PageY");
+const QString kTwoPageText = QStringLiteral("2ページ面付け");
+
+// The four size labels, in the order the diagram writes them.
+const QStringList& sizeLabels()
+{
+    static const QStringList names{QStringLiteral("ShiagariYoko"), QStringLiteral("ShiagariTate"),
+                                   QStringLiteral("HanYoko"), QStringLiteral("HanTate")};
+    return names;
+}
+
+struct Preset {
+    const char* width;
+    const char* height;
+};
+// Rows of the preset menu after "…", in menu order.
+constexpr Preset kPresets[] = {
+    {"105", "148"}, {"148", "210"}, {"210", "297"}, {"297", "420"}, {"128", "182"},
+    {"182", "257"}, {"257", "364"}, {"364", "515"}, {"91", "55"},   {"100", "148"},
+};
+
+}  // namespace
+
+SettingsPanel::SettingsPanel(Session& session, DiagramMaker zumen)
+    : session_(session), zumen_(zumen ? std::move(zumen) : applicationDiagram())
+{
+    subscription_ = session_.form.subscribe(
+        [this](const QString& name, SettingChange what) { onFormChange(name, what); });
+}
+
+SettingsPanel::~SettingsPanel() { session_.form.unsubscribe(subscription_); }
+
+const QStringList& SettingsPanel::evaluatedFields()
+{
+    static const QStringList names{
+        QStringLiteral("PageX"),     QStringLiteral("PageY"),       QStringLiteral("SeihanTen"),
+        QStringLiteral("SeihanKuwae"), QStringLiteral("SeihanSayuu"), QStringLiteral("Nuritashi"),
+        QStringLiteral("Yokoaki"),   QStringLiteral("TateAki"),     QStringLiteral("DobuTate"),
+        QStringLiteral("TonboTyou"), QStringLiteral("TonboHaba"),   QStringLiteral("Tune1"),
+        QStringLiteral("Tune2"),     QStringLiteral("Tune3"),       QStringLiteral("Tune4"),
+    };
+    return names;
+}
+
+const QStringList& SettingsPanel::redrawFields()
+{
+    static const QStringList names{
+        QStringLiteral("PageX"),     QStringLiteral("PageY"),       QStringLiteral("SeihanTen"),
+        QStringLiteral("SeihanKuwae"), QStringLiteral("SeihanSayuu"), QStringLiteral("Nuritashi"),
+        QStringLiteral("Yokoaki"),   QStringLiteral("TateAki"),     QStringLiteral("DobuTate"),
+        QStringLiteral("TonboTyou"), QStringLiteral("Tune1"),       QStringLiteral("Tune2"),
+        QStringLiteral("Tune3"),     QStringLiteral("Tune4"),       QStringLiteral("omotePage"),
+        QStringLiteral("uraPage"),
+    };
+    return names;
+}
+
+QString SettingsPanel::presetWidth(int row)
+{
+    if (row == 0)
+        return QStringLiteral("0");
+    if (row < 1 || row > int(std::size(kPresets)))
+        return {};
+    return QString::fromLatin1(kPresets[row - 1].width);
+}
+
+QString SettingsPanel::presetHeight(int row)
+{
+    if (row == 0)
+        return QStringLiteral("0");
+    if (row < 1 || row > int(std::size(kPresets)))
+        return {};
+    return QString::fromLatin1(kPresets[row - 1].height);
+}
+
+void SettingsPanel::onFormChange(const QString& name, SettingChange what)
+{
+    switch (what) {
+    case SettingChange::Index:
+        if (name == QLatin1String("ruvuvora"))
+            ruvuvora_Change();
+        else if (name == QLatin1String("PopupMenu2"))
+            PopupMenu2_Change();
+        // the alignment menus have no change handler
+        break;
+    case SettingChange::Checked:
+        if (name == QLatin1String("Nakatoji"))
+            Nakatoji_Action();
+        else if (name == QLatin1String("Musentoji"))
+            Musentoji_Action();
+        else if (name == QLatin1String("RintenOri"))
+            RintenOri_Action();
+        else if (name == QLatin1String("Hidaritoji"))
+            Hidaritoji_Action();
+        else if (name == QLatin1String("Migitoji"))
+            Migitoji_Action();
+        else if (name == QLatin1String("Chibukuro"))
+            Chibukuro_Action();
+        else if (name == QLatin1String("Tenbukuro"))
+            Tenbukuro_Action();
+        else if (name == QLatin1String("Pagekaiten"))
+            Pagekaiten_Action();
+        break;
+    case SettingChange::Text:
+        if (redrawFields().contains(name))
+            textChange(name);
+        break;
+    case SettingChange::Enabled:
+    case SettingChange::Visible:
+        break;
+    }
+}
+
+void SettingsPanel::started(const char* handler)
+{
+    if (handlerStarted)
+        handlerStarted(QString::fromLatin1(handler));
+}
+
+bool SettingsPanel::foldedLayout() const { return session_.form.isFoldedLayout(); }
+
+// --- the diagram ---------------------------------------------------------
+
+bool SettingsPanel::guardedRedraw()
+{
+    const auto& form = session_.form;
+    if (!(form.pageX() > 0.0))
+        return false;
+    if (!(form.pageY() > 0.0))
+        return false;
+    if (!(session_.zumen.Tate > 0))
+        return false;
+    return redraw();
+}
+
+bool SettingsPanel::unguardedRedraw() { return redraw(); }
+
+bool SettingsPanel::redraw()
+{
+    if (!zumen_)
+        return false;
+    auto& form = session_.form;
+    // The diagram writes the size labels before it draws. When the picture
+    // then cannot be made, the labels go back to the values of the picture
+    // that stays on display, so the sizes a run reads always belong to the
+    // diagram the operator sees.
+    QStringList before;
+    for (const QString& label : sizeLabels())
+        before << form.text(label);
+    QString failure;
+    QImage picture;
+    try {
+        picture = zumen_(session_);
+        if (picture.isNull())
+            failure = QStringLiteral("the diagram could not be drawn");
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        failure = QStringLiteral("the diagram could not be drawn");
+    }
+    if (!failure.isEmpty()) {
+        for (int i = 0; i < sizeLabels().size(); ++i)
+            form.setText(sizeLabels()[i], before[i]);
+        qWarning().noquote() << "diagram redraw failed:" << failure;
+        if (redrawFailed)
+            redrawFailed(failure);
+        return false;
+    }
+    setBackdrop(std::move(picture));
+    return true;
+}
+
+void SettingsPanel::setBackdrop(QImage picture)
+{
+    backdrop_ = std::move(picture);
+    if (backdropChanged)
+        backdropChanged();
+}
+
+void SettingsPanel::clearBackdrop()
+{
+    backdrop_ = QImage();
+    if (backdropChanged)
+        backdropChanged();
+}
+
+// --- layout choice -------------------------------------------------------
+
+void SettingsPanel::ruvuvora_Change()
+{
+    started("ruvuvora_Change");
+    auto& f = session_.form;
+    auto& z = session_.zumen;
+    const int layout = f.layoutIndex();
+    if (layout < 0 || layout > 5)
+        return;
+
+    // The grid first, so every handler set off below already sees it.
+    z.Yoko = layoutColumns(layout);
+    z.Tate = layoutRows(layout);
+
+    auto enable = [&f](std::initializer_list<const char*> names, bool on) {
+        for (const char* n : names)
+            f.setEnabled(QString::fromLatin1(n), on);
+    };
+    auto untickRotaryFold = [&f] {
+        f.setEnabled(QStringLiteral("RintenOri"), false);
+        f.setChecked(QStringLiteral("RintenOri"), false);
+    };
+    const std::initializer_list<const char*> panelControls{
+        "Tune1", "Tune2", "Tune3", "Tune4", "PS1", "PS2", "PS3", "PS4", "omotePage", "uraPage"};
+
+    switch (layout) {
+    case 0:  // "…"
+        enable({"GroupBox2", "GroupBox5", "GroupBox6", "GroupBox7"}, true);
+        enable({"DobuTate", "Chibukuro", "Tenbukuro"}, false);
+        enable(panelControls, false);
+        clearBackdrop();
+        f.setEnabled(QStringLiteral("kamiatsu"), false);
+        untickRotaryFold();
+        return;  // no diagram for no layout
+    case 1:  // 2 pages
+        f.setEnabled(QStringLiteral("Yokoaki"), f.checked(QStringLiteral("Musentoji")));
+        enable({"GroupBox2", "GroupBox5"}, true);
+        f.setEnabled(QStringLiteral("GroupBox7"), false);
+        f.setChecked(QStringLiteral("Chibukuro"), true);
+        f.setChecked(QStringLiteral("Tenbukuro"), false);
+        enable({"Chibukuro", "Tenbukuro"}, false);
+        untickRotaryFold();
+        f.setEnabled(QStringLiteral("DobuTate"), false);
+        enable(panelControls, false);
+        f.setEnabled(QStringLiteral("GroupBox6"), z.RotatePage == 0);
+        guardedRedraw();
+        f.setEnabled(QStringLiteral("kamiatsu"), f.checked(QStringLiteral("Nakatoji")));
+        return;
+    case 2:  // 4 pages
+    case 3:  // 8 pages
+    {
+        const bool eight = layout == 3;
+        f.setEnabled(QStringLiteral("Yokoaki"), f.checked(QStringLiteral("Musentoji")));
+        enable({"GroupBox2", "Chibukuro", "Tenbukuro", "GroupBox5"}, true);
+        f.setEnabled(QStringLiteral("DobuTate"), eight);
+        f.setEnabled(QStringLiteral("TateAki"), true);
+        enable(panelControls, false);
+        const bool unturned = z.RotatePage == 0;
+        enable({"GroupBox6", "GroupBox7"}, unturned);
+        if (eight)
+            f.setEnabled(QStringLiteral("RintenOri"), true);
+        else
+            untickRotaryFold();
+        guardedRedraw();
+        f.setEnabled(QStringLiteral("kamiatsu"), f.checked(QStringLiteral("Nakatoji")));
+        return;
+    }
+    case 4:  // 3 panels
+    case 5:  // 4 panels
+    {
+        const bool four = layout == 5;
+        enable({"GroupBox2", "GroupBox5", "GroupBox6", "GroupBox7", "Chibukuro", "Tenbukuro", "DobuTate",
+                "Yokoaki", "TateAki", "kamiatsu"},
+               false);
+        enable({"Tune1", "Tune2", "Tune3"}, true);
+        f.setEnabled(QStringLiteral("Tune4"), four);
+        enable({"PS1", "PS2", "PS3"}, true);
+        f.setEnabled(QStringLiteral("PS4"), four);
+        enable({"omotePage", "uraPage"}, true);
+        untickRotaryFold();
+        guardedRedraw();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// --- binding, fold and rotation -----------------------------------------
+
+// The three- and four-panel layouts use neither the horizontal gap nor the
+// paper thickness nor the binding-side and closed-edge groups; the layout
+// choice turns them off. A binding choice made after the layout (a template
+// sets the binding after the layout) leaves them off, so that the enabling,
+// and with it the plate size, is the same whichever was set first.
+
+void SettingsPanel::Nakatoji_Action()
+{
+    started("Nakatoji_Action");
+    auto& f = session_.form;
+    if (!f.checked(QStringLiteral("Nakatoji")))
+        return;
+    const bool folded = foldedLayout();
+    f.setEnabled(QStringLiteral("Yokoaki"), false);
+    if (!folded) {
+        f.setEnabled(QStringLiteral("kamiatsu"), true);
+        f.setEnabled(QStringLiteral("GroupBox6"), true);
+        f.setEnabled(QStringLiteral("GroupBox7"), true);
+    }
+    f.setEnabled(QStringLiteral("setyou"), false);
+    f.setEnabled(QStringLiteral("PushButton12"), false);
+    f.setEnabled(QStringLiteral("naktojiregi"), true);
+    f.setEnabled(QStringLiteral("PushButton16"), true);
+    guardedRedraw();
+}
+
+void SettingsPanel::Musentoji_Action()
+{
+    started("Musentoji_Action");
+    auto& f = session_.form;
+    if (!f.checked(QStringLiteral("Musentoji")))
+        return;
+    const bool folded = foldedLayout();
+    if (!folded)
+        f.setEnabled(QStringLiteral("Yokoaki"), true);
+    f.setEnabled(QStringLiteral("kamiatsu"), false);
+    if (!folded) {
+        f.setEnabled(QStringLiteral("GroupBox6"), true);
+        f.setEnabled(QStringLiteral("GroupBox7"), true);
+    }
+    f.setEnabled(QStringLiteral("setyou"), true);
+    f.setEnabled(QStringLiteral("PushButton12"), true);
+    f.setEnabled(QStringLiteral("naktojiregi"), false);
+    f.setEnabled(QStringLiteral("PushButton16"), false);
+    guardedRedraw();
+}
+
+void SettingsPanel::RintenOri_Action()
+{
+    started("RintenOri_Action");
+    unguardedRedraw();
+}
+
+void SettingsPanel::Hidaritoji_Action()
+{
+    started("Hidaritoji_Action");
+    guardedRedraw();
+}
+
+void SettingsPanel::Migitoji_Action()
+{
+    started("Migitoji_Action");
+    guardedRedraw();
+}
+
+void SettingsPanel::Chibukuro_Action()
+{
+    started("Chibukuro_Action");
+    guardedRedraw();
+}
+
+void SettingsPanel::Tenbukuro_Action()
+{
+    started("Tenbukuro_Action");
+    guardedRedraw();
+}
+
+void SettingsPanel::Pagekaiten_Action()
+{
+    started("Pagekaiten_Action");
+    auto& f = session_.form;
+    auto& z = session_.zumen;
+    if (f.checked(QStringLiteral("Pagekaiten"))) {
+        z.RotatePage = 90;
+        f.setChecked(QStringLiteral("Hidaritoji"), true);
+        f.setChecked(QStringLiteral("Chibukuro"), true);
+        f.setEnabled(QStringLiteral("GroupBox6"), false);
+        f.setEnabled(QStringLiteral("GroupBox7"), false);
+    } else {
+        z.RotatePage = 0;
+        const bool folded = foldedLayout();  // see the binding handlers
+        if (!folded)
+            f.setEnabled(QStringLiteral("GroupBox6"), true);
+        if (f.layoutText().compare(kTwoPageText, Qt::CaseInsensitive) == 0)
+            f.setEnabled(QStringLiteral("GroupBox7"), false);
+        else if (!folded)
+            f.setEnabled(QStringLiteral("GroupBox7"), true);
+    }
+    guardedRedraw();
+}
+
+// --- finished-size presets and swap ----------------------------------------
+
+void SettingsPanel::PopupMenu2_Change()
+{
+    started("PopupMenu2_Change");
+    auto& f = session_.form;
+    const QString chosen = f.menuText(QStringLiteral("PopupMenu2"));
+    const QStringList rows = f.items(QStringLiteral("PopupMenu2"));
+    for (int row = 0; row < rows.size(); ++row) {
+        if (chosen.compare(rows[row], Qt::CaseInsensitive) != 0)
+            continue;
+        const QString w = presetWidth(row);
+        const QString h = presetHeight(row);
+        if (w.isEmpty())
+            return;
+        f.setText(kPageX, w);
+        f.setText(kPageY, h);
+        if (row == 0)
+            clearBackdrop();
+        return;
+    }
+}
+
+void SettingsPanel::PushButton9_Action()
+{
+    started("PushButton9_Action");
+    auto& f = session_.form;
+    const QString a = f.text(kPageX);
+    const QString b = f.text(kPageY);
+    f.setText(kPageX, b);
+    f.setText(kPageY, a);
+}
+
+// --- numeric fields ------------------------------------------------------
+
+void SettingsPanel::textChange(const QString& field)
+{
+    Q_UNUSED(field);  // which field changed makes no difference to the picture
+    started("TextChange");
+    guardedRedraw();
+}
+
+void SettingsPanel::evaluate(const QString& field)
+{
+    auto& f = session_.form;
+    f.setText(field, tani::fieldCalc(f.text(field)));
+    if (scrollToStart)
+        scrollToStart(field);
+}
+
+bool SettingsPanel::keyDown(const QString& field, const QString& key)
+{
+    if (evaluatedFields().contains(field) && key.compare(QStringLiteral("\r"), Qt::CaseInsensitive) == 0)
+        evaluate(field);
+    return false;  // the key always goes on to the field
+}
+
+void SettingsPanel::focusLost(const QString& field)
+{
+    if (evaluatedFields().contains(field))
+        evaluate(field);
+}
+
+// --- the application's diagram -------------------------------------------
+
+SettingsPanel::DiagramMaker applicationDiagram()
+{
+    return {};
+}
+
+}  // namespace quillora
