@@ -68,11 +68,11 @@ TEST(FoldedMarks, ThreePanelFullList)
         "111,0,111,10|1", "111,226,111,236|1", "210,0,210,10|1", "210,226,210,236|1",
         "113,0,113,10|2", "113,226,113,236|2", "212,0,212,10|2", "212,226,212,236|2",
     };
-    FakeBridge bridge;
+    quillora::RecordingBridge bridge;
     EXPECT_TRUE(MakeRuvuvora::MakeTonbo34(sh.s, bridge));
-    EXPECT_EQ(bridge.lines(), expected);
-    for (std::size_t i = 0; i < bridge.calls.size(); ++i) {
-        const auto& call = bridge.calls[i];
+    EXPECT_EQ(drawn(bridge), expected);
+    for (std::size_t i = 0; i < bridge.calls().size(); ++i) {
+        const auto& call = bridge.calls()[i];
         EXPECT_EQ(call.operation, QLatin1String(i < 24 ? "makeline" : "makeline34")) << i;
         EXPECT_EQ(std::get<QString>(call.values[4]), QStringLiteral("0.2"));
         if (i >= 24) {
@@ -156,13 +156,13 @@ TEST(FoldedMarks, NarrowingScratchIsRefilledInMillimetres)
     Sheet three = panels(kThreePanel);
     three.set("Tune1", "2").set("Tune2", "-1.5").set("Tune3", "").set("Tune4", "9");
     three.s.zumen.tyousei = {40, 40, 40, 40};  // what the diagram left there
-    FakeBridge bridge;
+    quillora::RecordingBridge bridge;
     MakeRuvuvora::MakeTonbo34(three.s, bridge);
     EXPECT_EQ(three.s.zumen.tyousei, (std::array<double, 4>{2, -1.5, 0, 0}));
 
     Sheet four = panels(kFourPanel);
     four.set("Tune1", "2").set("Tune2", "-1.5").set("Tune3", "").set("Tune4", "9");
-    FakeBridge bridge4;
+    quillora::RecordingBridge bridge4;
     MakeRuvuvora::MakeTonbo34(four.s, bridge4);
     EXPECT_EQ(four.s.zumen.tyousei, (std::array<double, 4>{2, -1.5, 0, 9}));
 }
@@ -222,20 +222,21 @@ TEST(FoldedMarks, RepliesAndErrors)
     {
         SCOPED_TRACE("a reply of 1 fails the step but every line is sent");
         Sheet sh = panels(kFourPanel);
-        FakeBridge bridge;
-        bridge.reply = [](std::size_t i) { return QString::fromLatin1(i == 30 ? "1" : "0"); };
+        quillora::RecordingBridge bridge;
+        replyByIndex(bridge, [](std::size_t i) { return QString::fromLatin1(i == 30 ? "1" : "0"); });
         EXPECT_FALSE(MakeRuvuvora::MakeTonbo34(sh.s, bridge));
-        EXPECT_EQ(bridge.calls.size(), 36u);
+        EXPECT_EQ(bridge.calls().size(), 36u);
     }
     {
         SCOPED_TRACE("an error at the first fold line keeps the 24 lines sent");
         Sheet sh = panels(kThreePanel);
         const Lines all = run(sh);
         sh.s.zumen.tyousei = {};
-        FakeBridge bridge;
-        bridge.raiseAt = 24;
+        quillora::RecordingBridge bridge;
+        bridge.queueError(QStringLiteral("makeline34"), QStringLiteral("makeline34.scpt cannot be run"));
         EXPECT_FALSE(MakeRuvuvora::MakeTonbo34(sh.s, bridge));
-        EXPECT_EQ(bridge.lines(), slice(all, 0, 24));
+        EXPECT_EQ(bridge.calls().size(), 25u);
+        EXPECT_EQ(drawn(bridge), slice(all, 0, 24));
         EXPECT_EQ(sh.s.zumen.tyousei, (std::array<double, 4>{2, 1, 0, 0}));
     }
 }

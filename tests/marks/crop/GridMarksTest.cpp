@@ -60,10 +60,10 @@ TEST(GridMarks, TwoPageA4SendsTheThirtyLinesInOrder)
     });
     EXPECT_EQ(render(gridMarkLines(sh.s)), expected);
 
-    FakeBridge bridge;
+    quillora::RecordingBridge bridge;
     EXPECT_TRUE(MakeRuvuvora::MakeTonbo(sh.s, bridge));
-    EXPECT_EQ(bridge.lines(), expected);
-    for (const auto& call : bridge.calls) {
+    EXPECT_EQ(drawn(bridge), expected);
+    for (const auto& call : bridge.calls()) {
         EXPECT_EQ(call.operation, QStringLiteral("makeline"));
         ASSERT_EQ(call.values.size(), 5u);
         EXPECT_EQ(std::get<QString>(call.values[4]), QStringLiteral("0.2"));
@@ -363,35 +363,44 @@ TEST(GridMarks, ResultFollowsTheReplySumAndEveryLineIsSent)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Sheet sh = twoPageA4();
-        FakeBridge bridge;
-        bridge.reply = [&c](std::size_t i) {
+        quillora::RecordingBridge bridge;
+        replyByIndex(bridge, [&c](std::size_t i) {
             const auto it = c.replies.find(i);
             return QString::fromLatin1(it == c.replies.end() ? c.otherwise : it->second);
-        };
+        });
         EXPECT_EQ(MakeRuvuvora::MakeTonbo(sh.s, bridge), c.ok);
-        EXPECT_EQ(bridge.calls.size(), 30u);
+        EXPECT_EQ(bridge.calls().size(), 30u);
     }
 }
 
 TEST(GridMarks, AnErrorMidwayFailsTheStepAndKeepsTheLinesSent)
 {
-    for (bool foreign : {false, true}) {
-        SCOPED_TRACE(foreign ? "not a standard exception" : "layout error");
-        Sheet sh = twoPageA4();
-        FakeBridge bridge;
-        bridge.raiseAt = 6;  // the seventh line
-        bridge.raiseForeign = foreign;
+    Sheet sh = twoPageA4();
+    const Lines firstSix = slice(render(gridMarkLines(sh.s)), 0, 6);
+    {
+        SCOPED_TRACE("the seventh line's script cannot be run");
+        quillora::RecordingBridge bridge;
+        for (int i = 0; i < 6; ++i)
+            bridge.queueReply(QStringLiteral("makeline"), QStringLiteral("0"));
+        bridge.queueError(QStringLiteral("makeline"), QStringLiteral("makeline.scpt cannot be run"));
         EXPECT_FALSE(MakeRuvuvora::MakeTonbo(sh.s, bridge));
-        const Lines expected = slice(render(gridMarkLines(sh.s)), 0, 6);
-        EXPECT_EQ(bridge.lines(), expected);
-
-        FakeBridge again;
-        again.raiseAt = 6;
-        again.raiseForeign = foreign;
-        const auto outcome = MakeRuvuvora::sendMarkLines(again, gridMarkLines(sh.s));
+        EXPECT_EQ(bridge.calls().size(), 7u);  // nothing after the failing line
+        EXPECT_EQ(drawn(bridge), firstSix);
+    }
+    {
+        SCOPED_TRACE("something that is no standard exception at all");
+        quillora::RecordingBridge bridge;
+        bridge.setResponder([&bridge](const QString&, const quillora::ScriptValues&) -> std::optional<QString> {
+            if (bridge.calls().size() == 6)
+                throw 42;
+            return std::nullopt;
+        });
+        const auto outcome = MakeRuvuvora::sendMarkLines(bridge, gridMarkLines(sh.s));
         EXPECT_TRUE(outcome.raised);
         EXPECT_EQ(outcome.sent, 6u);
         EXPECT_FALSE(outcome.ok());
+        EXPECT_EQ(drawn(bridge), firstSix);
+        EXPECT_FALSE(MakeRuvuvora::MakeTonbo(sh.s, bridge));
     }
 }
 

@@ -4,6 +4,7 @@
 // small bridge that records what it is sent.
 
 #include "bridge/LayoutBridge.h"
+#include "bridge/RecordingBridge.h"
 #include "engine/ImpositionSettings.h"
 #include "engine/Session.h"
 #include "marks/crop/MarkLines.h"
@@ -102,39 +103,23 @@ struct Sheet {
     }
 };
 
-// Records every call; answers "0" unless told otherwise; can raise on the
-// n-th call (0-based) with a layout error or with something that is no
-// standard exception at all.
-class FakeBridge : public quillora::LayoutBridge {
-public:
-    struct Call {
-        QString operation;
-        quillora::ScriptValues values;
-    };
-    std::vector<Call> calls;
-    std::function<QString(std::size_t index)> reply;
-    std::optional<std::size_t> raiseAt;
-    bool raiseForeign = false;
-
-    QString ScriptCall(const QString& operation, const quillora::ScriptValues& values) override
-    {
-        if (raiseAt && calls.size() == *raiseAt) {
-            if (raiseForeign)
-                throw 42;
-            throw quillora::LayoutError("makeline.scpt cannot be run");
-        }
-        calls.push_back({operation, values});
-        return reply ? reply(calls.size() - 1) : QStringLiteral("0");
-    }
-    bool isRunning() override { return true; }
-
-    Lines lines() const
-    {
-        Lines out;
-        for (const auto& c : calls)
+// The lines the layout application drew: every recorded call that did not
+// raise.
+inline Lines drawn(const quillora::RecordingBridge& bridge)
+{
+    Lines out;
+    for (const auto& c : bridge.calls())
+        if (!c.raised)
             out.push_back(render(MakeRuvuvora::MarkLine{c.operation, c.values}));
-        return out;
-    }
-};
+    return out;
+}
+
+// Answers each call by its place in the run (0-based).
+inline void replyByIndex(quillora::RecordingBridge& bridge, std::function<QString(std::size_t)> reply)
+{
+    bridge.setResponder([&bridge, reply = std::move(reply)](const QString&, const quillora::ScriptValues&) {
+        return std::optional<QString>(reply(bridge.calls().size()));
+    });
+}
 
 }  // namespace croptest
