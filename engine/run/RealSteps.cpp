@@ -1,0 +1,29 @@
+// The real crop marks and placement behind the run driver. Kept apart from
+// the driver so that tests of the driver link without them.
+
+#include "engine/run/Start.h"
+#include "marks/crop/MakeTonbo.h"
+#include "placement/Placement.h"
+
+namespace MakeRuvuvora {
+
+RunSteps RunSteps::real()
+{
+    RunSteps steps;
+    steps.makeTonbo = &MakeTonbo;
+    steps.makeTonbo34 = &MakeTonbo34;
+    steps.addPage = &AddPage;
+    steps.addPage34 = &AddPage34;
+    return steps;
+}
+
+}  // namespace MakeRuvuvora
+
+namespace Window1 {
+
+StartOutcome PushButton11_Action(quillora::Session& s, quillora::LayoutBridge& bridge, quillora::RunUi& ui)
+{
+    return PushButton11_Action(s, bridge, ui, MakeRuvuvora::RunSteps::real());
+}
+
+}  // namespace Window1

@@ -1,0 +1,245 @@
+#include "engine/run/Start.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace Window1 {
+
+using quillora::LayoutBridge;
+using quillora::RunUi;
+using quillora::Session;
+
+bool inddversion(LayoutBridge& bridge, std::chrono::milliseconds timeout)
+{
+    // The check runs on a thread of its own so that a layout application
+    // that never answers cannot hold the start button for ever. The shared
+    // state outlives this call should the check return late.
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool running = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    std::thread([answer, &bridge] {
+        bool running = false;
+        try {
+            running = bridge.isRunning();
+        } catch (...) {
+            running = false;
+        }
+        std::lock_guard lock(answer->mutex);
+        answer->finished = true;
+        answer->running = running;
+        answer->done.notify_all();
+    }).detach();
+
+    std::unique_lock lock(answer->mutex);
+    if (!answer->done.wait_for(lock, timeout, [&] { return answer->finished; }))
+        return false;
+    return answer->running;
+}
+
+namespace {
+
+int fieldCount(const QString& order) { return int(order.split(QLatin1Char(',')).size()); }
+
+QString join(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
+
+}  // namespace
+
+bool PushButton11_Checks(Session& s, LayoutBridge& bridge, RunUi& ui, const StartOptions& options)
+{
+    const auto& f = s.form;
+
+    // 1. Whether the centre gutter leaves room for the register marks, where
+    // the eight-page layout puts them at the gutter. Reported last.
+    bool gutterOk = true;
+    if (f.saddleStitch()) {
+        if (f.layoutIndex() == 3 && f.dobuTate() < 4.0 && f.registerMarksTicked()) {
+            const bool normal = s.run.registerMarks.gyakuRegi == 1;
+            const bool headClosed = f.headClosed();
+            gutterOk = normal ? !headClosed : headClosed;
+        }
+
+        // 2. Register-mark limits: one signature per four pages.
+        QStringList warnings;
+        if (f.registerMarksTicked()) {
+            const double signatures = double(s.pages.rowCount()) / 4.0;
+            if (signatures > 20.0)
+                warnings << texts::tooManySignatures;
+            const double fit = std::floor((f.pageY() - 10.0) / 16.0);
+            if (signatures > fit)
+                warnings << texts::noHeight + QLatin1Char('\n') + QString::number(fit + 0.0, 'f', 0) +
+                                texts::onlyUpTo;
+        }
+        // 3. The operator decides whether to go on.
+        if (!warnings.isEmpty() && !ui.askYesNo(join(warnings) + QLatin1Char('\n') + texts::goOn))
+            return false;
+    }
+
+    // 4. The layout application must be there.
+    if (!inddversion(bridge, options.runningCheckTimeout)) {
+        ui.message(texts::notRunning);
+        return false;
+    }
+
+    // 5. The page orders of the folded layouts need one field per panel.
+    const int layout = f.layoutIndex();
+    if (layout == 4 || layout == 5) {
+        const int panels = layout == 4 ? 3 : 4;
+        const int front = fieldCount(f.omotePage());
+        const int back = fieldCount(f.uraPage());
+        if (front != panels || back != panels) {
+            ui.message(texts::missingValues);
+            return false;
+        }
+    }
+
+    // 6. Finished size and layout. A menu with no entry selected counts as no
+    // layout, like "…".
+    if (f.pageX() <= 0.0 || f.pageY() <= 0.0 ||
+        f.layoutText().compare(QStringLiteral("…"), Qt::CaseInsensitive) == 0 ||
+        f.layout() == quillora::ImpositionLayout::NoLayout) {
+        ui.message(texts::missingValues);
+        return false;
+    }
+
+    // 7. Something to place.
+    if (s.pages.rowCount() == 0) {
+        ui.message(texts::emptyList);
+        return false;
+    }
+
+    // 8. The gutter, settled in step 1.
+    if (!gutterOk) {
+        ui.message(texts::gutter);
+        return false;
+    }
+    return true;
+}
+
+int missingPages(int layoutIndex, int rowCount)
+{
+    if (layoutIndex == 4)
+        return rowCount < 6 ? 6 - rowCount : 0;
+    if (layoutIndex == 5)
+        return rowCount < 8 ? 8 - rowCount : 0;
+    // Grid layouts fill to whole sheets, both sides. The unit comes from the
+    // layout itself, never from a sheet grid that may still be 0 × 0.
+    const int unit = 2 * quillora::layoutColumns(layoutIndex) * quillora::layoutRows(layoutIndex);
+    if (unit <= 0)
+        return 0;
+    const int rest = rowCount % unit;
+    return rest == 0 ? 0 : unit - rest;
+}
+
+bool pageOrderNamesRows(const QString& order, int rowCount)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\s*\\d+\\s*$"));
+    const QStringList fields = order.split(QLatin1Char(','));
+    for (const QString& field : fields) {
+        if (!whole.match(field).hasMatch())
+            return false;
+        bool ok = false;
+        const qlonglong row = field.trimmed().toLongLong(&ok);
+        if (!ok || row < 1 || row > rowCount)
+            return false;
+    }
+    return true;
+}
+
+StartOutcome PushButton11_Run(Session& s, LayoutBridge& bridge, RunUi& ui, const MakeRuvuvora::RunSteps& steps)
+{
+    const int layout = s.form.layoutIndex();
+    const int rows = s.pages.rowCount();
+    const int missing = missingPages(layout, rows);
+
+    // The dialog's answer from an earlier start never decides this one.
+    if (missing > 0) {
+        const QString answer = ui.askBlankPages();
+        if (answer.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0)
+            return StartOutcome::Cancelled;
+    }
+
+    // The folded page orders must name rows of the list as it will be once
+    // the blank pages are in. Checked before anything is appended, so a
+    // refused start leaves the list as it was.
+    if (layout > 3) {
+        const int finalRows = rows + missing;
+        if (!pageOrderNamesRows(s.form.omotePage(), finalRows) ||
+            !pageOrderNamesRows(s.form.uraPage(), finalRows)) {
+            ui.message(texts::missingValues);
+            return StartOutcome::Refused;
+        }
+    }
+
+    if (missing > 0) {
+        for (int i = 0; i < missing; ++i) {
+            const int count = s.pages.rowCount();
+            s.pages.addRow({QStringLiteral("%1").arg(count + 1, 4, 10, QLatin1Char('0'))});
+            s.pages.setCell(count, 1, quillora::blankPageName());
+        }
+        s.pages.renumber();
+    }
+
+    // The run. Whatever it raises ends it as a failure the operator is told
+    // about; the result is activated in any case.
+    bool succeeded = false;
+    QString detail;
+    try {
+        succeeded = MakeRuvuvora::Ruvuvorasagyou(s, bridge, ui, steps);
+    } catch (const std::exception& e) {
+        detail = QString::fromUtf8(e.what());
+        if (detail.isEmpty())
+            detail = QStringLiteral("unknown error");
+    } catch (...) {
+        detail = QStringLiteral("unknown error");
+    }
+    if (!detail.isEmpty()) {
+        succeeded = false;
+        try {
+            ui.progressHide();
+        } catch (...) {
+        }
+    }
+
+    try {
+        bridge.ScriptCall(QStringLiteral("activate"), {});
+    } catch (const std::exception& e) {
+        // After a failed run its own error is the one worth telling; after a
+        // successful one the result was not delivered, which is a failure.
+        if (detail.isEmpty()) {
+            succeeded = false;
+            detail = QString::fromUtf8(e.what());
+        }
+    } catch (...) {
+        if (detail.isEmpty()) {
+            succeeded = false;
+            detail = QStringLiteral("unknown error");
+        }
+    }
+
+    if (succeeded) {
+        ui.message(texts::finished);
+        return StartOutcome::Succeeded;
+    }
+    ui.message(detail.isEmpty() ? texts::failed : texts::failed + QLatin1Char('\n') + detail);
+    return StartOutcome::Failed;
+}
+
+StartOutcome PushButton11_Action(Session& s, LayoutBridge& bridge, RunUi& ui, const MakeRuvuvora::RunSteps& steps,
+                                 const StartOptions& options)
+{
+    if (!PushButton11_Checks(s, bridge, ui, options))
+        return StartOutcome::Refused;
+    return PushButton11_Run(s, bridge, ui, steps);
+}
+
+}  // namespace Window1

@@ -1,0 +1,190 @@
+// Blank-page filling before the run, the dialog's answers, the numbering
+// after filling, and the check of the folded page orders.
+
+#include "engine/run/Start.h"
+#include "RunFakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillora;
+using namespace runtest;
+namespace T = Window1::texts;
+
+namespace {
+void setOrders(Session& s, const char* front, const char* back)
+{
+    s.form.setText(QStringLiteral("omotePage"), QString::fromUtf8(front));
+    s.form.setText(QStringLiteral("uraPage"), QString::fromUtf8(back));
+}
+}  // namespace
+
+TEST(BlankFill, MissingPagesPerLayout)
+{
+    struct Case {
+        int layout, rows, missing;
+    };
+    const std::vector<Case> cases{
+        {1, 4, 0},  {1, 5, 3},   {1, 1, 3},   {2, 9, 7},   {2, 16, 0}, {3, 17, 15}, {3, 32, 0},
+        {4, 1, 5},  {4, 5, 1},   {4, 6, 0},   {4, 7, 0},   {5, 1, 7},  {5, 7, 1},   {5, 8, 0},
+        {5, 9, 0},  {0, 5, 0},   {-1, 5, 0},  {9, 5, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Window1::missingPages(c.layout, c.rows), c.missing) << c.layout << " / " << c.rows;
+}
+
+TEST(BlankFill, OkAppendsBlankRowsRenumbersAndRuns)
+{
+    struct Case {
+        int layout, rows, after;
+        QString first, last;
+    };
+    const std::vector<Case> cases{
+        {1, 5, 8, "1", "8"},
+        {2, 9, 16, "01", "16"},
+        {3, 17, 32, "01", "32"},
+        {4, 1, 6, "1", "6"},
+        {4, 5, 6, "1", "6"},
+        {5, 1, 8, "1", "8"},
+        {5, 7, 8, "1", "8"},
+    };
+    for (const auto& c : cases) {
+        for (bool rotary : {false, true}) {
+            if (rotary && c.layout != 3)
+                continue;
+            Session s;
+            setUp(s, c.layout, c.rows);
+            s.form.setChecked(QStringLiteral("RintenOri"), rotary);
+            setOrders(s, c.layout == 5 ? "1,2,3,4" : "1,2,3", c.layout == 5 ? "5,6,7,8" : "4,5,6");
+            FakeBridge bridge;
+            FakeUi ui;
+            FakeSteps steps;
+            SCOPED_TRACE(std::to_string(c.layout) + " / " + std::to_string(c.rows));
+
+            EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Succeeded);
+            EXPECT_EQ(ui.starting("blank-pages").size(), 1);
+            ASSERT_EQ(s.pages.rowCount(), c.after);
+            EXPECT_EQ(s.pages.cell(0, 0), c.first);
+            EXPECT_EQ(s.pages.cell(c.after - 1, 0), c.last);
+            for (int r = c.rows; r < c.after; ++r) {
+                EXPECT_EQ(s.pages.cell(r, 1), QStringLiteral("白ページ"));
+                EXPECT_TRUE(s.pages.cell(r, 2).isEmpty() && s.pages.cell(r, 3).isEmpty() && s.pages.cell(r, 4).isEmpty());
+            }
+            EXPECT_EQ(s.pages.row(c.rows - 1).path(), QStringLiteral("/tmp/src.pdf"));  // sources untouched
+            EXPECT_EQ(s.pages.pageCountText(), QStringLiteral("登録頁数：") + QString::number(c.after));
+            EXPECT_EQ(s.run.PNum, c.after);
+            EXPECT_EQ(bridge.ops().last(), QStringLiteral("activate"));
+            EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("message:") + T::finished});
+        }
+    }
+}
+
+TEST(BlankFill, CancelAndAnyOtherCloseChangeNothing)
+{
+    for (const QString& answer : {QStringLiteral("Cancel"), QStringLiteral("cancel"), QString(), QStringLiteral("closed")}) {
+        for (int layout : {1, 2, 3, 4, 5}) {
+            Session s;
+            setUp(s, layout, 3);
+            setOrders(s, layout == 5 ? "1,2,3,4" : "1,2,3", layout == 5 ? "1,2,3,4" : "1,2,3");
+            const auto before = s.pages.rows();
+            FakeBridge bridge;
+            FakeUi ui;
+            ui.blankAnswer = answer;
+            FakeSteps steps;
+            EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Cancelled);
+            EXPECT_EQ(ui.events, QStringList{QStringLiteral("blank-pages")}) << answer.toStdString();
+            EXPECT_EQ(s.pages.rowCount(), 3);
+            for (int r = 0; r < 3; ++r)
+                EXPECT_EQ(s.pages.row(r).cells, before[std::size_t(r)].cells);
+            EXPECT_TRUE(bridge.calls.empty());  // no document, no activate
+            EXPECT_EQ(s.run.PNum, 0);
+        }
+    }
+}
+
+TEST(BlankFill, OkInAnyLetterCaseCounts)
+{
+    Session s;
+    setUp(s, 1, 3);
+    FakeBridge bridge;
+    FakeUi ui;
+    ui.blankAnswer = QStringLiteral("ok");
+    FakeSteps steps;
+    EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Succeeded);
+    EXPECT_EQ(s.pages.rowCount(), 4);
+}
+
+TEST(BlankFill, FullSheetsAskNothingAndKeepStaleNumbers)
+{
+    Session s;
+    setUp(s, 1, 4);
+    s.pages.setCell(0, 0, QStringLiteral("7"));  // left over from a reorder
+    FakeBridge bridge;
+    FakeUi ui;
+    ui.blankAnswer = QStringLiteral("Cancel");  // an earlier answer never decides
+    FakeSteps steps;
+    EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Succeeded);
+    EXPECT_TRUE(ui.starting("blank-pages").isEmpty());
+    EXPECT_EQ(s.pages.rowCount(), 4);
+    EXPECT_EQ(s.pages.cell(0, 0), QStringLiteral("7"));
+}
+
+TEST(BlankFill, FillUnitComesFromTheLayoutNotAnUnsetGrid)
+{
+    Session s;
+    setUp(s, 2, 5);
+    s.zumen.Yoko = 0;  // the grid was never set
+    s.zumen.Tate = 0;
+    FakeBridge bridge;
+    FakeUi ui;
+    FakeSteps steps;
+    EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Succeeded);
+    EXPECT_EQ(s.pages.rowCount(), 8);
+    ASSERT_FALSE(bridge.calls.empty());
+    EXPECT_EQ(bridge.calls[0].op, QStringLiteral("makedocu"));
+    EXPECT_EQ(bridge.calls[0].values[2], QStringLiteral("2"));  // 8 pages, four a side
+}
+
+TEST(BlankFill, FoldedPageOrdersMustNameRows)
+{
+    struct Case {
+        int layout;
+        int rows;
+        const char* front;
+        const char* back;
+        bool runs;
+    };
+    const std::vector<Case> cases{
+        {4, 6, "1,2,3", "4,5,6", true},
+        {4, 6, " 3, 2 ,1", "6,5,4", true},
+        {4, 1, "1,2,3", "4,5,6", true},   // the blank pages make rows 2 to 6
+        {4, 6, "1,2,3", "4,5,7", false},  // beyond the list
+        {4, 5, "1,2,3", "4,5,9", false},  // beyond the list even once filled
+        {4, 6, "0,2,3", "4,5,6", false},
+        {4, 6, "-1,2,3", "4,5,6", false},
+        {4, 6, "1,,3", "4,5,6", false},
+        {4, 6, "a,b,c", "4,5,6", false},
+        {4, 6, "1.5,2,3", "4,5,6", false},
+        {4, 6, "1,2,3", "4,5,99999999999999999999", false},
+        {5, 8, "1,2,3,4", "5,6,7,8", true},
+        {5, 8, "1,2,3,4", "5,6,7,9", false},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        setUp(s, c.layout, c.rows);
+        setOrders(s, c.front, c.back);
+        FakeBridge bridge;
+        FakeUi ui;
+        FakeSteps steps;
+        SCOPED_TRACE(std::string(c.front) + " / " + c.back + " rows " + std::to_string(c.rows));
+        const auto outcome = Window1::PushButton11_Action(s, bridge, ui, steps.steps());
+        if (c.runs) {
+            EXPECT_EQ(outcome, Window1::StartOutcome::Succeeded);
+        } else {
+            EXPECT_EQ(outcome, Window1::StartOutcome::Refused);
+            EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("message:") + T::missingValues});
+            EXPECT_TRUE(bridge.calls.empty());  // no document, no activate
+            EXPECT_EQ(s.pages.rowCount(), c.rows);
+            EXPECT_EQ(s.run.PNum, 0);
+        }
+    }
+}

@@ -1,0 +1,272 @@
+// The run driver: the document request, the progress window's phases and
+// steps, and every way a run can fail, with what the operator then sees.
+
+#include "engine/run/Start.h"
+#include "RunFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace quillora;
+using namespace runtest;
+namespace T = Window1::texts;
+
+namespace {
+QStringList phaseOne()
+{
+    return {"visible:ProgressBar1=0", "visible:PageNum=0", "visible:StaticText1=0", "visible:ChasingArrows1=1",
+            "visible:StaticText2=1", "show"};
+}
+QStringList phaseTwo()
+{
+    return {"visible:ChasingArrows1=0", "visible:StaticText2=0", "visible:ProgressBar1=1", "visible:PageNum=1",
+            "visible:StaticText1=1"};
+}
+}  // namespace
+
+TEST(RunDriver, DocumentRequestCarriesPlateLabelsSidesAndMarginsAsText)
+{
+    struct Case {
+        int layout, rows;
+        bool rotary;
+        QString sides;
+    };
+    const std::vector<Case> cases{
+        {1, 8, false, "4"}, {2, 16, false, "4"}, {3, 32, false, "4"}, {3, 32, true, "4"},
+        {4, 6, false, "2"}, {5, 8, false, "2"},  {5, 9, false, "2"},  {1, 4, false, "2"},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        setUp(s, c.layout, c.rows);
+        s.form.setChecked(QStringLiteral("RintenOri"), c.rotary);
+        s.form.setText(QStringLiteral("HanYoko"), QStringLiteral("351.5"));
+        s.form.setText(QStringLiteral("HanTate"), QStringLiteral("252.25"));
+        s.run.PNum = c.rows;
+        FakeBridge bridge;
+        EXPECT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
+        ASSERT_EQ(bridge.calls.size(), 1u);
+        EXPECT_EQ(bridge.calls[0].op, QStringLiteral("makedocu"));
+        EXPECT_EQ(bridge.calls[0].values,
+                  (QStringList{"351.5", "252.25", c.sides, "10", "10", "10"}))
+            << c.layout << " / " << c.rows;
+    }
+    // Margins go as typed, an empty one as the empty text.
+    Session s;
+    setUp(s, 1, 4);
+    s.run.PNum = 4;
+    s.form.setText(QStringLiteral("SeihanTen"), QStringLiteral("12.50"));
+    s.form.setText(QStringLiteral("SeihanKuwae"), QString());
+    s.form.setText(QStringLiteral("SeihanSayuu"), QStringLiteral("5+5"));
+    FakeBridge bridge;
+    MakeRuvuvora::NewDocu(s, bridge);
+    EXPECT_EQ(bridge.calls[0].values.mid(3), (QStringList{"12.50", "", "5+5"}));
+}
+
+TEST(RunDriver, OnlyTrueInAnyCaseCreatesTheDocument)
+{
+    for (const auto& [reply, ok] : std::vector<std::pair<QString, bool>>{
+             {"true", true}, {"TRUE", true}, {"True", true}, {"", false}, {"false", false}, {"true ", false},
+             {"0", false}}) {
+        Session s;
+        setUp(s, 2, 8);
+        FakeBridge bridge;
+        bridge.replies["makedocu"] = reply;
+        FakeUi ui;
+        FakeSteps steps;
+        const bool result = MakeRuvuvora::Ruvuvorasagyou(s, bridge, ui, steps.steps());
+        EXPECT_EQ(result, ok) << reply.toStdString();
+        EXPECT_EQ(s.run.PNum, 8);
+        if (!ok) {
+            EXPECT_TRUE(steps.ran.isEmpty());
+            EXPECT_EQ(ui.events, phaseOne() + QStringList{"hide"});
+        }
+    }
+}
+
+TEST(RunDriver, GridRunShowsBothPhasesAndOneStepPerSlot)
+{
+    Session s;
+    setUp(s, 2, 16);
+    s.pages.setCell(5, 3, QString());  // a blank slot still steps
+    FakeBridge bridge;
+    FakeUi ui;
+    FakeSteps steps;
+    ASSERT_TRUE(MakeRuvuvora::Ruvuvorasagyou(s, bridge, ui, steps.steps()));
+    EXPECT_EQ(steps.ran, (QStringList{"MakeTonbo", "AddPage"}));
+
+    QStringList expected = phaseOne() + phaseTwo();
+    for (int n = 1; n <= 16; ++n)
+        expected << QStringLiteral("value:%1").arg(int(std::round(100.0 / 16 * n)))
+                 << QStringLiteral("counter:%1/16").arg(n) << "repaint";
+    expected << "hide";
+    EXPECT_EQ(ui.events, expected);
+    EXPECT_EQ(ui.starting("value:").first(), "6");
+    EXPECT_EQ(ui.starting("value:").last(), "100");
+    EXPECT_EQ(ui.starting("counter:")[2], "3/16");
+    EXPECT_EQ(bridge.count("makerectangle"), 15);
+}
+
+TEST(RunDriver, ProgressValueIsRoundedAndHeldWithinTheBar)
+{
+    Session s;
+    FakeUi ui;
+    s.run.PNum = 44;  // 100 / 44 × 44 is a hair above 100
+    MakeRuvuvora::Shintyoku(s, ui, 44);
+    s.run.PNum = 12;
+    MakeRuvuvora::Shintyoku(s, ui, 1);
+    MakeRuvuvora::Shintyoku(s, ui, 2);
+    MakeRuvuvora::Shintyoku(s, ui, 13);  // more steps than pages
+    s.run.PNum = 0;                       // never divides by zero
+    MakeRuvuvora::Shintyoku(s, ui, 1);
+    EXPECT_EQ(ui.starting("value:"), (QStringList{"100", "8", "17", "100", "0"}));
+    EXPECT_EQ(ui.starting("counter:"), (QStringList{"44/44", "1/12", "2/12", "13/12", "1/0"}));
+}
+
+TEST(RunDriver, FoldedRunMakesNoProgressSteps)
+{
+    Session s;
+    setUp(s, 4, 6);
+    FakeBridge bridge;
+    FakeUi ui;
+    FakeSteps steps;
+    ASSERT_TRUE(MakeRuvuvora::Ruvuvorasagyou(s, bridge, ui, steps.steps()));
+    EXPECT_EQ(steps.ran, (QStringList{"MakeTonbo34", "AddPage34"}));
+    EXPECT_EQ(ui.events, phaseOne() + phaseTwo() + QStringList{"hide"});
+}
+
+TEST(RunDriver, FailedMarksStopBeforePlacement)
+{
+    Session s;
+    setUp(s, 1, 4);
+    FakeBridge bridge;
+    FakeUi ui;
+    FakeSteps steps;
+    steps.marksOk = false;
+    EXPECT_FALSE(MakeRuvuvora::Ruvuvorasagyou(s, bridge, ui, steps.steps()));
+    EXPECT_EQ(steps.ran, QStringList{"MakeTonbo"});
+    EXPECT_EQ(bridge.ops(), (QStringList{"makedocu", "makeline"}));  // the marks drawn so far stay
+    EXPECT_EQ(ui.events, phaseOne() + QStringList{"hide"});
+}
+
+TEST(RunDriver, MissingStepFailsTheRunWithItsName)
+{
+    Session s;
+    setUp(s, 1, 4);
+    FakeBridge bridge;
+    FakeUi ui;
+    FakeSteps fake;
+    auto steps = fake.steps();
+    steps.addPage = {};
+    EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps), Window1::StartOutcome::Failed);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("message:") + T::failed + "\nthe step AddPage is not available"});
+}
+
+// --- outcomes through the whole handler ---------------------------------------------
+
+namespace {
+struct Failure {
+    const char* name;
+    std::function<void(FakeBridge&, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&)> arrange;
+    QString detail;  // empty: plain failure message
+    bool placedSomething;
+};
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+class RunFailure : public ::testing::TestWithParam<Failure> {};
+}  // namespace
+
+TEST_P(RunFailure, ActivateRunsAndOneMessageTellsTheFailure)
+{
+    Session s;
+    setUp(s, 2, 5);  // three blank pages are appended first
+    FakeBridge bridge;
+    FakeUi ui;
+    FakeSteps fake;
+    auto steps = fake.steps();
+    GetParam().arrange(bridge, ui, fake, steps);
+
+    EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps), Window1::StartOutcome::Failed);
+
+    const QString expected = GetParam().detail.isEmpty() ? T::failed : T::failed + "\n" + GetParam().detail;
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("message:") + expected});
+    EXPECT_EQ(ui.events.last(), QStringLiteral("message:") + expected);
+    // The progress window is hidden before the message, and activate ran.
+    const int hide = int(ui.events.lastIndexOf(QStringLiteral("hide")));
+    EXPECT_GE(hide, 0);
+    EXPECT_EQ(ui.events.indexOf(QStringLiteral("show")) < hide, true);
+    EXPECT_EQ(bridge.ops().last(), QStringLiteral("activate"));
+    EXPECT_EQ(bridge.count("activate"), 1);
+    EXPECT_EQ(bridge.count("makerectangle") > 0, GetParam().placedSomething);
+    // Nothing in the page list is lost: the five rows and the three blanks.
+    ASSERT_EQ(s.pages.rowCount(), 8);
+    EXPECT_EQ(s.pages.row(4).page(), QStringLiteral("5"));
+    EXPECT_TRUE(s.pages.row(7).isBlank());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, RunFailure,
+    ::testing::Values(
+        Failure{"document refused", [](FakeBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                    b.replies["makedocu"] = "false";
+                }, {}, false},
+        Failure{"document raises", [](FakeBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                    b.raises["makedocu"] = "makedocu cannot run";
+                }, "makedocu cannot run", false},
+        Failure{"marks fail", [](FakeBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) { f.marksOk = false; },
+                {}, false},
+        Failure{"marks raise", [](FakeBridge&, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps& st) {
+                    st.makeTonbo = [](Session&, LayoutBridge&) -> bool { throw std::runtime_error("marks broke"); };
+                }, "marks broke", false},
+        Failure{"placement fails", [](FakeBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) { f.placeOk = false; },
+                {}, true},
+        Failure{"error mid-placement", [](FakeBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
+                    f.duringSlot = [](std::int64_t slot) {
+                        if (slot == 3)
+                            throw std::out_of_range("slot 4 names no page");
+                    };
+                }, "slot 4 names no page", true},
+        Failure{"frame raises", [](FakeBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                    b.raises["makerectangle"] = "source vanished";
+                }, "source vanished", true},
+        Failure{"progress step raises", [](FakeBridge&, FakeUi& ui, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                    ui.onRepaint = [] { throw std::runtime_error("window gone"); };
+                }, "window gone", true},
+        Failure{"activate raises after a good run", [](FakeBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                    b.raises["activate"] = "cannot write the output file";
+                }, "cannot write the output file", true},
+        Failure{"activate raises after a failed run: the run's error is told",
+                [](FakeBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                    b.raises["makedocu"] = "makedocu cannot run";
+                    b.raises["activate"] = "cannot write";
+                }, "makedocu cannot run", false}));
+
+TEST(RunOutcome, SuccessActivatesThenTellsTheOperator)
+{
+    Session s;
+    setUp(s, 3, 16);
+    FakeBridge bridge;
+    FakeUi ui;
+    FakeSteps steps;
+    EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Succeeded);
+    EXPECT_EQ(bridge.ops().first(), QStringLiteral("makedocu"));
+    EXPECT_EQ(bridge.ops().last(), QStringLiteral("activate"));
+    EXPECT_TRUE(bridge.calls.back().values.isEmpty());
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("message:") + T::finished});
+    EXPECT_EQ(ui.events.last(), QStringLiteral("message:") + T::finished);
+}
+
+TEST(RunOutcome, RunStateOfAFailedDocumentKeepsTheEarlierOrder)
+{
+    Session s;
+    setUp(s, 1, 8);
+    s.run.Pl = {1, 2, 3, 4};
+    s.run.POfX = {1.5f, 2.5f};
+    FakeBridge bridge;
+    bridge.replies["makedocu"] = "false";
+    FakeUi ui;
+    FakeSteps steps;
+    Window1::PushButton11_Action(s, bridge, ui, steps.steps());
+    EXPECT_EQ(s.run.PNum, 8);
+    EXPECT_EQ(s.run.Pl, (std::vector<std::int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(s.run.POfX, (std::vector<float>{1.5f, 2.5f}));
+}

@@ -1,0 +1,308 @@
+// The start checks: each refusal alone, their order, the register-mark
+// warnings and the gutter rule. A refused start changes nothing.
+
+#include "engine/run/Start.h"
+#include "RunFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace quillora;
+using namespace runtest;
+namespace T = Window1::texts;
+
+namespace {
+
+struct Refusal {
+    const char* name;
+    std::function<void(Session&, FakeBridge&)> spoil;
+    QString expected;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class StartRefusal : public ::testing::TestWithParam<Refusal> {};
+
+}  // namespace
+
+TEST_P(StartRefusal, ShowsOneMessageAndChangesNothing)
+{
+    Session s;
+    setUp(s, 2, 8);
+    FakeBridge bridge;
+    FakeUi ui;
+    FakeSteps steps;
+    GetParam().spoil(s, bridge);
+    const auto rowsBefore = s.pages.rows();
+
+    const auto outcome = Window1::PushButton11_Action(s, bridge, ui, steps.steps());
+
+    EXPECT_EQ(outcome, Window1::StartOutcome::Refused);
+    EXPECT_EQ(ui.events, QStringList{QStringLiteral("message:") + GetParam().expected});
+    EXPECT_TRUE(bridge.calls.empty()) << bridge.ops().join(',').toStdString();
+    EXPECT_TRUE(steps.ran.isEmpty());
+    EXPECT_EQ(s.pages.rowCount(), int(rowsBefore.size()));
+    for (int r = 0; r < s.pages.rowCount(); ++r)
+        EXPECT_EQ(s.pages.row(r).cells, rowsBefore[std::size_t(r)].cells);
+    EXPECT_EQ(s.run.PNum, 0);
+    EXPECT_TRUE(s.run.Pl.empty());
+}
+
+namespace {
+void set(Session& s, const char* name, const char* text) { s.form.setText(QString::fromUtf8(name), QString::fromUtf8(text)); }
+void eightPageRegisterMarks(Session& s, const char* gutter)
+{
+    s.form.setIndex(QStringLiteral("ruvuvora"), 3);
+    s.zumen.Yoko = 4;
+    s.zumen.Tate = 2;
+    s.form.setChecked(QStringLiteral("naktojiregi"), true);
+    s.form.setChecked(QStringLiteral("Tenbukuro"), true);
+    set(s, "DobuTate", gutter);
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    EachCheck, StartRefusal,
+    ::testing::Values(
+        Refusal{"form defaults", [](Session& s, FakeBridge&) {
+                    Session fresh;
+                    fresh.form.openWindow();
+                    s.form = fresh.form;
+                }, T::missingValues},
+        Refusal{"not running", [](Session&, FakeBridge& b) { b.running = false; }, T::notRunning},
+        Refusal{"not running beats every later check", [](Session& s, FakeBridge& b) {
+                    b.running = false;
+                    set(s, "PageX", "0");
+                    s.pages.clear();
+                }, T::notRunning},
+        Refusal{"width -5", [](Session& s, FakeBridge&) { set(s, "PageX", "-5"); }, T::missingValues},
+        Refusal{"width 0", [](Session& s, FakeBridge&) { set(s, "PageX", "0"); }, T::missingValues},
+        Refusal{"width letters", [](Session& s, FakeBridge&) { set(s, "PageX", "abc"); }, T::missingValues},
+        Refusal{"width empty", [](Session& s, FakeBridge&) { set(s, "PageX", ""); }, T::missingValues},
+        Refusal{"height 0", [](Session& s, FakeBridge&) { set(s, "PageY", "0"); }, T::missingValues},
+        Refusal{"no layout", [](Session& s, FakeBridge&) { s.form.setIndex(QStringLiteral("ruvuvora"), 0); },
+                T::missingValues},
+        Refusal{"no menu entry at all", [](Session& s, FakeBridge&) { s.form.setIndex(QStringLiteral("ruvuvora"), -1); },
+                T::missingValues},
+        Refusal{"three panels, back has two fields", [](Session& s, FakeBridge&) {
+                    s.form.setIndex(QStringLiteral("ruvuvora"), 4);
+                    set(s, "omotePage", "1,2,3");
+                    set(s, "uraPage", "4,5");
+                }, T::missingValues},
+        Refusal{"three panels, trailing comma", [](Session& s, FakeBridge&) {
+                    s.form.setIndex(QStringLiteral("ruvuvora"), 4);
+                    set(s, "omotePage", "1,2,3,");
+                    set(s, "uraPage", "4,5,6");
+                }, T::missingValues},
+        Refusal{"four panels, empty orders", [](Session& s, FakeBridge&) { s.form.setIndex(QStringLiteral("ruvuvora"), 5); },
+                T::missingValues},
+        Refusal{"page order checked before the size", [](Session& s, FakeBridge&) {
+                    s.form.setIndex(QStringLiteral("ruvuvora"), 4);
+                    set(s, "PageX", "0");
+                }, T::missingValues},
+        Refusal{"empty list", [](Session& s, FakeBridge&) { s.pages.clear(); }, T::emptyList},
+        Refusal{"gutter 3.9", [](Session& s, FakeBridge&) { eightPageRegisterMarks(s, "3.9"); s.pages.clear();
+                    for (int i = 0; i < 16; ++i) s.pages.addRow({"", "a.pdf", "/a.pdf", "1", "1"}); }, T::gutter},
+        Refusal{"narrow gutter and empty list: the list is told", [](Session& s, FakeBridge&) {
+                    eightPageRegisterMarks(s, "");
+                    s.pages.clear();
+                }, T::emptyList}));
+
+TEST(StartChecks, FoldedFieldsAreOnlyCountedByTheFirstHalf)
+{
+    // Three fields each pass the count, empty or not numbers; the real check
+    // of what they name comes after the blank-page filling.
+    for (const auto& [front, back] : std::vector<std::pair<QString, QString>>{
+             {"1,2,3", "4,5,6"}, {"1,,3", "4,5,6"}, {"a,b,c", "d,e,f"}}) {
+        Session s;
+        setUp(s, 4, 6);
+        s.form.setText(QStringLiteral("omotePage"), front);
+        s.form.setText(QStringLiteral("uraPage"), back);
+        FakeBridge bridge;
+        FakeUi ui;
+        EXPECT_TRUE(Window1::PushButton11_Checks(s, bridge, ui)) << front.toStdString();
+        EXPECT_TRUE(ui.events.isEmpty());
+    }
+    // The grid layouts ignore the fields.
+    Session s;
+    setUp(s, 1, 4);
+    s.form.setText(QStringLiteral("omotePage"), QStringLiteral("x"));
+    FakeBridge bridge;
+    FakeUi ui;
+    EXPECT_TRUE(Window1::PushButton11_Checks(s, bridge, ui));
+}
+
+// --- register-mark warnings -------------------------------------------------
+
+namespace {
+struct WarningCase {
+    const char* pageY;
+    int rows;
+    bool saddle;
+    int layout;
+    QString expected;  // the question text, or empty for none
+};
+
+QString heightWarning(const char* m)
+{
+    return T::noHeight + QLatin1Char('\n') + QString::fromUtf8(m) + T::onlyUpTo;
+}
+}  // namespace
+
+TEST(StartChecks, RegisterMarkWarningsCountSignaturesAndHeight)
+{
+    const QString goOn = QLatin1Char('\n') + T::goOn;
+    const std::vector<WarningCase> cases{
+        {"297", 68, true, 2, {}},
+        {"297", 69, true, 2, heightWarning("17") + goOn},
+        {"297", 80, true, 2, heightWarning("17") + goOn},
+        {"297", 81, true, 2, T::tooManySignatures + QLatin1Char('\n') + heightWarning("17") + goOn},
+        {"2000", 81, true, 2, T::tooManySignatures + goOn},
+        {"74", 16, true, 2, {}},
+        {"74", 17, true, 2, heightWarning("4") + goOn},
+        {"5", 1, true, 2, heightWarning("-1") + goOn},
+        {"", 1, true, 2, heightWarning("-1") + goOn},
+        {"10", 1, true, 2, heightWarning("0") + goOn},
+        // every layout, the folded ones too
+        {"74", 17, true, 4, heightWarning("4") + goOn},
+        // perfect binding never warns
+        {"74", 200, false, 2, {}},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        setUp(s, c.layout, c.rows);
+        s.form.setText(QStringLiteral("PageY"), QString::fromUtf8(c.pageY));
+        s.form.setText(QStringLiteral("omotePage"), QStringLiteral("1,2,3"));
+        s.form.setText(QStringLiteral("uraPage"), QStringLiteral("4,5,6"));
+        s.form.setChecked(QStringLiteral("naktojiregi"), true);
+        s.form.setEnabled(QStringLiteral("naktojiregi"), false);  // ticked alone counts
+        s.form.setChecked(c.saddle ? QStringLiteral("Nakatoji") : QStringLiteral("Musentoji"), true);
+        FakeBridge bridge;
+        FakeUi ui;
+        Window1::PushButton11_Checks(s, bridge, ui);
+        const QStringList questions = ui.starting(QStringLiteral("question:"));
+        SCOPED_TRACE(std::string(c.pageY) + " / " + std::to_string(c.rows));
+        if (c.expected.isEmpty())
+            EXPECT_TRUE(questions.isEmpty()) << questions.join('|').toStdString();
+        else
+            EXPECT_EQ(questions, QStringList{c.expected});
+    }
+}
+
+TEST(StartChecks, NoToTheWarningEndsBeforeTheLayoutApplicationIsAsked)
+{
+    Session s;
+    setUp(s, 2, 81, 210, 297);
+    s.form.setChecked(QStringLiteral("naktojiregi"), true);
+    FakeBridge bridge;
+    FakeUi ui;
+    ui.answerYes = false;
+    FakeSteps steps;
+    EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Refused);
+    EXPECT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(bridge.runningChecks, 0);
+    EXPECT_TRUE(bridge.calls.empty());
+}
+
+TEST(StartChecks, YesToTheWarningGoesOnToTheLaterChecks)
+{
+    Session s;
+    setUp(s, 2, 0, 210, 5);
+    s.form.setChecked(QStringLiteral("naktojiregi"), true);
+    FakeBridge bridge;
+    FakeUi ui;
+    EXPECT_FALSE(Window1::PushButton11_Checks(s, bridge, ui));
+    ASSERT_EQ(ui.events.size(), 2);
+    EXPECT_EQ(ui.events[0], QStringLiteral("question:") + heightWarning("-1") + QLatin1Char('\n') + T::goOn);
+    EXPECT_EQ(ui.events[1], QStringLiteral("message:") + T::emptyList);
+}
+
+// --- gutter -------------------------------------------------------------------
+
+TEST(StartChecks, GutterRuleFollowsPlacementAndClosedEdge)
+{
+    struct Case {
+        int layout;
+        std::int64_t gyakuRegi;
+        bool headClosed;
+        const char* gutter;
+        bool ticked;
+        bool saddle;
+        bool passes;
+    };
+    const std::vector<Case> cases{
+        {3, 1, true, "3.9", true, true, false},
+        {3, 1, true, "", true, true, false},
+        {3, 1, true, "-2", true, true, false},
+        {3, 1, true, "4", true, true, true},
+        {3, 1, false, "0", true, true, true},
+        {3, -1, true, "0", true, true, true},
+        {3, -1, false, "0", true, true, false},
+        {3, 5, false, "3.99", true, true, false},  // any other value is reversed
+        {3, -1, false, "4", true, true, true},
+        {2, 1, true, "0", true, true, true},   // only the eight-page layout
+        {3, 1, true, "0", false, true, true},  // only with register marks
+        {3, 1, true, "0", true, false, true},  // only with saddle stitch
+    };
+    for (const auto& c : cases) {
+        Session s;
+        setUp(s, c.layout, 16, 148, 400);
+        s.form.setChecked(c.saddle ? QStringLiteral("Nakatoji") : QStringLiteral("Musentoji"), true);
+        s.form.setChecked(QStringLiteral("naktojiregi"), c.ticked);
+        s.form.setChecked(c.headClosed ? QStringLiteral("Tenbukuro") : QStringLiteral("Chibukuro"), true);
+        s.form.setText(QStringLiteral("DobuTate"), QString::fromUtf8(c.gutter));
+        s.run.registerMarks.gyakuRegi = c.gyakuRegi;
+        FakeBridge bridge;
+        FakeUi ui;
+        const bool passed = Window1::PushButton11_Checks(s, bridge, ui);
+        SCOPED_TRACE(std::string("gutter ") + c.gutter + " regi " + std::to_string(c.gyakuRegi) +
+                     (c.headClosed ? " head" : " foot"));
+        EXPECT_EQ(passed, c.passes);
+        EXPECT_EQ(ui.events, c.passes ? QStringList{} : QStringList{QStringLiteral("message:") + T::gutter});
+    }
+}
+
+// --- the running check ----------------------------------------------------------
+
+namespace {
+class SlowBridge : public FakeBridge {
+public:
+    std::atomic<bool> release{false};
+    std::atomic<bool> finished{false};
+    bool isRunning() override
+    {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        finished = true;
+        return true;
+    }
+};
+class ThrowingCheckBridge : public FakeBridge {
+public:
+    bool isRunning() override { throw LayoutError("no answer"); }
+};
+}  // namespace
+
+TEST(StartChecks, RunningCheckIsBoundedInTimeAndErrorsMeanNotRunning)
+{
+    SlowBridge slow;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Window1::inddversion(slow, std::chrono::milliseconds(100)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    slow.release = true;
+    while (!slow.finished)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the checking thread leave
+
+    ThrowingCheckBridge throwing;
+    EXPECT_FALSE(Window1::inddversion(throwing, std::chrono::milliseconds(1000)));
+
+    Session s;
+    setUp(s, 1, 4);
+    FakeUi ui;
+    EXPECT_FALSE(Window1::PushButton11_Checks(s, throwing, ui));
+    EXPECT_EQ(ui.events, QStringList{QStringLiteral("message:") + T::notRunning});
+}
