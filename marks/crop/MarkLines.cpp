@@ -2,6 +2,7 @@
 
 #include "bridge/ReplyRule.h"
 #include "engine/NumberText.h"
+#include "geometry/Geometry.h"
 
 #include <cfloat>
 #include <utility>
@@ -179,10 +180,8 @@ bool isCentreColumn(bool band, std::int64_t c, std::int64_t columns)
 
 bool hasCentreBand(const Session& s)
 {
-    const double gutter = s.form.dobuTateIfEnabled();
-    if (s.zumen.Yoko % 2 == 0 && gutter > 0.0)
-        return true;
-    return s.form.layout() == ImpositionLayout::EightPage;
+    // The geometry decides, so the marks can never disagree with the plate.
+    return ZumenSakusei::measureSheet(s.form, s.zumen).centreBand;
 }
 
 std::vector<MarkLine> gridMarkLines(const Session& s)

@@ -28,7 +28,8 @@ struct MarkLine {
 // Whether the sheet has a band at its centre between the two halves (the
 // plate widens the centre boundary to twice the bleed plus the gutter): an
 // even column count with a gutter above 0, or the eight-page layout always.
-// The plate, the frames and the marks must agree on it.
+// This is the sheet geometry's own rule, so the plate, the frames and the
+// marks agree on it.
 bool hasCentreBand(const quillora::Session& s);
 
 // Grid layouts (two, four and eight pages): every line in the order it is

@@ -4,8 +4,10 @@
 #include "MarkTestSupport.h"
 
 #include "engine/NumberText.h"
+#include "geometry/Geometry.h"
 #include "marks/crop/MakeTonbo.h"
 
+#include <algorithm>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -286,6 +288,72 @@ TEST(GridMarks, EightPageWithoutBleedOrGutterKeepsTheRightHalfOnThePages)
     // Fold marks: between the rows, and in the middle of the gaps beside the
     // centre; none at the centre, where the sheet is cut.
     EXPECT_EQ(slice(all, 44, 6), cat({sp.H("223"), sp.V("160"), sp.V("460")}));
+}
+
+// With the size labels the sheet geometry writes, the marks of every grid
+// sheet close on its plate: the last column's right crop line lies one bleed
+// inside the vertical sheet bleed line, the centre marks stand in the middle
+// of the centre boundary, the gutter lines on the bleed edges beside it, and
+// each fold mark in the middle of its gap.
+TEST(GridMarks, MarksAgreeWithThePlateTheGeometryWrites)
+{
+    for (int layout : {kTwoPage, kFourPage, kEightPage})
+        for (bool perfect : {false, true})
+            for (bool gutterOn : {false, true})
+                for (const char* gutter : {"0", "10", "-4"})
+                    for (const char* bleed : {"0", "3"}) {
+                        SCOPED_TRACE(testing::Message() << "layout " << layout << (perfect ? " perfect" : " saddle")
+                                                        << (gutterOn ? " gutter on " : " gutter off ") << gutter
+                                                        << " bleed " << bleed);
+                        Sheet sh(layout);
+                        sh.set("PageX", "148").set("PageY", "210").set("Nuritashi", bleed);
+                        sh.enable("Yokoaki", perfect).set("Yokoaki", "4");
+                        sh.enable("DobuTate", gutterOn).set("DobuTate", gutter);
+                        ZumenSakusei::updateSheetGeometry(sh.s);
+
+                        const double n = std::stod(bleed), margin = 10;
+                        const double gutterWidth = gutterOn ? std::max(0.0, std::stod(gutter)) : 0.0;
+                        const double plateW = sh.s.form.hanYoko();
+                        const bool band = MakeRuvuvora::hasCentreBand(sh.s);
+                        const std::int64_t cols = sh.s.zumen.Yoko;
+                        std::vector<double> xs;
+                        for (const auto& x : columnXs(sh, std::size_t(sh.s.zumen.Tate)))
+                            xs.push_back(std::stod(x));
+                        ASSERT_EQ(xs.size(), std::size_t(2 * cols + (band ? 2 : 0)));
+
+                        // Column edges without the gutter lines.
+                        std::vector<double> left, right;
+                        std::size_t i = 0;
+                        for (std::int64_t c = 0; c < cols; ++c) {
+                            const bool centre = band && c == cols / 2 - 1;
+                            if (centre) {
+                                const double g1 = xs[i], g2 = xs[i + 1];
+                                EXPECT_DOUBLE_EQ(g1, xs[i + 3] + n);  // outer bleed edge of the centre column
+                                EXPECT_DOUBLE_EQ(g2, g1 + gutterWidth);  // and of the next column
+                                i += 2;
+                            }
+                            left.push_back(xs[i]);
+                            right.push_back(xs[i + 1]);
+                            i += 2;
+                        }
+                        EXPECT_DOUBLE_EQ(right.back() + n, plateW - margin);
+                        EXPECT_DOUBLE_EQ(left.front() - n, margin);
+
+                        const Lines all = render(gridMarkLines(sh.s));
+                        const std::size_t centreAt = std::size_t(sh.s.zumen.Tate) * 4 + 4 + xs.size() * 2 + 4;
+                        const double centreX = std::stod(all[centreAt]);
+                        const std::size_t mid = std::size_t(cols / 2);
+                        EXPECT_DOUBLE_EQ(centreX, (right[mid - 1] + left[mid]) / 2);
+
+                        // Column fold marks: the last pairs of the run.
+                        std::vector<double> folds;
+                        for (std::size_t c = 0; c + 1 < std::size_t(cols); ++c)
+                            if (!(band && c == mid - 1))
+                                folds.push_back((right[c] + left[c + 1]) / 2);
+                        ASSERT_GE(all.size(), folds.size() * 2);
+                        for (std::size_t k = 0; k < folds.size(); ++k)
+                            EXPECT_DOUBLE_EQ(std::stod(all[all.size() - 2 * folds.size() + 2 * k]), folds[k]);
+                    }
 }
 
 TEST(GridMarks, SheetLinesFollowThePlateLabelsAndMarginRules)
