@@ -1,0 +1,125 @@
+// Folded layouts (3 and 4 panels): one press sheet, the front panels from
+// the left, then the back, which mirrors the front.
+
+#include "placement/Placement.h"
+
+#include "bridge/ReplyRule.h"
+#include "engine/NumberText.h"
+#include "geometry/ZumenSakuseiState.h"
+#include "placement/PlacementCommon.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace MakeRuvuvora {
+
+using quillora::ImpositionLayout;
+using quillora::readNumber;
+using quillora::writeNumber;
+
+namespace {
+
+// 0-based page-list rows that a page-order text names for positions 1..n:
+// each field's number less 1, the fraction dropped toward zero. A field
+// of 0 or less (an empty or non-numeric field included) names no row: -1.
+std::vector<std::int64_t> panelRows(const QString& text, int n)
+{
+    const QStringList fields = text.split(QLatin1Char(','));
+    std::vector<std::int64_t> rows;
+    for (int p = 0; p < n; ++p) {
+        const double number = p < fields.size() ? readNumber(fields.at(p)) : 0.0;
+        rows.push_back(number > 0.0 ? quillora::toInt64(number - 1.0) : -1);
+    }
+    return rows;
+}
+
+}  // namespace
+
+bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
+{
+    const quillora::ImpositionSettings& form = s.form;
+    const ImpositionLayout layout = form.layout();
+    int n = 0;
+    if (layout == ImpositionLayout::ThreePanel)
+        n = 3;
+    else if (layout == ImpositionLayout::FourPanel)
+        n = 4;
+    else
+        return true;  // nothing to place
+
+    // Narrowing of the panels, in millimetres, into the shared scratch.
+    std::vector<int> align(std::size_t(n) + 1, 1);
+    for (int i = 1; i <= 4; ++i)
+        s.zumen.tyousei[std::size_t(i - 1)] = i <= n ? static_cast<float>(form.tune(i)) : 0.0f;
+    for (int i = 1; i <= n; ++i)
+        align[std::size_t(i)] = form.panelAlignment(i);
+
+    const float W = static_cast<float>(form.pageX());
+    const QString rotation = form.pagesTurned() ? QStringLiteral("90") : QStringLiteral("0");
+    const std::vector<std::int64_t> frontRows = panelRows(form.omotePage(), n);
+    const std::vector<std::int64_t> backRows = panelRows(form.uraPage(), n);
+
+    const float top = static_cast<float>(form.seihanTen());
+    const float bottom = static_cast<float>(double(top) + form.pageY() + 2.0 * form.nuritashi());
+
+    quillora::ReplySum sum;
+    float x = 0;
+
+    // Panel i (1..n) at the current left edge of side `side` (1 front, 2 back).
+    auto place = [&](int side, int panel, std::int64_t row) {
+        const double b = form.nuritashi();
+        const float t = static_cast<float>(s.zumen.tyousei[std::size_t(panel - 1)]);
+        const bool leftEnd = side == 1 ? panel == 1 : panel == n;
+        const bool rightEnd = side == 1 ? panel == n : panel == 1;
+        float right = (x + W) - t;
+        if (panel == 1 || panel == n)
+            right = static_cast<float>(double(right) + b);
+
+        // A finished page is t wider than its panel: the alignment puts the
+        // overhang to one side; the back sees the same panel mirrored.
+        double alignTerm = 0.0;
+        const int a = align[std::size_t(panel)];
+        if (a == 0)
+            alignTerm = double(t) / 2.0;
+        else if (a == 2)
+            alignTerm = -double(t) / 2.0;
+        if (side == 2)
+            alignTerm = -alignTerm;
+        // An end panel's frame carries the outer bleed; the page moves half of
+        // it away from that edge.
+        double endTerm = 0.0;
+        if (leftEnd)
+            endTerm = b / 2.0;
+        else if (rightEnd)
+            endTerm = -b / 2.0;
+        const float offset = static_cast<float>(alignTerm + endTerm);
+
+        if (!isPageListRow(s.pages, row)) {
+            // The page order names no row: a failed frame, the walk goes on.
+            sum.addValue(1.0);
+        } else {
+            const quillora::PageEntry& e = s.pages.row(int(row));
+            if (!e.page().isEmpty()) {
+                const quillora::ScriptValues values{
+                    QString::number(side), absoluteSourcePath(e.path()), e.page(),
+                    writeNumber(x),        writeNumber(top),             writeNumber(bottom),
+                    writeNumber(right),    rotation,                     writeNumber(offset),
+                    writeNumber(0.0f)};
+                sum.add(bridge.ScriptCall(QStringLiteral("makerectangle"), values));
+            }
+        }
+        x = right;
+    };
+
+    x = static_cast<float>(form.seihanSayuu());
+    for (int p = 1; p <= n; ++p)
+        place(1, p, frontRows[std::size_t(p - 1)]);
+    x = static_cast<float>(form.seihanSayuu());
+    for (int p = 1; p <= n; ++p)
+        place(2, n + 1 - p, backRows[std::size_t(p - 1)]);
+
+    return sum.okExactlyZero();
+}
+
+}  // namespace MakeRuvuvora
