@@ -1,6 +1,6 @@
 #include "placement/Placement.h"
 
-#include "FakeBridge.h"
+#include "BridgeCalls.h"
 #include "engine/Session.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ protected:
     QTemporaryDir dir;
     QString file;
     Session s;
-    FakeBridge bridge;
+    quillora::RecordingBridge bridge;
 };
 
 QStringList frame(const QString& side, const QString& path, int page, const char* left, const char* right,
@@ -74,11 +74,11 @@ TEST_F(FoldedPlacement, WorkedThreePanelExample)
         frame("1", p, 3, "213", "314", "-0.5"), frame("2", p, 4, "10", "111", "0.5"),
         frame("2", p, 5, "111", "211", "0"),    frame("2", p, 6, "211", "314", "-1.5"),
     };
-    ASSERT_EQ(bridge.calls.size(), expected.size());
+    ASSERT_EQ(bridge.calls().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(bridge.calls[i].operation, "makerectangle");
-        EXPECT_TRUE(bridge.calls[i].allText);
-        EXPECT_EQ(bridge.calls[i].values, expected[i]) << i;
+        EXPECT_EQ(sentCalls(bridge)[i].operation, "makerectangle");
+        EXPECT_TRUE(sentCalls(bridge)[i].allText);
+        EXPECT_EQ(sentCalls(bridge)[i].values, expected[i]) << i;
     }
     // The narrowing is left in the shared scratch, in millimetres.
     EXPECT_EQ(s.zumen.tyousei, (std::array<double, 4>{0, 0, 2, 0}));
@@ -100,37 +100,37 @@ TEST_F(FoldedPlacement, AlignmentAndEndTermsForFourPanels)
     for (int a = 0; a < 3; ++a) {
         for (int i = 1; i <= 4; ++i)
             s.form.setIndex("PS" + QString::number(i), a);
-        bridge.calls.clear();
+        bridge.clearCalls();
         ASSERT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
-        ASSERT_EQ(bridge.calls.size(), 8u);
+        ASSERT_EQ(bridge.calls().size(), 8u);
         const char* offsets[] = {"1.5", "0", "0", "-1.5"};
         for (int c = 0; c < 8; ++c)
-            EXPECT_EQ(bridge.calls[c].values[8], offsets[c % 4]) << a << " " << c;
+            EXPECT_EQ(sentCalls(bridge)[c].values[8], offsets[c % 4]) << a << " " << c;
     }
 
     // Panel 2 narrowed by 4 and aligned left: +2 on the front (position 2),
     // -2 on the back, where panel 2 stands at position 3.
     s.form.setText("Tune2", "4");
     s.form.setIndex("PS2", 0);
-    bridge.calls.clear();
+    bridge.clearCalls();
     ASSERT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
-    EXPECT_EQ(bridge.calls[1].values[8], "2");
-    EXPECT_EQ(bridge.calls[6].values[8], "-2");
+    EXPECT_EQ(sentCalls(bridge)[1].values[8], "2");
+    EXPECT_EQ(sentCalls(bridge)[6].values[8], "-2");
     // Front: 10 | 113 | 209 | 309 | 412; back mirrored: 10 | 113 | 213 | 309 | 412.
     const char* frontEdges[] = {"10", "113", "209", "309", "412"};
     const char* backEdges[] = {"10", "113", "213", "309", "412"};
     for (int c = 0; c < 4; ++c) {
-        EXPECT_EQ(bridge.calls[c].values[3], frontEdges[c]);
-        EXPECT_EQ(bridge.calls[c].values[6], frontEdges[c + 1]);
-        EXPECT_EQ(bridge.calls[4 + c].values[3], backEdges[c]);
-        EXPECT_EQ(bridge.calls[4 + c].values[6], backEdges[c + 1]);
+        EXPECT_EQ(sentCalls(bridge)[c].values[3], frontEdges[c]);
+        EXPECT_EQ(sentCalls(bridge)[c].values[6], frontEdges[c + 1]);
+        EXPECT_EQ(sentCalls(bridge)[4 + c].values[3], backEdges[c]);
+        EXPECT_EQ(sentCalls(bridge)[4 + c].values[6], backEdges[c + 1]);
     }
     // Right-aligned it turns: -2 front, +2 back.
     s.form.setIndex("PS2", 2);
-    bridge.calls.clear();
+    bridge.clearCalls();
     ASSERT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
-    EXPECT_EQ(bridge.calls[1].values[8], "-2");
-    EXPECT_EQ(bridge.calls[6].values[8], "2");
+    EXPECT_EQ(sentCalls(bridge)[1].values[8], "-2");
+    EXPECT_EQ(sentCalls(bridge)[6].values[8], "2");
 }
 
 TEST_F(FoldedPlacement, BlankPanelPlacesNothingButStillAdvances)
@@ -140,10 +140,10 @@ TEST_F(FoldedPlacement, BlankPanelPlacesNothingButStillAdvances)
     s.pages.setCell(1, 3, "");
     s.pages.setCell(1, 1, quillora::blankPageName());
     EXPECT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
-    ASSERT_EQ(bridge.calls.size(), 5u);
-    EXPECT_EQ(bridge.calls[1].values[2], "3");
-    EXPECT_EQ(bridge.calls[1].values[3], "213");  // panel 3 keeps its place
-    EXPECT_EQ(bridge.calls[1].values[6], "314");
+    ASSERT_EQ(bridge.calls().size(), 5u);
+    EXPECT_EQ(sentCalls(bridge)[1].values[2], "3");
+    EXPECT_EQ(sentCalls(bridge)[1].values[3], "213");  // panel 3 keeps its place
+    EXPECT_EQ(sentCalls(bridge)[1].values[6], "314");
 }
 
 TEST_F(FoldedPlacement, TurnedPagesAndFractionalFields)
@@ -152,11 +152,11 @@ TEST_F(FoldedPlacement, TurnedPagesAndFractionalFields)
     s.form.setChecked("Pagekaiten", true);
     s.form.setText("omotePage", "2.9,1.5,3");
     EXPECT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
-    ASSERT_EQ(bridge.calls.size(), 6u);
-    for (const auto& c : bridge.calls)
+    ASSERT_EQ(bridge.calls().size(), 6u);
+    for (const auto& c : sentCalls(bridge))
         EXPECT_EQ(c.values[7], "90");
-    EXPECT_EQ(bridge.calls[0].values[2], "2");  // 2.9 names page-list number 2
-    EXPECT_EQ(bridge.calls[1].values[2], "1");
+    EXPECT_EQ(sentCalls(bridge)[0].values[2], "2");  // 2.9 names page-list number 2
+    EXPECT_EQ(sentCalls(bridge)[1].values[2], "1");
 }
 
 TEST_F(FoldedPlacement, OnlyAnExactZeroSumSucceeds)
@@ -177,10 +177,10 @@ TEST_F(FoldedPlacement, OnlyAnExactZeroSumSucceeds)
         std::swap(s, fresh);
         s.form.openWindow();
         threePanelExample();
-        bridge.calls.clear();
-        bridge.replies = c.replies;
+        bridge.clearCalls();
+        queueFrameReplies(bridge, c.replies);
         EXPECT_EQ(MakeRuvuvora::AddPage34(s, bridge), c.ok) << c.replies.size();
-        EXPECT_EQ(bridge.calls.size(), 6u);  // a failure never stops the walk
+        EXPECT_EQ(bridge.calls().size(), 6u);  // a failure never stops the walk
     }
 }
 
@@ -200,37 +200,37 @@ TEST_F(FoldedPlacement, FieldsNamingNoRowFailThatFrameOnly)
         SCOPED_TRACE(c.front + std::string(" / ") + c.back);
         s.form.setText("omotePage", c.front);
         s.form.setText("uraPage", c.back);
-        bridge.calls.clear();
+        bridge.clearCalls();
         EXPECT_FALSE(MakeRuvuvora::AddPage34(s, bridge));
-        EXPECT_EQ(bridge.calls.size(), c.frames);
+        EXPECT_EQ(bridge.calls().size(), c.frames);
     }
     // The panels after a bad one keep their places.
     s.form.setText("omotePage", "0,2,3");
     s.form.setText("uraPage", "4,5,6");
-    bridge.calls.clear();
+    bridge.clearCalls();
     MakeRuvuvora::AddPage34(s, bridge);
-    EXPECT_EQ(bridge.calls[0].values[3], "113");
-    EXPECT_EQ(bridge.calls[0].values[2], "2");
+    EXPECT_EQ(sentCalls(bridge)[0].values[3], "113");
+    EXPECT_EQ(sentCalls(bridge)[0].values[2], "2");
 }
 
 TEST_F(FoldedPlacement, UnresolvablePathSendsEmptyPath)
 {
     threePanelExample();
     s.pages.setCell(0, 2, dir.filePath("gone.pdf"));
-    bridge.replies = {"1"};  // the layout host refuses an empty path
+    queueFrameReplies(bridge, {"1"});  // the layout host refuses an empty path
     EXPECT_FALSE(MakeRuvuvora::AddPage34(s, bridge));
-    ASSERT_EQ(bridge.calls.size(), 6u);
-    EXPECT_EQ(bridge.calls[0].values[1], "");
-    EXPECT_EQ(bridge.calls[1].values[1], QFileInfo(file).absoluteFilePath());
+    ASSERT_EQ(bridge.calls().size(), 6u);
+    EXPECT_EQ(sentCalls(bridge)[0].values[1], "");
+    EXPECT_EQ(sentCalls(bridge)[1].values[1], QFileInfo(file).absoluteFilePath());
 
     // A relative path to an existing file goes out absolute.
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     s.pages.setCell(0, 2, "leaflet.pdf");
-    bridge.calls.clear();
+    bridge.clearCalls();
     MakeRuvuvora::AddPage34(s, bridge);
     QDir::setCurrent(cwd);
-    EXPECT_EQ(bridge.calls[0].values[1], QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(sentCalls(bridge)[0].values[1], QFileInfo(file).absoluteFilePath());
 }
 
 TEST_F(FoldedPlacement, OtherLayoutsPlaceNothing)
@@ -241,5 +241,5 @@ TEST_F(FoldedPlacement, OtherLayoutsPlaceNothing)
         s.form.setIndex("ruvuvora", int(l));
         EXPECT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
     }
-    EXPECT_TRUE(bridge.calls.empty());
+    EXPECT_TRUE(bridge.calls().empty());
 }
