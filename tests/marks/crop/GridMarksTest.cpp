@@ -8,6 +8,7 @@
 #include "marks/crop/MakeTonbo.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -427,6 +428,8 @@ TEST(GridMarks, ResultFollowsTheReplySumAndEveryLineIsSent)
         {"-0.5 is dropped before a later 1", {{0, "-0.5"}, {5, "1"}}, "0", false},
         {"0.5 alone is dropped", {{2, "0.5"}}, "0", true},
         {"a garbled reply is a failure", {{2, "error"}}, "0", false},
+        {"a huge reply saturates the sum", {{0, "1e300"}}, "0", false},
+        {"a huge negative reply saturates too", {{0, "-1e300"}, {1, "1"}}, "0", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -470,6 +473,17 @@ TEST(GridMarks, AnErrorMidwayFailsTheStepAndKeepsTheLinesSent)
         EXPECT_EQ(drawn(bridge), firstSix);
         EXPECT_FALSE(MakeRuvuvora::MakeTonbo(sh.s, bridge));
     }
+}
+
+TEST(GridMarks, OversizedSettingsSaturateToTheLargestSingle)
+{
+    Sheet sh = twoPageA4();
+    sh.set("PageX", "1e39");  // beyond the single-precision range
+    const Lines all = render(gridMarkLines(sh.s));
+    ASSERT_EQ(all.size(), 30u);
+    const std::string largest = quillora::writeNumber(std::numeric_limits<float>::max()).toStdString();
+    EXPECT_EQ(all[8], "13,0,13,10");
+    EXPECT_EQ(all[10], largest + ",0," + largest + ",10");  // column 0's right edge
 }
 
 TEST(GridMarks, StrokeTextTravelsUnchanged)
