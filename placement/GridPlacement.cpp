@@ -38,7 +38,10 @@ bool AddPage(quillora::Session& s, quillora::LayoutBridge& bridge, const Progres
 {
     const quillora::ImpositionSettings& form = s.form;
     State& run = s.run;
-    run.Pl.resize(static_cast<std::size_t>(std::max<std::int64_t>(run.PNum, 0)), 0);
+    // Every slot starts unnamed: the page order fills whole sheets only, and a
+    // trailing part of a sheet must not place pages left over from an
+    // earlier run (it fails instead, as a slot naming no row does).
+    run.Pl.assign(static_cast<std::size_t>(std::max<std::int64_t>(run.PNum, 0)), 0);
 
     const float W = static_cast<float>(form.pageX());
     const float H = static_cast<float>(form.pageY());
@@ -87,8 +90,10 @@ bool AddPage(quillora::Session& s, quillora::LayoutBridge& bridge, const Progres
     else if (!twoPage && !footClosed)
         r = 180;
 
-    const std::int64_t columns = s.zumen.Yoko;
-    const std::int64_t rows = s.zumen.Tate;
+    // The sheet grid of the layout (the same as the grid the layout menu
+    // keeps for the diagram), so the walk always matches p and the offsets.
+    const std::int64_t columns = quillora::layoutColumns(int(layout));
+    const std::int64_t rows = quillora::layoutRows(int(layout));
     std::int64_t slot = 0;
     quillora::ReplySum sum;
 

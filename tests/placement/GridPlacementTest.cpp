@@ -333,6 +333,33 @@ TEST_F(GridPlacement, PageOrderNamingNoRowFailsThatFrameOnly)
     EXPECT_TRUE(run());
 }
 
+TEST_F(GridPlacement, TrailingPartOfASheetNeverPlacesStalePages)
+{
+    layout(ImpositionLayout::FourPage);
+    fillPages(16);
+    ASSERT_TRUE(run());
+    // A list that is not a whole number of sheets (the start of a run pads
+    // it, so only a misuse gets here): the whole sheet is placed, the four
+    // slots of the third side fail instead of reusing the last run's order.
+    fillPages(12);
+    bridge.clearCalls();
+    EXPECT_FALSE(run());
+    EXPECT_EQ(frames(bridge).size(), 8u);
+    EXPECT_EQ(steps.size(), 12u);
+    queueFrameReplies(bridge, {"-1", "-1", "-1", "-1"});
+    EXPECT_TRUE(run());  // exactly four failed slots
+}
+
+TEST_F(GridPlacement, WalksTheGridOfTheLayout)
+{
+    layout(ImpositionLayout::EightPage);
+    s.zumen.Yoko = 0;  // a grid the layout menu never set
+    s.zumen.Tate = 0;
+    fillPages(16);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(frames(bridge).size(), 16u);
+}
+
 TEST_F(GridPlacement, NotAGridLayoutPlacesNothing)
 {
     layout(ImpositionLayout::ThreePanel);
