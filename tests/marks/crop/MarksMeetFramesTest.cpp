@@ -1,0 +1,116 @@
+// The crop lines of the grid layouts stand on the finished edges of the
+// pages that the placement puts on the same plate.
+
+#include "MarkTestSupport.h"
+
+#include "engine/NumberText.h"
+#include "geometry/Geometry.h"
+#include "placement/Placement.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+using namespace croptest;
+
+namespace {
+
+struct Edges {
+    double left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// Finished page of each frame on side 1: frame centre plus content offset,
+// ± half the finished page.
+std::vector<Edges> trimBoxes(const quillora::RecordingBridge& bridge, double pageW, double pageH)
+{
+    std::vector<Edges> out;
+    for (const auto& c : bridge.calls()) {
+        if (c.operation != QLatin1String("makerectangle") || c.text(0) != QLatin1String("1"))
+            continue;
+        auto num = [&](std::size_t i) { return double(float(quillora::readNumber(c.text(i)))); };
+        const double cx = (num(3) + num(6)) / 2 + num(8);
+        const double cy = (num(4) + num(5)) / 2 + num(9);
+        out.push_back({cx - pageW / 2, cx + pageW / 2, cy - pageH / 2, cy + pageH / 2});
+    }
+    return out;
+}
+
+double x1Of(const std::string& line)
+{
+    return std::stod(line.substr(0, line.find(',')));
+}
+
+double y1Of(const std::string& line)
+{
+    const std::size_t a = line.find(',') + 1;
+    return std::stod(line.substr(a, line.find(',', a) - a));
+}
+
+TEST(MarksMeetFrames, CropLinesLieOnTheFinishedEdgesOfThePlacedPages)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("book.pdf"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n");
+    }
+
+    for (int layout : {1, 2, 3})
+        for (bool perfect : {false, true})
+            for (const char* gutter : {"0", "10", "-4"})
+                for (const char* bleed : {"0", "3"}) {
+                    SCOPED_TRACE(testing::Message() << "layout " << layout << (perfect ? " perfect" : " saddle")
+                                                    << " gutter " << gutter << " bleed " << bleed);
+                    Sheet sh(layout);
+                    quillora::Session& s = sh.s;
+                    // Choices as the settings panel makes them.
+                    s.form.setChecked(QString::fromLatin1(perfect ? "Musentoji" : "Nakatoji"), true);
+                    sh.enable("Yokoaki", perfect).enable("DobuTate", layout == 3);
+                    sh.set("PageX", "148").set("PageY", "210").set("Nuritashi", bleed).set("Yokoaki", "4");
+                    sh.set("DobuTate", gutter);
+                    ZumenSakusei::updateSheetGeometry(s);
+
+                    const int cols = int(s.zumen.Yoko), rows = int(s.zumen.Tate), p = cols * rows;
+                    // One whole sheet, both sides.
+                    s.pages.clear();
+                    for (int r = 0; r < 2 * p; ++r)
+                        s.pages.addRow({QString::number(r + 1), QStringLiteral("book.pdf"), file,
+                                        QString::number(r + 1), QStringLiteral("999")});
+                    s.run.PNum = 2 * p;
+                    quillora::RecordingBridge bridge;
+                    ASSERT_TRUE(MakeRuvuvora::AddPage(s, bridge, {}));
+                    const std::vector<Edges> pages = trimBoxes(bridge, 148, 210);
+                    ASSERT_EQ(pages.size(), std::size_t(p));
+
+                    const Lines all = render(MakeRuvuvora::gridMarkLines(s));
+                    // Row crop lines: four per row, top edge then bottom edge.
+                    for (int k = 0; k < rows; ++k) {
+                        // Slots run column by column, row by row within a column.
+                        const Edges& e = pages[std::size_t(k)];
+                        EXPECT_NEAR(y1Of(all[std::size_t(4 * k)]), e.top, 1e-3) << "row " << k;
+                        EXPECT_NEAR(y1Of(all[std::size_t(4 * k + 2)]), e.bottom, 1e-3) << "row " << k;
+                    }
+                    // Column crop lines: the column group after the row lines
+                    // and the horizontal sheet bleed lines; four gutter lines
+                    // come before the centre column's own lines.
+                    std::size_t i = std::size_t(4 * rows + 4);
+                    const bool band = MakeRuvuvora::hasCentreBand(s);
+                    for (int j = 0; j < cols; ++j) {
+                        if (band && j == cols / 2 - 1)
+                            i += 4;
+                        for (int k = 0; k < rows; ++k) {
+                            const Edges& e = pages[std::size_t(j * rows + k)];
+                            EXPECT_NEAR(x1Of(all[i]), e.left, 1e-3) << "column " << j;
+                            EXPECT_NEAR(x1Of(all[i + 2]), e.right, 1e-3) << "column " << j;
+                        }
+                        i += 4;
+                    }
+                }
+}
+
+}  // namespace
