@@ -5,6 +5,7 @@
 
 #include "engine/NumberText.h"
 #include "geometry/Geometry.h"
+#include "marks/crop/MakeTonbo.h"
 #include "placement/Placement.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,75 @@ TEST(MarksMeetFrames, CropLinesLieOnTheFinishedEdgesOfThePlacedPages)
                         i += 4;
                     }
                 }
+}
+
+// Panel folds stand on the boundaries between the panel frames of their
+// side, and the strip's edge crop lines one bleed inside its outer frames.
+TEST(MarksMeetFrames, PanelFoldsLieOnTheBoundariesOfThePanelFrames)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("leaflet.pdf"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n");
+    }
+    struct Case {
+        int layout;
+        const char* tunes[4];
+        const char* bleed;
+    };
+    const Case cases[] = {
+        {4, {"2", "1", "0", "0"}, "3"},
+        {4, {"0", "0", "3.5", "9"}, "0"},
+        {5, {"2", "1", "3", "4"}, "3"},
+        {5, {"-1", "0", "2.25", "0.5"}, "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "layout " << c.layout << " bleed " << c.bleed << " tunes " << c.tunes[0]
+                                        << "," << c.tunes[1] << "," << c.tunes[2] << "," << c.tunes[3]);
+        Sheet sh(c.layout);
+        quillora::Session& s = sh.s;
+        const int n = c.layout == 4 ? 3 : 4;
+        sh.set("PageX", "100").set("PageY", "210").set("Nuritashi", c.bleed);
+        for (int k = 0; k < 4; ++k)
+            s.form.setText(QStringLiteral("Tune") + QString::number(k + 1), QString::fromLatin1(c.tunes[k]));
+        sh.set("omotePage", n == 3 ? "1,2,3" : "1,2,3,4").set("uraPage", n == 3 ? "4,5,6" : "5,6,7,8");
+        for (int r = 0; r < 2 * n; ++r)
+            s.pages.addRow({QString::number(r + 1), QStringLiteral("leaflet.pdf"), file, QString::number(r + 1),
+                            QStringLiteral("999")});
+        ZumenSakusei::updateSheetGeometry(s);
+
+        quillora::RecordingBridge bridge;
+        ASSERT_TRUE(MakeRuvuvora::MakeTonbo34(s, bridge));
+        const Lines marks = drawn(bridge);
+        bridge.clearCalls();
+        ASSERT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
+
+        const double b = std::stod(c.bleed);
+        for (const char side : {'1', '2'}) {
+            std::vector<double> lefts, rights;
+            for (const auto& call : bridge.calls())
+                if (call.text(0) == QChar::fromLatin1(side)) {
+                    lefts.push_back(quillora::readNumber(call.text(3)));
+                    rights.push_back(quillora::readNumber(call.text(6)));
+                }
+            ASSERT_EQ(lefts.size(), std::size_t(n));
+            std::vector<double> folds;
+            for (std::size_t i = 24; i < marks.size(); i += 2)
+                if (marks[i].back() == side)
+                    folds.push_back(x1Of(marks[i]));
+            ASSERT_EQ(folds.size(), std::size_t(n - 1));
+            for (int k = 0; k + 1 < n; ++k) {
+                EXPECT_NEAR(folds[std::size_t(k)], rights[std::size_t(k)], 1e-3) << "side " << side << " fold " << k;
+                EXPECT_NEAR(folds[std::size_t(k)], lefts[std::size_t(k + 1)], 1e-3) << "side " << side;
+            }
+            // The strip's left and right edge crop lines.
+            EXPECT_NEAR(x1Of(marks[8]), lefts.front() + b, 1e-3);
+            EXPECT_NEAR(x1Of(marks[10]), rights.back() - b, 1e-3);
+        }
+    }
 }
 
 }  // namespace
