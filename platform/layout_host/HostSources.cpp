@@ -1,0 +1,529 @@
+#include "platform/layout_host/HostSources.h"
+
+#include <qpdf/ClosedFileInputSource.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillora::host {
+namespace {
+
+// Files past this many stay closed between reads, so that a job with
+// thousands of single-page files does not run out of file handles.
+constexpr int kOpenFileLimit = 64;
+
+std::string std8(const QString& s)
+{
+    return s.toStdString();
+}
+
+quint32 be32(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]; }
+quint16 be16(const uchar* p) { return quint16(p[0] << 8 | p[1]); }
+quint32 le32(const uchar* p) { return quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0]; }
+
+// Resolution tags of a TIFF structure (a TIFF file, or the Exif block of a
+// JPEG). Returns 0 0 when the tags are missing or unreadable.
+std::pair<double, double> tiffResolution(const uchar* d, std::size_t n)
+{
+    if (n < 8)
+        return {0, 0};
+    const bool little = d[0] == 'I' && d[1] == 'I';
+    if (!little && !(d[0] == 'M' && d[1] == 'M'))
+        return {0, 0};
+    auto u16 = [&](std::size_t off) -> quint32 {
+        if (off + 2 > n) return 0;
+        return little ? quint32(d[off] | d[off + 1] << 8) : be16(d + off);
+    };
+    auto u32 = [&](std::size_t off) -> quint32 {
+        if (off + 4 > n) return 0;
+        return little ? le32(d + off) : be32(d + off);
+    };
+    const quint32 ifd = u32(4);
+    if (ifd + 2 > n)
+        return {0, 0};
+    const quint32 entries = u16(ifd);
+    double xr = 0, yr = 0;
+    int unit = 2;  // inches unless the file says otherwise
+    for (quint32 i = 0; i < entries; ++i) {
+        const std::size_t e = ifd + 2 + 12 * std::size_t(i);
+        if (e + 12 > n)
+            break;
+        const quint32 tag = u16(e), type = u16(e + 2);
+        if ((tag == 282 || tag == 283) && type == 5) {
+            const quint32 off = u32(e + 8);
+            const quint32 num = u32(off), den = u32(off + 4);
+            const double v = den ? double(num) / den : 0;
+            (tag == 282 ? xr : yr) = v;
+        } else if (tag == 296) {
+            unit = int(u16(e + 8));
+        }
+    }
+    if (unit == 1 || xr <= 0)
+        return {0, 0};
+    if (yr <= 0)
+        yr = xr;
+    if (unit == 3)
+        return {xr * 2.54, yr * 2.54};
+    return {xr, yr};
+}
+
+struct JpegInfo {
+    int width = 0, height = 0, components = 0, bits = 8;
+    bool adobe = false;
+};
+
+JpegInfo jpegInfo(const QByteArray& bytes)
+{
+    JpegInfo info;
+    const auto* d = reinterpret_cast<const uchar*>(bytes.constData());
+    const std::size_t n = bytes.size();
+    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
+        return info;
+    std::size_t i = 2;
+    while (i + 4 <= n) {
+        if (d[i] != 0xFF) { ++i; continue; }
+        const uchar m = d[i + 1];
+        if (m == 0xFF) { ++i; continue; }
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) { i += 2; continue; }
+        if (m == 0xD9 || m == 0xDA)
+            break;
+        const std::size_t len = be16(d + i + 2);
+        if (len < 2 || i + 2 + len > n)
+            break;
+        const uchar* seg = d + i + 4;
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC && len >= 8) {
+            info.bits = seg[0];
+            info.height = be16(seg + 1);
+            info.width = be16(seg + 3);
+            info.components = seg[5];
+        } else if (m == 0xEE && len >= 7 && std::equal(seg, seg + 5, reinterpret_cast<const uchar*>("Adobe"))) {
+            info.adobe = true;
+        }
+        i += 2 + len;
+    }
+    return info;
+}
+
+}  // namespace
+
+std::pair<double, double> statedResolution(const QByteArray& head)
+{
+    const auto* d = reinterpret_cast<const uchar*>(head.constData());
+    const std::size_t n = head.size();
+    if (n >= 4 && d[0] == 0xFF && d[1] == 0xD8) {
+        std::pair<double, double> exif{0, 0};
+        std::size_t i = 2;
+        while (i + 4 <= n) {
+            if (d[i] != 0xFF) { ++i; continue; }
+            const uchar m = d[i + 1];
+            if (m == 0xD9 || m == 0xDA)
+                break;
+            const std::size_t len = be16(d + i + 2);
+            if (len < 2)
+                break;
+            const uchar* seg = d + i + 4;
+            const std::size_t segLen = std::min<std::size_t>(len - 2, n - std::min(n, i + 4));
+            if (m == 0xE0 && segLen >= 12 && std::equal(seg, seg + 5, reinterpret_cast<const uchar*>("JFIF\0"))) {
+                const int units = seg[7];
+                const double x = be16(seg + 8), y = be16(seg + 10);
+                if (units == 1 && x > 0 && y > 0)
+                    return {x, y};
+                if (units == 2 && x > 0 && y > 0)
+                    return {x * 2.54, y * 2.54};
+            } else if (m == 0xE1 && segLen > 6 && std::equal(seg, seg + 6, reinterpret_cast<const uchar*>("Exif\0\0"))) {
+                exif = tiffResolution(seg + 6, segLen - 6);
+            }
+            i += 2 + len;
+        }
+        return exif;
+    }
+    if (n >= 8 && std::equal(d, d + 8, reinterpret_cast<const uchar*>("\x89PNG\r\n\x1a\n"))) {
+        std::size_t i = 8;
+        while (i + 8 <= n) {
+            const quint32 len = be32(d + i);
+            if (std::equal(d + i + 4, d + i + 8, reinterpret_cast<const uchar*>("pHYs")) && i + 8 + 9 <= n) {
+                const double x = be32(d + i + 8), y = be32(d + i + 12);
+                if (d[i + 16] == 1 && x > 0 && y > 0)
+                    return {x * 0.0254, y * 0.0254};
+                return {0, 0};
+            }
+            if (std::equal(d + i + 4, d + i + 8, reinterpret_cast<const uchar*>("IDAT")))
+                break;
+            i += 12 + std::size_t(len);
+        }
+        return {0, 0};
+    }
+    if (n >= 46 && d[0] == 'B' && d[1] == 'M' && le32(d + 14) >= 40) {
+        const double x = qint32(le32(d + 38)), y = qint32(le32(d + 42));
+        if (x > 0 && y > 0)
+            return {x * 0.0254, y * 0.0254};
+        return {0, 0};
+    }
+    if (n >= 8 && ((d[0] == 'I' && d[1] == 'I') || (d[0] == 'M' && d[1] == 'M')))
+        return tiffResolution(d, n);
+    return {0, 0};
+}
+
+struct SourceCache::PdfFile {
+    std::shared_ptr<QPDF> pdf;
+    std::vector<QPDFPageObjectHelper> pages;
+};
+
+SourceCache::SourceCache(QPDF& out, QString scratch) : out_(out), scratch_(std::move(scratch)) {}
+SourceCache::~SourceCache() = default;
+
+const Placeable& SourceCache::get(const QString& path, int page)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty())
+        throw PlaceError("no source file given");
+    if (!info.exists())
+        throw PlaceError("file not found");
+    if (!info.isFile() || !info.isReadable())
+        throw PlaceError("file cannot be read");
+    if (page < 1)
+        throw PlaceError("no such page");
+    const QString file = info.canonicalFilePath();
+    const QString key = file + QLatin1Char('\n') + QString::number(page);
+    if (auto it = placed_.find(key); it != placed_.end())
+        return it->second;
+    if (auto it = failed_.find(key); it != failed_.end())
+        throw PlaceError(it->second);
+    try {
+        const QString ext = info.suffix().toLower();
+        QByteArray head;
+        {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly))
+                throw PlaceError("file cannot be read");
+            head = f.read(8);
+        }
+        const bool isPdf = head.startsWith("%PDF") || ext == QLatin1String("pdf");
+        const bool isPs = head.startsWith("%!") || head.startsWith("\xC5\xD0\xD3\xC6");
+        if (ext == QLatin1String("indd") || ext == QLatin1String("indt"))
+            throw PlaceError("InDesign documents cannot be placed here");
+        if (ext == QLatin1String("ai")) {
+            // Illustrator files with PDF compatibility are PDF; older ones are PostScript.
+            if (head.startsWith("%PDF"))
+                return pdfPage(key, file, page);
+            if (isPs)
+                return pdfPage(key, epsToPdf(file), page);
+            throw PlaceError("Illustrator file without PDF content");
+        }
+        if (ext == QLatin1String("eps") || ext == QLatin1String("epsf") || ext == QLatin1String("ps") ||
+            (!isPdf && isPs))
+            return pdfPage(key, epsToPdf(file), page);
+        if (isPdf)
+            return pdfPage(key, file, page);
+        if (page != 1)
+            throw PlaceError("an image has one page only");
+        const bool jpeg = head.startsWith("\xFF\xD8");
+        return image(key, file, jpeg);
+    } catch (const PlaceError& e) {
+        failed_[key] = e.what();
+        throw;
+    } catch (const std::exception& e) {
+        failed_[key] = e.what();
+        throw PlaceError(e.what());
+    }
+}
+
+std::shared_ptr<SourceCache::PdfFile> SourceCache::openPdf(const QString& file)
+{
+    if (auto it = pdfs_.find(file); it != pdfs_.end())
+        return it->second;
+    auto pf = std::make_shared<PdfFile>();
+    pf->pdf = std::make_shared<QPDF>();
+    pf->pdf->setSuppressWarnings(true);
+    const QByteArray name = QFile::encodeName(file);
+    try {
+        if (openFiles_ < kOpenFileLimit) {
+            pf->pdf->processFile(name.constData());
+            ++openFiles_;
+        } else {
+            auto source = std::make_shared<ClosedFileInputSource>(name.constData());
+            source->stayOpen(true);
+            pf->pdf->processInputSource(source);
+            source->stayOpen(false);
+        }
+    } catch (const QPDFExc& e) {
+        if (e.getErrorCode() == qpdf_e_password)
+            throw PlaceError("the PDF is encrypted");
+        throw PlaceError(std::string("the PDF cannot be read: ") + e.what());
+    }
+    if (pf->pdf->isEncrypted())
+        throw PlaceError("the PDF is encrypted");
+    pf->pages = QPDFPageDocumentHelper(*pf->pdf).getAllPages();
+    pdfs_[file] = pf;
+    return pf;
+}
+
+namespace {
+
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool valid() const { return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) &&
+                                std::isfinite(y1) && x1 > x0 && y1 > y0; }
+};
+
+Box readBox(QPDFObjectHandle h)
+{
+    Box b;
+    if (!h.isRectangle())
+        return b;
+    const auto r = h.getArrayAsRectangle();
+    b.x0 = std::min(r.llx, r.urx);
+    b.x1 = std::max(r.llx, r.urx);
+    b.y0 = std::min(r.lly, r.ury);
+    b.y1 = std::max(r.lly, r.ury);
+    return b;
+}
+
+}  // namespace
+
+const Placeable& SourceCache::pdfPage(const QString& key, const QString& file, int page)
+{
+    auto pf = openPdf(file);
+    if (page > int(pf->pages.size()))
+        throw PlaceError("the file has no page " + std::to_string(page));
+    QPDFPageObjectHelper& ph = pf->pages[std::size_t(page - 1)];
+    QPDFObjectHandle pageObj = ph.getObjectHandle();
+
+    const Box media = readBox(ph.getMediaBox());
+    if (!media.valid())
+        throw PlaceError("the page has no valid media box");
+    Box crop = readBox(ph.getCropBox());
+    if (!crop.valid())
+        crop = media;
+    crop = {std::max(crop.x0, media.x0), std::max(crop.y0, media.y0), std::min(crop.x1, media.x1),
+            std::min(crop.y1, media.y1)};
+    if (!crop.valid())
+        crop = media;
+    Box trim = readBox(ph.getTrimBox());
+    if (!trim.valid())
+        trim = crop;
+
+    // The form takes the page's content as it stands: a single content
+    // stream is copied with its filters, so it is neither decoded nor
+    // compressed again when the document is written.
+    QPDFObjectHandle contents = pageObj.getKey("/Contents");
+    if (contents.isArray() && contents.getArrayNItems() == 1)
+        contents = contents.getArrayItem(0);
+    QPDFObjectHandle form;
+    if (contents.isStream()) {
+        form = contents.copyStream();
+        QPDFObjectHandle dict = form.getDict();
+        for (const auto& k : dict.getKeys())
+            if (k != "/Filter" && k != "/DecodeParms" && k != "/Length")
+                dict.removeKey(k);
+    } else if (contents.isArray()) {
+        form = ph.getFormXObjectForPage(false);
+    } else {
+        form = pf->pdf->newStream(std::string());
+    }
+    QPDFObjectHandle dict = form.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(crop.x0, crop.y0, crop.x1, crop.y1)));
+    dict.removeKey("/Matrix");
+    QPDFObjectHandle resources = ph.getAttribute("/Resources", false);
+    dict.replaceKey("/Resources", resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary());
+    if (pageObj.hasKey("/Group"))
+        dict.replaceKey("/Group", pageObj.getKey("/Group"));
+
+    Placeable p;
+    p.xobject = out_.copyForeignObject(form);
+    p.name = "/Fx" + std::to_string(++counter_);
+    p.x0 = trim.x0;
+    p.y0 = trim.y0;
+    p.x1 = trim.x1;
+    p.y1 = trim.y1;
+    QPDFObjectHandle rotate = ph.getAttribute("/Rotate", false);
+    if (rotate.isNumber()) {
+        const long long r = std::llround(rotate.getNumericValue());
+        p.rotate = int(((r % 360) + 360) % 360 / 90 * 90);
+    }
+    QPDFObjectHandle unit = pageObj.getKey("/UserUnit");
+    if (unit.isNumber() && unit.getNumericValue() > 0)
+        p.userUnit = unit.getNumericValue();
+    return placed_[key] = p;
+}
+
+const Placeable& SourceCache::image(const QString& key, const QString& file, bool jpeg)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw PlaceError("file cannot be read");
+    QPDFObjectHandle img;
+    int w = 0, h = 0;
+    QByteArray head;
+    if (jpeg) {
+        // JPEG goes in as it is, compressed data and colour space unchanged.
+        const QByteArray bytes = f.readAll();
+        head = bytes.left(256 * 1024);
+        const JpegInfo info = jpegInfo(bytes);
+        if (info.width <= 0 || info.height <= 0 || info.bits != 8 ||
+            (info.components != 1 && info.components != 3 && info.components != 4))
+            throw PlaceError("the JPEG file cannot be read");
+        w = info.width;
+        h = info.height;
+        img = out_.newStream();
+        QPDFObjectHandle dict = img.getDict();
+        dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+        dict.replaceKey("/Width", QPDFObjectHandle::newInteger(w));
+        dict.replaceKey("/Height", QPDFObjectHandle::newInteger(h));
+        dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+        const char* cs = info.components == 1 ? "/DeviceGray" : info.components == 3 ? "/DeviceRGB" : "/DeviceCMYK";
+        dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(cs));
+        if (info.components == 4 && info.adobe) {
+            // Adobe applications write CMYK JPEGs with inverted values.
+            dict.replaceKey("/Decode", QPDFObjectHandle::parse("[1 0 1 0 1 0 1 0]"));
+        }
+        img.replaceStreamData(std::string(bytes.constData(), bytes.size()),
+                              QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
+    } else {
+        head = f.read(256 * 1024);
+        f.close();
+        QImageReader reader(file);
+        reader.setAutoTransform(false);
+        QImage image = reader.read();
+        if (image.isNull())
+            throw PlaceError("the image cannot be read: " + std8(reader.errorString()));
+        w = image.width();
+        h = image.height();
+        const bool deep = image.depth() > 32 || image.format() == QImage::Format_Grayscale16;
+        const bool alpha = image.hasAlphaChannel();
+        const bool gray = image.isGrayscale() && !alpha;
+        const int bpc = deep ? 16 : 8;
+        std::string pixels, mask;
+        if (gray) {
+            const QImage g = image.convertToFormat(deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8);
+            const int rowBytes = w * bpc / 8;
+            pixels.reserve(std::size_t(rowBytes) * h);
+            for (int y = 0; y < h; ++y) {
+                const uchar* line = g.constScanLine(y);
+                if (deep) {
+                    const auto* s = reinterpret_cast<const quint16*>(line);
+                    for (int x = 0; x < w; ++x) {
+                        pixels += char(s[x] >> 8);
+                        pixels += char(s[x] & 0xFF);
+                    }
+                } else {
+                    pixels.append(reinterpret_cast<const char*>(line), rowBytes);
+                }
+            }
+        } else if (deep) {
+            const QImage c = image.convertToFormat(QImage::Format_RGBA64);
+            pixels.reserve(std::size_t(w) * h * 6);
+            for (int y = 0; y < h; ++y) {
+                const QRgba64* s = reinterpret_cast<const QRgba64*>(c.constScanLine(y));
+                for (int x = 0; x < w; ++x) {
+                    for (quint16 v : {s[x].red(), s[x].green(), s[x].blue()}) {
+                        pixels += char(v >> 8);
+                        pixels += char(v & 0xFF);
+                    }
+                    if (alpha) {
+                        mask += char(s[x].alpha() >> 8);
+                        mask += char(s[x].alpha() & 0xFF);
+                    }
+                }
+            }
+        } else {
+            const QImage c = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+            pixels.reserve(std::size_t(w) * h * 3);
+            for (int y = 0; y < h; ++y) {
+                const uchar* s = c.constScanLine(y);
+                if (!alpha) {
+                    pixels.append(reinterpret_cast<const char*>(s), std::size_t(w) * 3);
+                    continue;
+                }
+                for (int x = 0; x < w; ++x) {
+                    pixels.append(reinterpret_cast<const char*>(s + 4 * x), 3);
+                    mask += char(s[4 * x + 3]);
+                }
+            }
+        }
+        auto makeImage = [&](std::string data, const char* cs) {
+            QPDFObjectHandle s = out_.newStream(std::move(data));
+            QPDFObjectHandle dict = s.getDict();
+            dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+            dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+            dict.replaceKey("/Width", QPDFObjectHandle::newInteger(w));
+            dict.replaceKey("/Height", QPDFObjectHandle::newInteger(h));
+            dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(bpc));
+            dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(cs));
+            return s;
+        };
+        img = makeImage(std::move(pixels), gray ? "/DeviceGray" : "/DeviceRGB");
+        if (alpha && !mask.empty()) {
+            bool opaque = true;
+            const char full = char(0xFF);
+            for (char c : mask)
+                if (c != full) { opaque = false; break; }
+            if (!opaque)
+                img.getDict().replaceKey("/SMask", makeImage(std::move(mask), "/DeviceGray"));
+        }
+    }
+    auto [dx, dy] = statedResolution(head);
+    if (dx <= 0 || dy <= 0)
+        dx = dy = 72.0;  // an image without a stated resolution is 72 ppi
+    Placeable p;
+    p.xobject = img;
+    p.name = "/Im" + std::to_string(++counter_);
+    p.x1 = w * 72.0 / dx;
+    p.y1 = h * 72.0 / dy;
+    p.image = true;
+    return placed_[key] = p;
+}
+
+QString SourceCache::epsToPdf(const QString& file)
+{
+    // Converted once per file version; the result is kept for later runs.
+    const QFileInfo info(file);
+    const QByteArray id = QCryptographicHash::hash(
+        (file + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n') +
+         QString::number(info.lastModified().toMSecsSinceEpoch())).toUtf8(),
+        QCryptographicHash::Sha1).toHex();
+    const QString target = QDir(scratch_).filePath(QString::fromLatin1(id) + QLatin1String(".pdf"));
+    if (QFileInfo::exists(target))
+        return target;
+    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    if (gs.isEmpty())
+        throw PlaceError("Ghostscript (gs) is not installed");
+    const QString partial = target + QLatin1String(".part");
+    QProcess proc;
+    proc.setProcessChannelMode(QProcess::MergedChannels);
+    proc.start(gs, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                    QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
+                    QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + partial,
+                    QStringLiteral("-f"), file});
+    if (!proc.waitForFinished(120000)) {
+        proc.kill();
+        proc.waitForFinished(5000);
+        QFile::remove(partial);
+        throw PlaceError("Ghostscript did not finish the EPS file");
+    }
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 || !QFileInfo(partial).size()) {
+        QFile::remove(partial);
+        throw PlaceError("Ghostscript cannot read the EPS file: " +
+                         std8(QString::fromLocal8Bit(proc.readAll()).trimmed().left(300)));
+    }
+    if (!QFile::rename(partial, target) && !QFileInfo::exists(target))
+        throw PlaceError("the converted EPS file cannot be kept");
+    return target;
+}
+
+}  // namespace quillora::host

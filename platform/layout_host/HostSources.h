@@ -1,0 +1,70 @@
+#pragma once
+// Source files as the layout host places them: a page of a PDF or
+// Illustrator file as a Form XObject (its content, fonts and colours copied
+// unchanged, one XObject per source page however often it is placed), a
+// raster image as an Image XObject, an EPS file through Ghostscript.
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace quillora::host {
+
+// Why a source cannot be placed; the message names the cause for the log.
+class PlaceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One placeable thing in the output document.
+struct Placeable {
+    QPDFObjectHandle xobject;  // indirect object of the output document
+    std::string name;          // resource name on the pages ("/Fx12")
+    // The box that is centred in the frame, in the XObject's own space: the
+    // page's trim box for PDF pages, 0 0 w h for images.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int rotate = 0;          // the source page's /Rotate, clockwise, 0..270
+    double userUnit = 1.0;   // the source page's /UserUnit
+    bool image = false;      // an image is drawn through a w × h scaling
+};
+
+class SourceCache {
+public:
+    // `out` is the document being made; `scratch` a folder for converted
+    // files (EPS), which lives as long as the host.
+    SourceCache(QPDF& out, QString scratch);
+    ~SourceCache();
+
+    // The placeable for one page (from 1) of a file. Throws PlaceError.
+    const Placeable& get(const QString& path, int page);
+
+private:
+    struct PdfFile;
+    const Placeable& pdfPage(const QString& key, const QString& file, int page);
+    const Placeable& image(const QString& key, const QString& file, bool jpeg);
+    QString epsToPdf(const QString& file);
+    std::shared_ptr<PdfFile> openPdf(const QString& file);
+
+    QPDF& out_;
+    QString scratch_;
+    std::map<QString, Placeable> placed_;  // by file and page
+    std::map<QString, std::string> failed_;
+    std::map<QString, std::shared_ptr<PdfFile>> pdfs_;
+    int counter_ = 0;
+    int openFiles_ = 0;
+};
+
+// The resolution an image file states, in pixels per inch (x, y), or 0 0
+// when it states none. Read from the file's own header: JFIF or Exif for
+// JPEG, pHYs for PNG, the resolution tags of TIFF, the header of BMP.
+std::pair<double, double> statedResolution(const QByteArray& head);
+
+}  // namespace quillora::host

@@ -1,0 +1,518 @@
+#include "platform/layout_host/LayoutHost.h"
+
+#include "bridge/ScriptValueText.h"
+#include "engine/NumberText.h"
+#include "platform/layout_host/HostSources.h"
+#include "platform/layout_host/HostText.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace quillora::host {
+namespace {
+
+constexpr double kPtPerMm = 72.0 / 25.4;
+// The largest page PDF readers accept without a user unit: 14400 points.
+constexpr double kMaxPageMm = 14400.0 / kPtPerMm;
+constexpr int kMaxPages = 99999;
+
+std::string num(double v)
+{
+    if (std::fabs(v) < 5e-5)
+        return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    std::string s(buf);
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+// A value that must be a number: the whole text a decimal number, finite.
+bool strictNumber(const QString& text, double& out)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    if (!re.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
+bool strictInteger(const QString& text, long long& out)
+{
+    double v = 0;
+    if (!strictNumber(text, v) || v != std::floor(v) || std::fabs(v) > 1e15)
+        return false;
+    out = static_cast<long long>(v);
+    return true;
+}
+
+struct Swatch {
+    const char* name;
+    const char* fill;
+    const char* stroke;
+};
+
+// The colours every document knows. "Registration" prints on every plate.
+const Swatch kSwatches[] = {
+    {"None", nullptr, nullptr},
+    {"Registration", "/CSAll cs 1 scn", "/CSAll CS 1 SCN"},
+    {"Paper", "0 0 0 0 k", "0 0 0 0 K"},
+    {"Black", "0 0 0 1 k", "0 0 0 1 K"},
+    {"Cyan", "1 0 0 0 k", "1 0 0 0 K"},
+    {"Magenta", "0 1 0 0 k", "0 1 0 0 K"},
+    {"Yellow", "0 0 1 0 k", "0 0 1 0 K"},
+    {"C=100 M=0 Y=0 K=0", "1 0 0 0 k", "1 0 0 0 K"},
+    {"C=0 M=100 Y=0 K=0", "0 1 0 0 k", "0 1 0 0 K"},
+    {"C=0 M=0 Y=100 K=0", "0 0 1 0 k", "0 0 1 0 K"},
+    {"C=15 M=100 Y=100 K=0", "0.15 1 1 0 k", "0.15 1 1 0 K"},
+    {"C=75 M=5 Y=100 K=0", "0.75 0.05 1 0 k", "0.75 0.05 1 0 K"},
+    {"C=100 M=90 Y=10 K=0", "1 0.9 0.1 0 k", "1 0.9 0.1 0 K"},
+};
+
+const Swatch* findSwatch(const QString& name)
+{
+    for (const Swatch& s : kSwatches)
+        if (s.fill && name.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+class Args {
+public:
+    Args(const QString& op, const ScriptValues& values, std::size_t expected) : values_(values)
+    {
+        if (values.size() != expected)
+            throw LayoutError(QStringLiteral("%1 takes %2 values, got %3")
+                                  .arg(op).arg(expected).arg(values.size()).toStdString());
+    }
+    QString text(std::size_t i) const { return valueText(values_[i]); }
+    bool number(std::size_t i, double& out) const { return strictNumber(text(i), out); }
+    bool integer(std::size_t i, long long& out) const { return strictInteger(text(i), out); }
+
+private:
+    const ScriptValues& values_;
+};
+
+}  // namespace
+
+struct LayoutHost::Impl {
+    struct Page {
+        std::string ops;
+        std::map<std::string, QPDFObjectHandle> xobjects;
+        QPDFObjectHandle object;
+    };
+    struct Document {
+        std::unique_ptr<QPDF> pdf;
+        std::unique_ptr<SourceCache> sources;
+        double widthPt = 0, heightPt = 0;
+        QList<double> guides;
+        std::vector<Page> pages;
+        std::string master;  // lines that stand on every page
+        QPDFObjectHandle registration;
+        ~Document() { sources.reset(); }
+    };
+
+    std::unique_ptr<Document> doc;
+    QTemporaryDir scratch;
+    TextOutliner text;
+    QString lastFile;
+
+    // Millimetres from the top-left corner to PDF points.
+    double px(double mm) const { return mm * kPtPerMm; }
+    double py(double mm) const { return doc->heightPt - mm * kPtPerMm; }
+
+    Page* page(long long side)
+    {
+        if (!doc || side < 1 || side > static_cast<long long>(doc->pages.size()))
+            return nullptr;
+        return &doc->pages[std::size_t(side - 1)];
+    }
+
+    QString makedocu(const ScriptValues& values);
+    QString makerectangle(const ScriptValues& values);
+    QString makeline(const ScriptValues& values, bool onePage);
+    QString makeSehyou(const ScriptValues& values);
+    QString addText(const ScriptValues& values);
+    QString inddPage(const ScriptValues& values);
+    void activate();
+    void placeholder(Page& p, double l, double t, double b, double r, const QString& label);
+    QString writeDocument();
+};
+
+LayoutHost::LayoutHost() : d(std::make_unique<Impl>()) {}
+LayoutHost::~LayoutHost() = default;
+
+QStringList LayoutHost::swatchNames()
+{
+    QStringList names;
+    for (const Swatch& s : kSwatches)
+        names.append(QLatin1String(s.name));
+    return names;
+}
+
+bool LayoutHost::hasDocument() const { return d->doc != nullptr; }
+int LayoutHost::pageCount() const { return d->doc ? int(d->doc->pages.size()) : 0; }
+QList<double> LayoutHost::guides() const { return d->doc ? d->doc->guides : QList<double>(); }
+QString LayoutHost::lastWrittenFile() const { return d->lastFile; }
+
+QString LayoutHost::outputFolder()
+{
+    const QString env = qEnvironmentVariable("PDFQUILLORA_OUTPUT_DIR");
+    if (!env.isEmpty())
+        return QDir(env).absolutePath();
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty())
+        docs = QDir::homePath();
+    return QDir(docs).filePath(QStringLiteral("PDFQuillora"));
+}
+
+bool LayoutHost::canWork() const
+{
+    const QString folder = outputFolder();
+    if (!QDir().mkpath(folder))
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".quillora-XXXXXX")));
+    return probe.open() && probe.write("x", 1) == 1;
+}
+
+QString LayoutHost::run(const QString& operation, const ScriptValues& values)
+{
+    if (operation == QLatin1String("makedocu"))
+        return d->makedocu(values);
+    if (operation == QLatin1String("makerectangle"))
+        return d->makerectangle(values);
+    if (operation == QLatin1String("makeline"))
+        return d->makeline(values, false);
+    if (operation == QLatin1String("makeline34"))
+        return d->makeline(values, true);
+    if (operation == QLatin1String("makeSehyou"))
+        return d->makeSehyou(values);
+    if (operation == QLatin1String("AddText"))
+        return d->addText(values);
+    if (operation == QLatin1String("swatch")) {
+        QStringList quoted;
+        for (const QString& n : swatchNames())
+            quoted.append(QLatin1Char('"') + n + QLatin1Char('"'));
+        return quoted.join(QLatin1String(", "));
+    }
+    if (operation == QLatin1String("inddPage"))
+        return d->inddPage(values);
+    if (operation == QLatin1String("activate")) {
+        d->activate();
+        return QString();
+    }
+    throw LayoutError(("the layout host has no operation named " + operation).toStdString());
+}
+
+QString LayoutHost::Impl::makedocu(const ScriptValues& values)
+{
+    Args a(QStringLiteral("makedocu"), values, 6);
+    double w = 0, h = 0;
+    long long n = 0;
+    if (!a.number(0, w) || !a.number(1, h) || !a.integer(2, n) || w <= 0 || h <= 0 ||
+        w > kMaxPageMm || h > kMaxPageMm || n < 1 || n > kMaxPages)
+        return QStringLiteral("false");
+
+    auto next = std::make_unique<Document>();
+    next->pdf = std::make_unique<QPDF>();
+    next->pdf->emptyPDF();
+    next->sources = std::make_unique<SourceCache>(*next->pdf, scratch.path());
+    next->widthPt = w * kPtPerMm;
+    next->heightPt = h * kPtPerMm;
+    // Margins are guides only; they arrive as typed, so read them leniently.
+    for (std::size_t i = 3; i < 6; ++i)
+        next->guides.append(readNumber(a.text(i)));
+    // The registration colour: one separation that prints on every plate.
+    next->registration = next->pdf->makeIndirectObject(QPDFObjectHandle::parse(
+        "[/Separation /All /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [1 1 1 1] /N 1 >>]"));
+    QPDFPageDocumentHelper pages(*next->pdf);
+    next->pages.resize(std::size_t(n));
+    for (auto& p : next->pages) {
+        QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
+        dict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        dict.replaceKey("/MediaBox", QPDFObjectHandle::newArray(
+                                         QPDFObjectHandle::Rectangle(0, 0, next->widthPt, next->heightPt)));
+        dict.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+        p.object = next->pdf->makeIndirectObject(dict);
+        pages.addPage(QPDFPageObjectHelper(p.object), false);
+    }
+    doc = std::move(next);
+    return QStringLiteral("true");
+}
+
+QString LayoutHost::Impl::makerectangle(const ScriptValues& values)
+{
+    Args a(QStringLiteral("makerectangle"), values, 10);
+    long long side = 0;
+    Page* target = a.integer(0, side) ? page(side) : nullptr;
+    if (!target)
+        return QStringLiteral("1");
+    double l, t, b, r, rot, ox, oy;
+    if (!a.number(3, l) || !a.number(4, t) || !a.number(5, b) || !a.number(6, r) || !(l < r) || !(t < b))
+        return QStringLiteral("1");
+
+    const QString path = a.text(1);
+    long long sourcePage = 0;
+    const bool pageOk = a.integer(2, sourcePage) && sourcePage >= 1 && sourcePage <= 1000000000;
+    const QString label = (path.isEmpty() ? QStringLiteral("(no file)") : QFileInfo(path).fileName()) +
+                          QStringLiteral("  p.") + a.text(2);
+    if (!a.number(7, rot) || !a.number(8, ox) || !a.number(9, oy) || !pageOk) {
+        placeholder(*target, l, t, b, r, label);
+        return QStringLiteral("1");
+    }
+    const Placeable* p = nullptr;
+    try {
+        p = &doc->sources->get(path, int(sourcePage));
+    } catch (const PlaceError& e) {
+        qWarning("layout host: %s page %lld: %s", qPrintable(path), sourcePage, e.what());
+        placeholder(*target, l, t, b, r, label);
+        return QStringLiteral("1");
+    }
+
+    // The page's box is centred in the frame, turned (the page's own
+    // /Rotate first, clockwise, then the requested angle, counter-clockwise)
+    // and moved by the offsets.
+    const double phi = rot - p->rotate;
+    double c = std::cos(phi * M_PI / 180.0), s = std::sin(phi * M_PI / 180.0);
+    const double quarter = phi / 90.0;
+    if (quarter == std::floor(quarter)) {
+        const long long q = ((static_cast<long long>(quarter) % 4) + 4) % 4;
+        c = q == 0 ? 1 : q == 2 ? -1 : 0;
+        s = q == 1 ? 1 : q == 3 ? -1 : 0;
+    }
+    const double u = p->userUnit;
+    const double ma = u * c, mb = u * s, mc = -u * s, md = u * c;
+    const double bcx = (p->x0 + p->x1) / 2, bcy = (p->y0 + p->y1) / 2;
+    const double cx = px((l + r) / 2 + ox), cy = py((t + b) / 2 + oy);
+    const double me = cx - (ma * bcx + mc * bcy), mf = cy - (mb * bcx + md * bcy);
+
+    std::string& ops = target->ops;
+    ops += "q\n" + num(px(l)) + " " + num(py(b)) + " " + num(px(r) - px(l)) + " " + num(py(t) - py(b)) +
+           " re W n\n";
+    ops += num(ma) + " " + num(mb) + " " + num(mc) + " " + num(md) + " " + num(me) + " " + num(mf) + " cm\n";
+    if (p->image)
+        ops += num(p->x1) + " 0 0 " + num(p->y1) + " 0 0 cm\n";
+    ops += p->name + " Do\nQ\n";
+    target->xobjects[p->name] = p->xobject;
+    return QStringLiteral("0");
+}
+
+void LayoutHost::Impl::placeholder(Page& p, double l, double t, double b, double r, const QString& label)
+{
+    // A crossed box with the file and page, so that the operator sees at
+    // once which frame is missing its page.
+    const double x0 = px(l), x1 = px(r), y0 = py(b), y1 = py(t);
+    std::string& ops = p.ops;
+    ops += "q\n" + num(x0) + " " + num(y0) + " " + num(x1 - x0) + " " + num(y1 - y0) + " re W n\n";
+    ops += "0.5 w 0 J 0 0 0 0.6 K\n";
+    ops += num(x0) + " " + num(y0) + " " + num(x1 - x0) + " " + num(y1 - y0) + " re S\n";
+    ops += num(x0) + " " + num(y0) + " m " + num(x1) + " " + num(y1) + " l S\n";
+    ops += num(x0) + " " + num(y1) + " m " + num(x1) + " " + num(y0) + " l S\n";
+    double size = 9;
+    const double width = text.lineWidth(QString(), label, size);
+    const double room = (x1 - x0) * 0.9;
+    if (width > room && width > 0)
+        size = std::max(2.0, size * room / width);
+    const double w = text.lineWidth(QString(), label, size);
+    const double tx = (x0 + x1) / 2 - w / 2, ty = (y0 + y1) / 2 - size * 0.35;
+    const std::string glyphs = text.lineText(QString(), label, size, std::max(x0 + 1, tx), ty);
+    if (!glyphs.empty()) {
+        // A white ground under the label keeps it readable across the cross.
+        ops += "0 0 0 0 k " + num(std::max(x0 + 1, tx) - 1) + " " + num(ty - size * 0.3) + " " +
+               num(std::min(w, x1 - x0 - 2) + 2) + " " + num(size * 1.3) + " re f\n";
+        ops += "0 0 0 1 k\n" + glyphs;
+    }
+    ops += "Q\n";
+}
+
+QString LayoutHost::Impl::makeline(const ScriptValues& values, bool onePage)
+{
+    Args a(onePage ? QStringLiteral("makeline34") : QStringLiteral("makeline"), values, onePage ? 6 : 5);
+    if (!doc)
+        return QStringLiteral("1");
+    double x1, y1, x2, y2;
+    if (!a.number(0, x1) || !a.number(1, y1) || !a.number(2, x2) || !a.number(3, y2))
+        return QStringLiteral("1");
+    // The weight comes as the operator typed it; 0 is the thinnest line the
+    // output device can draw.
+    const double weight = std::max(0.0, readNumber(a.text(4)));
+    Page* target = nullptr;
+    if (onePage) {
+        long long side = 0;
+        if (!a.integer(5, side) || side < 1 || side > 2 || !(target = page(side)))
+            return QStringLiteral("1");
+    }
+    const std::string ops = "q /CSAll CS 1 SCN " + num(weight) + " w 0 J\n" + num(px(x1)) + " " +
+                            num(py(y1)) + " m " + num(px(x2)) + " " + num(py(y2)) + " l S\nQ\n";
+    (target ? target->ops : doc->master) += ops;
+    return QStringLiteral("0");
+}
+
+QString LayoutHost::Impl::makeSehyou(const ScriptValues& values)
+{
+    Args a(QStringLiteral("makeSehyou"), values, 6);
+    long long side = 0;
+    Page* target = a.integer(0, side) ? page(side) : nullptr;
+    double l, t, b, r;
+    if (!target || !a.number(1, l) || !a.number(2, t) || !a.number(3, b) || !a.number(4, r) || l > r || t > b)
+        return QStringLiteral("1");
+    const Swatch* sw = findSwatch(a.text(5));
+    if (!sw)
+        return QStringLiteral("1");
+    target->ops += std::string("q ") + sw->fill + "\n" + num(px(l)) + " " + num(py(b)) + " " +
+                   num(px(r) - px(l)) + " " + num(py(t) - py(b)) + " re f\nQ\n";
+    return QStringLiteral("0");
+}
+
+QString LayoutHost::Impl::addText(const ScriptValues& values)
+{
+    Args a(QStringLiteral("AddText"), values, 9);
+    long long side = 0;
+    Page* target = a.integer(0, side) ? page(side) : nullptr;
+    double l, t, b, r;
+    if (!target || !a.number(1, l) || !a.number(2, t) || !a.number(3, b) || !a.number(4, r) || l > r || t > b)
+        return QStringLiteral("1");
+    const Swatch* sw = findSwatch(a.text(6));
+    const double size = readNumber(a.text(7));
+    if (!sw || !(size > 0) || size > 10000)
+        return QStringLiteral("1");
+    const QRectF frame(px(l), py(b), px(r) - px(l), py(t) - py(b));
+    const std::string glyphs = text.frameText(a.text(8), a.text(5), size, frame);
+    if (glyphs.empty())
+        return a.text(5).trimmed().isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+    target->ops += "q\n" + num(frame.x()) + " " + num(frame.y()) + " " + num(frame.width()) + " " +
+                   num(frame.height()) + " re W n\n" + sw->fill + "\n" + glyphs + "Q\n";
+    return QStringLiteral("0");
+}
+
+QString LayoutHost::Impl::inddPage(const ScriptValues& values)
+{
+    Args a(QStringLiteral("inddPage"), values, 1);
+    const QString path = a.text(0);
+    QFile f(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        throw LayoutError(("cannot read the InDesign document " + path).toStdString());
+    // The page count stands in the document's XMP packet, as an element
+    // (<xmpTPg:NPages>12</xmpTPg:NPages>) or an attribute (xmpTPg:NPages="12").
+    // Documents can be large, so the file is read in pieces that overlap.
+    static const QRegularExpression re(
+        QStringLiteral("xmpTPg:NPages\\s*(?:>\\s*(\\d+)\\s*<|=\\s*[\"'](\\d+)[\"'])"));
+    constexpr qint64 chunk = 4 << 20, overlap = 256;
+    QByteArray carry;
+    while (true) {
+        const QByteArray part = f.read(chunk);
+        if (part.isEmpty())
+            break;
+        const QByteArray window = carry + part;
+        qsizetype at = window.indexOf("xmpTPg:NPages");
+        while (at >= 0) {
+            const QString near = QString::fromLatin1(window.mid(at, 200));
+            const auto m = re.match(near);
+            if (m.hasMatch() && m.capturedStart() == 0)
+                return m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+            at = window.indexOf("xmpTPg:NPages", at + 1);
+        }
+        carry = window.right(overlap);
+    }
+    if (f.error() != QFileDevice::NoError)
+        throw LayoutError(("cannot read the InDesign document " + path).toStdString());
+    return QStringLiteral("0");
+}
+
+QString LayoutHost::Impl::writeDocument()
+{
+    const QString folder = outputFolder();
+    if (!QDir().mkpath(folder))
+        throw LayoutError(("cannot create the output folder " + folder).toStdString());
+
+    for (Page& p : doc->pages) {
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        QPDFObjectHandle cs = QPDFObjectHandle::newDictionary();
+        cs.replaceKey("/CSAll", doc->registration);
+        resources.replaceKey("/ColorSpace", cs);
+        if (!p.xobjects.empty()) {
+            QPDFObjectHandle xo = QPDFObjectHandle::newDictionary();
+            for (const auto& [name, obj] : p.xobjects)
+                xo.replaceKey(name, obj);
+            resources.replaceKey("/XObject", xo);
+        }
+        p.object.replaceKey("/Resources", resources);
+        p.object.replaceKey("/Contents", doc->pdf->newStream(doc->master + p.ops));
+    }
+    QPDFObjectHandle info = doc->pdf->makeIndirectObject(QPDFObjectHandle::newDictionary());
+    info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString("PDFQuillora layout host"));
+    info.replaceKey("/CreationDate", QPDFObjectHandle::newString(
+        QDateTime::currentDateTime().toString(QStringLiteral("'D:'yyyyMMddHHmmss")).toStdString()));
+    doc->pdf->getTrailer().replaceKey("/Info", info);
+
+    QTemporaryFile part(QDir(folder).filePath(QStringLiteral(".imposition-XXXXXX.part")));
+    if (!part.open())
+        throw LayoutError(("cannot write into the output folder " + folder).toStdString());
+    part.close();
+    try {
+        QPDFWriter writer(*doc->pdf, QFile::encodeName(part.fileName()).constData());
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.write();
+    } catch (const std::exception& e) {
+        throw LayoutError(std::string("cannot write the imposed document: ") + e.what());
+    }
+    // Never overwrite: an existing name gets a running number.
+    const QString base = QStringLiteral("imposition-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1; n < 10000; ++n) {
+        const QString name = n == 1 ? base + QLatin1String(".pdf")
+                                    : base + QLatin1Char('-') + QString::number(n) + QLatin1String(".pdf");
+        const QString target = QDir(folder).filePath(name);
+        if (QFileInfo::exists(target))
+            continue;
+        if (QFile::rename(part.fileName(), target)) {
+            part.setAutoRemove(false);
+            return target;
+        }
+        if (!QFileInfo::exists(target))
+            break;
+    }
+    throw LayoutError(("cannot name the imposed document in " + folder).toStdString());
+}
+
+void LayoutHost::Impl::activate()
+{
+    if (!doc)
+        return;  // no document was made: nothing to show
+    lastFile = writeDocument();
+    if (qEnvironmentVariable("PDFQUILLORA_NO_VIEWER") == QLatin1String("1"))
+        return;
+    const bool opened = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                            ? QDesktopServices::openUrl(QUrl::fromLocalFile(lastFile))
+                            : QProcess::startDetached(QStringLiteral("xdg-open"), {lastFile});
+    if (!opened)
+        qWarning("layout host: no viewer opened %s", qPrintable(lastFile));
+}
+
+}  // namespace quillora::host

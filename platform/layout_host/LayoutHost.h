@@ -1,0 +1,61 @@
+#pragma once
+// The layout host: what carries out the layout application's nine
+// operations on this platform. It builds the layout document in memory
+// (pages, placed source pages, mark lines, filled boxes, text frames) and
+// writes it as a PDF when the run is brought to the front (`activate`).
+//
+// Coordinates arrive in millimetres from the top-left corner of a document
+// page, y downwards. A placed page turns counter-clockwise (as seen on the
+// sheet) for positive rotation angles: at 90 its head points to the left
+// side of the sheet, at -90 to the right, at 180 it stands upside down.
+//
+// Environment: PDFQUILLORA_OUTPUT_DIR overrides the output folder (default:
+// "PDFQuillora" in the user's documents folder); PDFQUILLORA_NO_VIEWER=1
+// keeps the written file from being opened in the desktop's viewer.
+
+#include "bridge/LayoutBridge.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace quillora::host {
+
+class LayoutHost {
+public:
+    LayoutHost();
+    ~LayoutHost();
+    LayoutHost(const LayoutHost&) = delete;
+    LayoutHost& operator=(const LayoutHost&) = delete;
+
+    // Carries out one operation and answers as the operation does
+    // (`activate`: an empty text). Raises LayoutError for an unknown
+    // operation, a list of the wrong length, a file that `inddPage` cannot
+    // read and an output file that `activate` cannot write.
+    QString run(const QString& operation, const ScriptValues& values);
+
+    // Whether the host can take a run: its output folder can be created and
+    // written to.
+    bool canWork() const;
+
+    // The folder that `activate` writes into.
+    static QString outputFolder();
+    // The file the last `activate` wrote (empty before).
+    QString lastWrittenFile() const;
+
+    // The swatch names every document knows, as `swatch` lists them.
+    static QStringList swatchNames();
+
+    // What the current document looks like (for tests and diagnostics).
+    bool hasDocument() const;
+    int pageCount() const;
+    // Margins kept as guides (top, bottom, left and right), millimetres.
+    QList<double> guides() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace quillora::host

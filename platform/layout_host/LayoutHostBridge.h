@@ -1,0 +1,30 @@
+#pragma once
+// The LayoutBridge backend of this platform: every operation is carried out
+// by the in-process layout host, which writes the imposed document as a PDF
+// on `activate`. Every call is traced when PDFQUILLORA_TRACE is set.
+
+#include "bridge/LayoutBridge.h"
+
+#include <memory>
+
+namespace quillora {
+
+namespace host {
+class LayoutHost;
+}
+
+class LayoutHostBridge : public LayoutBridge {
+public:
+    LayoutHostBridge();
+    ~LayoutHostBridge() override;
+
+    QString ScriptCall(const QString& operation, const ScriptValues& values) override;
+    bool isRunning() override;
+
+    host::LayoutHost& host() { return *host_; }
+
+private:
+    std::unique_ptr<host::LayoutHost> host_;
+};
+
+}  // namespace quillora

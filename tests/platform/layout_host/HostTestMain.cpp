@@ -1,0 +1,14 @@
+// The host's tests write PDFs with Qt's PDF writer and read them back with
+// poppler; both want a GUI application object (offscreen is enough).
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("PDFQUILLORA_NO_VIEWER", "1");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

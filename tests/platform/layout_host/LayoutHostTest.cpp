@@ -1,0 +1,400 @@
+// The layout host's operations one by one: what they accept, what they
+// refuse, and how they answer.
+#include "HostTestSupport.h"
+
+#include "bridge/ScriptValueText.h"
+#include "bridge/SwatchList.h"
+#include "platform/layout_host/HostSources.h"
+#include "platform/layout_host/LayoutHost.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace quillora;
+using namespace quillora::host;
+using namespace hosttest;
+
+namespace {
+
+QString frameCall(LayoutHost& host, const QString& path, const QString& page = "1",
+                  const QStringList& frame = {"10", "10", "150", "110"}, const QString& side = "1")
+{
+    return host.run("makerectangle", texts(QStringList{side, path, page} + frame + QStringList{"0", "0", "0"}));
+}
+
+}  // namespace
+
+TEST(LayoutHost, DocumentCreationAcceptsOnlyAValidDocument)
+{
+    struct Case { QStringList values; const char* reply; };
+    const Case cases[] = {
+        {{"420", "297", "2", "10", "12", "10"}, "true"},
+        {{"420.5", "297.25", "1", "", "", ""}, "true"},      // margins may be empty
+        {{"420", "297", "3", "10+5", "x", "7"}, "true"},      // margins as typed
+        {{"0", "297", "2", "10", "10", "10"}, "false"},
+        {{"420", "-1", "2", "10", "10", "10"}, "false"},
+        {{"abc", "297", "2", "10", "10", "10"}, "false"},
+        {{"420", "297", "0", "10", "10", "10"}, "false"},
+        {{"420", "297", "1.5", "10", "10", "10"}, "false"},
+        {{"420", "297", "", "10", "10", "10"}, "false"},
+        {{"6000", "297", "2", "10", "10", "10"}, "false"},    // beyond the PDF page-size limit
+        {{"420", "nan", "2", "10", "10", "10"}, "false"},
+        {{"420", "1e999", "2", "10", "10", "10"}, "false"},
+    };
+    for (const auto& c : cases) {
+        LayoutHost host;
+        EXPECT_EQ(host.run("makedocu", texts(c.values)), c.reply) << c.values.join(",").toStdString();
+        EXPECT_EQ(host.hasDocument(), QString(c.reply) == "true");
+    }
+    LayoutHost host;
+    host.run("makedocu", texts({"420", "297", "3", "10+5", "8", "7"}));
+    EXPECT_EQ(host.pageCount(), 3);
+    EXPECT_EQ(host.guides(), QList<double>({10, 8, 7}));
+}
+
+TEST(LayoutHost, NothingIsDrawnBeforeADocumentExists)
+{
+    QTemporaryDir out;
+    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
+    LayoutHost host;
+    EXPECT_EQ(frameCall(host, "/x.pdf"), "1");
+    EXPECT_EQ(host.run("makeline", texts({"0", "0", "10", "0", "0.2"})), "1");
+    EXPECT_EQ(host.run("makeline34", {QString("0"), QString("0"), QString("1"), QString("1"), QString("1"),
+                                      std::int64_t{1}}), "1");
+    EXPECT_EQ(host.run("makeSehyou", texts({"1", "0", "0", "1", "1", "Black"})), "1");
+    EXPECT_EQ(host.run("AddText", texts({"1", "0", "0", "10", "10", "a", "Black", "12", "Sans"})), "1");
+    EXPECT_EQ(host.run("activate", {}), "");
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    unsetenv("PDFQUILLORA_OUTPUT_DIR");
+}
+
+TEST(LayoutHost, MalformedCallsRaise)
+{
+    LayoutHost host;
+    EXPECT_THROW(host.run("makeRectangle", {}), LayoutError);  // names are exact
+    EXPECT_THROW(host.run("makedocu", texts({"420", "297"})), LayoutError);
+    EXPECT_THROW(host.run("makeline", texts({"1", "2", "3", "4", "5", "6"})), LayoutError);
+}
+
+TEST(LayoutHost, SwatchesAreKnownToEveryDocument)
+{
+    LayoutHost host;
+    const QString reply = host.run("swatch", {});
+    EXPECT_TRUE(reply.startsWith(R"("None", "Registration", "Paper", "Black")"));
+    const QStringList offered = readSwatchList(reply);
+    EXPECT_TRUE(offered.contains("Cyan"));
+    EXPECT_TRUE(offered.contains("C=100 M=0 Y=0 K=0"));
+    ASSERT_EQ(host.run("makedocu", texts({"200", "200", "4", "0", "0", "0"})), "true");
+    for (const QString& name : offered + QStringList{"Paper", "black"}) {
+        EXPECT_EQ(host.run("makeSehyou", texts({"1", "1", "1", "5", "5", name})), "0") << name.toStdString();
+        EXPECT_EQ(host.run("AddText", texts({"1", "1", "1", "20", "50", "x", name, "9", "Sans"})), "0")
+            << name.toStdString();
+    }
+    for (const char* bad : {"", "None", "Unknown Spot"})
+        EXPECT_EQ(host.run("makeSehyou", texts({"1", "1", "1", "5", "5", bad})), "1") << bad;
+}
+
+TEST(LayoutHost, SideArrivesAsIntegerOrText)
+{
+    LayoutHost host;
+    ASSERT_EQ(host.run("makedocu", texts({"200", "200", "4", "0", "0", "0"})), "true");
+    struct Case { ScriptValue side; const char* reply; };
+    const Case cases[] = {
+        {std::int64_t{3}, "0"}, {QString("3"), "0"}, {std::int64_t{4}, "0"}, {std::int64_t{5}, "1"},
+        {std::int64_t{0}, "1"}, {QString("-1"), "1"}, {QString("x"), "1"}, {QString(""), "1"},
+    };
+    for (const auto& c : cases) {
+        const QString text = valueText(c.side);
+        ScriptValues box{c.side, QString("1"), QString("1"), QString("5"), QString("5"), QString("Black")};
+        EXPECT_EQ(host.run("makeSehyou", box), c.reply) << text.toStdString();
+        ScriptValues words{c.side, QString("1"), QString("1"), QString("20"), QString("50"), QString("1折"),
+                           QString("Black"), QString("9"), QString("Sans")};
+        EXPECT_EQ(host.run("AddText", words), c.reply) << text.toStdString();
+    }
+    // The fold line of a folded sheet goes to side 1 or 2 only.
+    for (std::int64_t side : {1, 2})
+        EXPECT_EQ(host.run("makeline34", {QString("0"), QString("0"), QString("1"), QString("1"), QString("0.1"),
+                                          side}), "0");
+    EXPECT_EQ(host.run("makeline34", {QString("0"), QString("0"), QString("1"), QString("1"), QString("0.1"),
+                                      std::int64_t{3}}), "1");
+}
+
+TEST(LayoutHost, UnplaceableSourcesReplyOneAndLeaveAPlaceholder)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.pdf");
+    writeNumberedPdf(good, 2, 100, 140);
+    // An encrypted copy, a damaged file, an InDesign document, a file
+    // without a name extension that is not a PDF.
+    const QString locked = dir.filePath("locked.pdf");
+    {
+        QPDF q;
+        q.processFile(QFile::encodeName(good).constData());
+        QPDFWriter w(q, QFile::encodeName(locked).constData());
+        w.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+        w.write();
+    }
+    const QString damaged = dir.filePath("damaged.pdf");
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.7\n1 0 obj << /Type /Catalog ");
+    }
+    const QString indd = dir.filePath("book.indd");
+    {
+        QFile f(indd);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not really an InDesign document");
+    }
+    struct Case { QString path; QString page; QStringList frame; const char* reply; };
+    const QStringList frame{"10", "10", "150", "110"};
+    const Case cases[] = {
+        {good, "1", frame, "0"},
+        {good, "2", frame, "0"},
+        {good, "3", frame, "1"},                       // a page outside the file
+        {good, "0", frame, "1"},
+        {good, "x", frame, "1"},
+        {dir.filePath("missing.pdf"), "1", frame, "1"},
+        {"", "1", frame, "1"},                          // empty path
+        {dir.path(), "1", frame, "1"},                  // a folder
+        {locked, "1", frame, "1"},
+        {damaged, "1", frame, "1"},
+        {indd, "1", frame, "1"},
+        {good, "1", {"110", "10", "150", "10"}, "1"},   // left beyond right
+        {good, "1", {"10", "150", "10", "110"}, "1"},   // top below bottom
+        {good, "1", {"10", "10", "abc", "110"}, "1"},
+    };
+    QTemporaryDir out;
+    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
+    for (const auto& c : cases) {
+        LayoutHost host;
+        ASSERT_EQ(host.run("makedocu", texts({"200", "200", "1", "0", "0", "0"})), "true");
+        EXPECT_EQ(frameCall(host, c.path, c.page, c.frame), c.reply)
+            << c.path.toStdString() << " " << c.page.toStdString() << " " << c.frame.join(",").toStdString();
+        host.run("activate", {});
+        // A failed source still leaves a mark in a valid frame: the crossed box.
+        const QImage image = renderPage(host.lastWrittenFile(), 1, 144);
+        ASSERT_FALSE(image.isNull());
+        bool ink = false;  // along the frame's left edge: the page or the placeholder's box
+        for (double x = 10; x < 12; x += 0.1)
+            for (double y = 20; y < 140; y += 0.5)
+                ink = ink || inked(pixelAtMm(image, 144, x, y));
+        EXPECT_EQ(ink, c.frame == frame) << c.path.toStdString();
+    }
+    unsetenv("PDFQUILLORA_OUTPUT_DIR");
+}
+
+TEST(LayoutHost, ImageResolutionIsReadFromTheFile)
+{
+    auto bytes = [](std::initializer_list<int> list) {
+        QByteArray b;
+        for (int v : list)
+            b.append(char(v));
+        return b;
+    };
+    const QByteArray pngSig("\x89PNG\r\n\x1a\n", 8);
+    const QByteArray ihdr = bytes({0, 0, 0, 13}) + "IHDR" + QByteArray(13, '\0') + QByteArray(4, '\0');
+    const QByteArray phys300 = bytes({0, 0, 0, 9}) + "pHYs" + bytes({0, 0, 0x2E, 0x23, 0, 0, 0x2E, 0x23, 1}) +
+                               QByteArray(4, '\0');  // 11811 px/m = 300 ppi
+    const QByteArray physAspect = bytes({0, 0, 0, 9}) + "pHYs" + bytes({0, 0, 0, 1, 0, 0, 0, 1, 0}) +
+                                  QByteArray(4, '\0');
+    const QByteArray idat = bytes({0, 0, 0, 0}) + "IDAT" + QByteArray(4, '\0');
+    auto jfif = [&](int units, int x, int y) {
+        return bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 16}) + QByteArray("JFIF\0", 5) +
+               bytes({1, 2, units, x >> 8, x & 0xFF, y >> 8, y & 0xFF, 0, 0}) + bytes({0xFF, 0xDA});
+    };
+    auto bmp = [&](int ppm) {
+        QByteArray b = "BM" + QByteArray(12, '\0') + bytes({40, 0, 0, 0}) + QByteArray(32, '\0');
+        for (int i = 0; i < 4; ++i)
+            b[38 + i] = b[42 + i] = char((ppm >> (8 * i)) & 0xFF);
+        return b;
+    };
+    // TIFF, little-endian: IFD with XResolution 150/1 and unit inch.
+    QByteArray tiff = bytes({'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0,
+                             26, 1, 5, 0, 1, 0, 0, 0, 38, 0, 0, 0,       // 282 RATIONAL at 38
+                             40, 1, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0,        // 296 SHORT 2 (inch)
+                             0, 0, 0, 0,
+                             150, 0, 0, 0, 1, 0, 0, 0});
+    QByteArray tiffCm = tiff;
+    tiffCm[30] = 3;  // centimetres
+    struct Case { const char* name; QByteArray head; double ppi; };
+    const Case cases[] = {
+        {"png 300", pngSig + ihdr + phys300 + idat, 300},
+        {"png without pHYs", pngSig + ihdr + idat, 0},
+        {"png aspect only", pngSig + ihdr + physAspect + idat, 0},
+        {"jpeg dpi", jfif(1, 200, 200), 200},
+        {"jpeg dpcm", jfif(2, 100, 100), 254},
+        {"jpeg aspect only", jfif(0, 1, 1), 0},
+        {"bmp 3780 px/m", bmp(3780), 96.012},
+        {"bmp zero", bmp(0), 0},
+        {"tiff inch", tiff, 150},
+        {"tiff cm", tiffCm, 381},
+        {"gif", QByteArray("GIF89a") + QByteArray(20, '\0'), 0},
+        {"truncated", QByteArray("\xFF\xD8\xFF\xE0\x00", 5), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(statedResolution(c.head).first, c.ppi, 0.01) << c.name;
+}
+
+TEST(LayoutHost, ImagesComeInAtTheSizeTheirResolutionGives)
+{
+    QTemporaryDir dir;
+    QImage red(120, 60, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    struct Case { const char* name; const char* format; int dpi; };
+    const Case cases[] = {
+        {"a.png", "png", 300}, {"c.jpg", "jpeg", 150}, {"d.tif", "tiff", 200}, {"e.bmp", "bmp", 0},
+    };
+    for (const auto& c : cases) {
+        QImage img = red;
+        img.setDotsPerMeterX(qRound(c.dpi / 0.0254));
+        img.setDotsPerMeterY(qRound(c.dpi / 0.0254));
+        const QString path = dir.filePath(c.name);
+        ASSERT_TRUE(img.save(path, c.format)) << c.name;
+        if (!c.dpi) {
+            // No stated resolution at all: 72 ppi.
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(38));
+            f.write(QByteArray(8, '\0'));
+        }
+        const double expectedMm = 120.0 / (c.dpi ? c.dpi : 72) * 25.4;
+
+        QTemporaryDir out;
+        setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
+        LayoutHost host;
+        ASSERT_EQ(host.run("makedocu", texts({"200", "200", "1", "0", "0", "0"})), "true");
+        ASSERT_EQ(frameCall(host, path, "1", {"0", "0", "200", "200"}), "0") << c.name;
+        host.run("activate", {});
+        const double dpi = 144;
+        const QImage page = renderPage(host.lastWrittenFile(), 1, dpi);
+        int redColumns = 0;
+        const int row = page.height() / 2;
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, row);
+            redColumns += qRed(p) > 200 && qGreen(p) < 60;
+        }
+        EXPECT_NEAR(redColumns / dpi * 25.4, expectedMm, 0.5) << c.name;
+        // An image has one page only.
+        EXPECT_EQ(frameCall(host, path, "2", {"0", "0", "200", "200"}), "1") << c.name;
+        unsetenv("PDFQUILLORA_OUTPUT_DIR");
+    }
+}
+
+TEST(LayoutHost, JpegIsEmbeddedAsItIs)
+{
+    QTemporaryDir dir;
+    QImage img(64, 32, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    const QString path = dir.filePath("photo.jpeg");
+    ASSERT_TRUE(img.save(path, "jpeg"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QTemporaryDir out;
+    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
+    LayoutHost host;
+    host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"}));
+    ASSERT_EQ(frameCall(host, path, "1", {"0", "0", "100", "100"}), "0");
+    host.run("activate", {});
+    QPDF q;
+    q.processFile(QFile::encodeName(host.lastWrittenFile()).constData());
+    int jpegs = 0;
+    for (auto& o : q.getAllObjects()) {
+        if (o.isStream() && o.getDict().getKey("/Filter").isNameAndEquals("/DCTDecode")) {
+            ++jpegs;
+            const auto raw = o.getRawStreamData();
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(raw->getBuffer()), int(raw->getSize())), bytes);
+        }
+    }
+    EXPECT_EQ(jpegs, 1);
+    unsetenv("PDFQUILLORA_OUTPUT_DIR");
+}
+
+TEST(LayoutHost, EpsIsConvertedOnceAndPlaced)
+{
+    QTemporaryDir dir;
+    const QString eps = dir.filePath("logo.eps");
+    {
+        QFile f(eps);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 100 100 244 172\n"
+                "0 0 1 setrgbcolor 100 100 144 72 rectfill showpage\n%%EOF\n");
+    }
+    QTemporaryDir out;
+    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
+    LayoutHost host;
+    host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"}));
+    ASSERT_EQ(frameCall(host, eps, "1", {"0", "0", "100", "100"}), "0");
+    ASSERT_EQ(frameCall(host, eps, "1", {"0", "0", "100", "100"}), "0");
+    host.run("activate", {});
+    // 144 × 72 pt of blue, cropped to its bounding box and centred.
+    const QImage page = renderPage(host.lastWrittenFile(), 1, 72);
+    EXPECT_EQ(qBlue(pixelAtMm(page, 72, 50, 50)), 255);
+    EXPECT_LT(qRed(pixelAtMm(page, 72, 50, 50)), 50);
+    EXPECT_FALSE(inked(pixelAtMm(page, 72, 50, 50 + 15)));  // 72 pt is 25.4 mm high
+    EXPECT_TRUE(inked(pixelAtMm(page, 72, 50 + 24, 50)));   // 144 pt is 50.8 mm wide
+    unsetenv("PDFQUILLORA_OUTPUT_DIR");
+}
+
+TEST(LayoutHost, InDesignPageCountFromXmp)
+{
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    QByteArray big(5 * 1024 * 1024, 'x');
+    const QByteArray tag = "<xmpTPg:NPages>48</xmpTPg:NPages>";
+    big.replace(4 * 1024 * 1024 - 10, tag.size(), tag);  // across the reading boundary
+    struct Case { QString path; const char* reply; };
+    const Case cases[] = {
+        {write("a.indd", "junk<xmpTPg:NPages>12</xmpTPg:NPages>junk"), "12"},
+        {write("b.indd", "<rdf:Description xmpTPg:NPages=\"7\" xmlns:xmpTPg=\"x\"/>"), "7"},
+        {write("c.indd", "<rdf:Description xmpTPg:MaxPageSize=\"1\"/>"), "0"},
+        {write("d.indd", ""), "0"},
+        {write("e.indd", big), "48"},
+    };
+    LayoutHost host;
+    for (const auto& c : cases)
+        EXPECT_EQ(host.run("inddPage", texts({c.path})), c.reply) << c.path.toStdString();
+    EXPECT_THROW(host.run("inddPage", texts({dir.filePath("missing.indd")})), LayoutError);
+    EXPECT_THROW(host.run("inddPage", texts({dir.path()})), LayoutError);
+}
+
+TEST(LayoutHost, OutputFolderAndFileNames)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("new/folder");
+    setenv("PDFQUILLORA_OUTPUT_DIR", out.toLocal8Bit().constData(), 1);
+    LayoutHost host;
+    EXPECT_TRUE(host.canWork());
+    EXPECT_TRUE(QFileInfo(out).isDir());
+    host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"}));
+    host.run("activate", {});
+    host.run("activate", {});  // the same second: a new name, nothing overwritten
+    const QStringList files = QDir(out).entryList({"*.pdf"}, QDir::Files);
+    EXPECT_EQ(files.size(), 2);
+    EXPECT_TRUE(QDir(out).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+
+    // A folder that cannot exist: the host cannot work and writing fails loudly.
+    QFile blocker(dir.filePath("plain-file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    setenv("PDFQUILLORA_OUTPUT_DIR", (blocker.fileName() + "/sub").toLocal8Bit().constData(), 1);
+    EXPECT_FALSE(host.canWork());
+    EXPECT_THROW(host.run("activate", {}), LayoutError);
+    unsetenv("PDFQUILLORA_OUTPUT_DIR");
+}
