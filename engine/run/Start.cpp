@@ -1,5 +1,7 @@
 #include "engine/run/Start.h"
 
+#include "bridge/LayoutQueries.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -30,7 +32,7 @@ bool inddversion(LayoutBridge& bridge, std::chrono::milliseconds timeout)
     std::thread([answer, &bridge] {
         bool running = false;
         try {
-            running = bridge.isRunning();
+            running = quillora::inddversion(bridge);
         } catch (...) {
             running = false;
         }

@@ -1,0 +1,76 @@
+#include "shell/dialogs/QtRunUi.h"
+
+#include "shell/dialogs/Window3.h"
+#include "shell/dialogs/YesNo.h"
+
+#include <QMessageBox>
+
+namespace quillora {
+
+QtRunUi::QtRunUi(QWidget* parent) : parent_(parent) {}
+QtRunUi::~QtRunUi() = default;
+
+Window3& QtRunUi::window3()
+{
+    if (!window3_)
+        window3_ = std::make_unique<Window3>();
+    return *window3_;
+}
+
+YesNo& QtRunUi::yesNo()
+{
+    if (!yesNo_) {
+        yesNo_ = std::make_unique<YesNo>(parent_.data());
+        if (!icon_.isNull())
+            yesNo_->setIconPicture(icon_);
+    }
+    return *yesNo_;
+}
+
+void QtRunUi::setIconPicture(const QPixmap& picture)
+{
+    icon_ = picture;
+    if (yesNo_)
+        yesNo_->setIconPicture(picture);
+}
+
+void QtRunUi::message(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent_.data());
+    box.setObjectName(QStringLiteral("runMessage"));
+    box.exec();
+}
+
+bool QtRunUi::askYesNo(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No, parent_.data());
+    box.setObjectName(QStringLiteral("runQuestion"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtRunUi::askBlankPages() { return yesNo().ask(); }
+
+void QtRunUi::progressShow() { window3().showWithoutWaiting(); }
+void QtRunUi::progressHide() { window3().hide(); }
+
+void QtRunUi::progressSetVisible(ProgressControl control, bool visible)
+{
+    Window3& w = window3();
+    QWidget* target = nullptr;
+    switch (control) {
+    case ProgressControl::ProgressBar1: target = w.ProgressBar1(); break;
+    case ProgressControl::PageNum: target = w.PageNum(); break;
+    case ProgressControl::StaticText1: target = w.StaticText1(); break;
+    case ProgressControl::ChasingArrows1: target = w.ChasingArrows1(); break;
+    case ProgressControl::StaticText2: target = w.StaticText2(); break;
+    }
+    target->setVisible(visible);
+}
+
+void QtRunUi::progressSetValue(int percent) { window3().ProgressBar1()->setValue(percent); }
+void QtRunUi::progressSetCounter(const QString& text) { window3().PageNum()->setText(text); }
+void QtRunUi::progressRepaint() { window3().repaintNow(); }
+
+}  // namespace quillora

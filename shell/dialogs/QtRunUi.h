@@ -1,0 +1,51 @@
+#pragma once
+// What an imposition run shows, as Qt windows: message boxes, the yes/no
+// question, the blank-page dialog YesNo and the progress window Window3.
+// Each window is made on first use and then kept, hidden between uses.
+
+#include "engine/run/RunUi.h"
+
+#include <QPixmap>
+#include <QPointer>
+
+#include <memory>
+
+class QWidget;
+
+namespace quillora {
+
+class Window3;
+class YesNo;
+
+class QtRunUi : public RunUi {
+public:
+    // parent: the window the message boxes belong to (the main window).
+    explicit QtRunUi(QWidget* parent = nullptr);
+    ~QtRunUi() override;
+
+    void message(const QString& text) override;
+    bool askYesNo(const QString& text) override;
+    QString askBlankPages() override;
+
+    void progressShow() override;
+    void progressHide() override;
+    void progressSetVisible(ProgressControl control, bool visible) override;
+    void progressSetValue(int percent) override;
+    void progressSetCounter(const QString& text) override;
+    void progressRepaint() override;
+
+    // The single instances, created hidden on first use.
+    Window3& window3();
+    YesNo& yesNo();
+
+    // The blank-page dialog's icon (the picture "icon32").
+    void setIconPicture(const QPixmap& picture);
+
+private:
+    QPointer<QWidget> parent_;
+    std::unique_ptr<Window3> window3_;
+    std::unique_ptr<YesNo> yesNo_;
+    QPixmap icon_;
+};
+
+}  // namespace quillora

@@ -1,0 +1,257 @@
+// The progress window and the blank-page dialog as Qt windows, and a whole
+// start driven through them with the modal boxes answered by a timer.
+
+#include "engine/run/Start.h"
+#include "shell/dialogs/QtRunUi.h"
+#include "shell/dialogs/Window3.h"
+#include "shell/dialogs/YesNo.h"
+#include "tests/engine/run/RunFakes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+using namespace quillora;
+
+namespace {
+
+// Answers every modal window that comes up: message boxes with their
+// default button, the blank-page dialog with `blankAnswer`.
+class ModalAnswerer : public QObject {
+public:
+    QStringList seen;
+    QString blankAnswer = QStringLiteral("OK");
+    explicit ModalAnswerer()
+    {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, [this] { answer(); });
+        timer_.start();
+    }
+
+private:
+    void answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen << box->text();
+            box->defaultButton() ? box->defaultButton()->click() : box->accept();
+        } else if (auto* dialog = qobject_cast<YesNo*>(modal)) {
+            seen << QStringLiteral("YesNo");
+            if (blankAnswer == QLatin1String("OK"))
+                QTest::keyClick(dialog, Qt::Key_Return);
+            else if (blankAnswer == QLatin1String("Cancel"))
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->close();
+        }
+    }
+    QTimer timer_;
+};
+
+}  // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void progressWindowForm();
+    void blankPageDialogForm();
+    void blankPageDialogAnswers_data();
+    void blankPageDialogAnswers();
+    void progressPhasesAndSteps();
+    void wholeStartThroughTheWindows();
+    void cancelledStartThroughTheWindows();
+};
+
+void DialogsTest::progressWindowForm()
+{
+    QtRunUi ui;
+    Window3& w = ui.window3();
+    QCOMPARE(&w, &ui.window3());  // one instance
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.windowTitle(), QStringLiteral("PDFQuillora OS X 2"));
+    QCOMPARE(w.size(), QSize(280, 60));
+    QCOMPARE(w.minimumSize(), QSize(280, 60));
+    QCOMPARE(w.maximumSize(), QSize(280, 60));
+    QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMinMaxButtonsHint));
+
+    QCOMPARE(w.ProgressBar1()->geometry(), QRect(10, 10, 260, 12));
+    QCOMPARE(w.ProgressBar1()->maximum(), 100);
+    QCOMPARE(w.ProgressBar1()->value(), 0);
+    QCOMPARE(w.StaticText1()->geometry(), QRect(98, 34, 172, 20));
+    QCOMPARE(w.StaticText1()->text(), QStringLiteral("貼り込み中しばらくお待ち下さい。"));
+    QCOMPARE(w.PageNum()->geometry(), QRect(10, 34, 76, 20));
+    QVERIFY(w.PageNum()->text().isEmpty());
+    QVERIFY(w.PageNum()->alignment() & Qt::AlignRight);
+    QCOMPARE(w.ChasingArrows1()->geometry(), QRect(58, 22, 16, 16));
+    QCOMPARE(w.StaticText2()->geometry(), QRect(98, 19, 95, 20));
+    QCOMPARE(w.StaticText2()->text(), QStringLiteral("面付け作業中..."));
+    QCOMPARE(w.StaticText2()->font().pointSize(), 12);
+    QCOMPARE(w.StaticText1()->font().pointSize(), 10);
+
+    QVERIFY(!w.ProgressBar1()->isVisibleTo(&w));
+    QVERIFY(!w.PageNum()->isVisibleTo(&w));
+    QVERIFY(w.StaticText1()->isVisibleTo(&w));
+    QVERIFY(w.ChasingArrows1()->isVisibleTo(&w));
+    QVERIFY(w.StaticText2()->isVisibleTo(&w));
+}
+
+void DialogsTest::blankPageDialogForm()
+{
+    QtRunUi ui;
+    YesNo& d = ui.yesNo();
+    QCOMPARE(&d, &ui.yesNo());
+    QVERIFY(!d.isVisible());
+    QVERIFY(d.ans.isEmpty());
+    QCOMPARE(d.windowTitle(), QStringLiteral("名称未設定"));
+    QCOMPARE(d.size(), QSize(300, 100));
+    QVERIFY(d.isModal());
+    QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(d.StaticText1()->text(), QStringLiteral("面付けページ数が足りません。\n白ページを追加します。"));
+    QCOMPARE(d.StaticText1()->geometry(), QRect(86, 16, 163, 34));
+    QCOMPARE(d.PushButton1()->text(), QStringLiteral("Cancel"));
+    QCOMPARE(d.PushButton1()->geometry(), QRect(125, 63, 69, 20));
+    QCOMPARE(d.PushButton2()->text(), QStringLiteral("OK"));
+    QCOMPARE(d.PushButton2()->geometry(), QRect(213, 63, 69, 20));
+    QVERIFY(d.PushButton2()->isDefault());
+    QCOMPARE(d.Canvas1()->geometry(), QRect(20, 16, 32, 32));
+
+    QPixmap icon(32, 32);
+    icon.fill(Qt::red);
+    ui.setIconPicture(icon);
+    QVERIFY(!d.Canvas1()->pixmap().isNull());
+}
+
+void DialogsTest::blankPageDialogAnswers_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Return") << "OK" << "OK";
+    QTest::newRow("Escape") << "Cancel" << "Cancel";
+    QTest::newRow("closed by the window system") << "close" << "Cancel";
+}
+
+void DialogsTest::blankPageDialogAnswers()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, expected);
+    QtRunUi ui;
+    ModalAnswerer answerer;
+    answerer.blankAnswer = how;
+    // Twice: the hidden dialog is reused and its old answer never carries over.
+    for (int i = 0; i < 2; ++i) {
+        ui.yesNo().ans = i == 0 ? QStringLiteral("OK") : QStringLiteral("Cancel");
+        QCOMPARE(ui.askBlankPages(), expected);
+        QCOMPARE(ui.yesNo().ans, expected);
+        QVERIFY(!ui.yesNo().isVisible());
+    }
+    // The buttons themselves.
+    ui.yesNo().PushButton1_Action();
+    QCOMPARE(ui.yesNo().ans, QStringLiteral("Cancel"));
+    ui.yesNo().PushButton2_Action();
+    QCOMPARE(ui.yesNo().ans, QStringLiteral("OK"));
+}
+
+void DialogsTest::progressPhasesAndSteps()
+{
+    QtRunUi ui;
+    Session s;
+    runtest::setUp(s, 2, 16);
+    runtest::FakeBridge bridge;
+    runtest::FakeSteps fake;
+    auto steps = fake.steps();
+    Window3& w = ui.window3();
+
+    bool checkedMarksPhase = false;
+    steps.makeTonbo = [&](Session&, LayoutBridge&) {
+        checkedMarksPhase = w.isVisible() && w.ChasingArrows1()->isVisible() && w.StaticText2()->isVisible() &&
+                            !w.ProgressBar1()->isVisible() && !w.PageNum()->isVisible() &&
+                            !w.StaticText1()->isVisible();
+        return true;
+    };
+    QStringList counters;
+    QList<int> values;
+    auto grid = steps.addPage;
+    steps.addPage = [&](Session& ss, LayoutBridge& b, const MakeRuvuvora::ProgressStep& p,
+                        const MakeRuvuvora::GridMarkHooks& h) {
+        const bool placingPhase = w.ProgressBar1()->isVisible() && w.PageNum()->isVisible() &&
+                                  w.StaticText1()->isVisible() && !w.ChasingArrows1()->isVisible() &&
+                                  !w.StaticText2()->isVisible();
+        if (!placingPhase)
+            return false;
+        return grid(ss, b,
+                    [&](std::int64_t n) {
+                        p(n);
+                        counters << w.PageNum()->text();
+                        values << w.ProgressBar1()->value();
+                    },
+                    h);
+    };
+
+    QVERIFY(MakeRuvuvora::Ruvuvorasagyou(s, bridge, ui, steps));
+    QVERIFY(checkedMarksPhase);
+    QCOMPARE(counters.size(), 16);
+    QCOMPARE(counters.first(), QStringLiteral("1/16"));
+    QCOMPARE(counters[2], QStringLiteral("3/16"));
+    QCOMPARE(counters.last(), QStringLiteral("16/16"));
+    QCOMPARE(values.first(), 6);
+    QCOMPARE(values.last(), 100);
+    QVERIFY(!w.isVisible());
+
+    // A folded run right after keeps the bar and counter of the last steps.
+    Session folded;
+    runtest::setUp(folded, 4, 6);
+    bool keptOld = false;
+    steps.addPage34 = [&](Session&, LayoutBridge&) {
+        keptOld = w.PageNum()->text() == QLatin1String("16/16") && w.ProgressBar1()->value() == 100;
+        return true;
+    };
+    QVERIFY(MakeRuvuvora::Ruvuvorasagyou(folded, bridge, ui, steps));
+    QVERIFY(keptOld);
+}
+
+void DialogsTest::wholeStartThroughTheWindows()
+{
+    QtRunUi ui;
+    ModalAnswerer answerer;
+    Session s;
+    runtest::setUp(s, 2, 13);
+    s.form.setChecked(QStringLiteral("naktojiregi"), true);
+    s.form.setText(QStringLiteral("PageY"), QStringLiteral("40"));  // room for one signature only
+    runtest::FakeBridge bridge;
+    runtest::FakeSteps fake;
+
+    const auto outcome = Window1::PushButton11_Action(s, bridge, ui, fake.steps());
+
+    QCOMPARE(outcome, Window1::StartOutcome::Succeeded);
+    QCOMPARE(answerer.seen,
+             (QStringList{QStringLiteral("中綴じ鞍レジスターを付ける高さがありません。\n1台までしか付きません。\n継続しますか？"),
+                          QStringLiteral("YesNo"), QStringLiteral("面付けが終わりました。")}));
+    QCOMPARE(s.pages.rowCount(), 16);
+    QCOMPARE(s.pages.cell(15, 1), QStringLiteral("白ページ"));
+    QVERIFY(!ui.window3().isVisible());
+    QCOMPARE(ui.window3().PageNum()->text(), QStringLiteral("16/16"));
+    QCOMPARE(bridge.ops().last(), QStringLiteral("activate"));
+}
+
+void DialogsTest::cancelledStartThroughTheWindows()
+{
+    QtRunUi ui;
+    ModalAnswerer answerer;
+    answerer.blankAnswer = QStringLiteral("close");
+    Session s;
+    runtest::setUp(s, 1, 3);
+    runtest::FakeBridge bridge;
+    runtest::FakeSteps fake;
+    QCOMPARE(Window1::PushButton11_Action(s, bridge, ui, fake.steps()), Window1::StartOutcome::Cancelled);
+    QCOMPARE(answerer.seen, QStringList{QStringLiteral("YesNo")});
+    QCOMPARE(s.pages.rowCount(), 3);
+    QVERIFY(bridge.calls.empty());
+}
+
+QTEST_MAIN(DialogsTest)
+#include "DialogsTest.moc"
