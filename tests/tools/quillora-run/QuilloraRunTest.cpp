@@ -1,0 +1,328 @@
+// The headless run tool end to end: a generated source PDF, one press of the
+// start button through the real layout host, and the written PDF read back.
+
+#include "engine/PageOrder.h"
+#include "engine/Session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <poppler-qt6.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// A source PDF whose page n carries the word "Pnn" near its middle.
+void makeSource(const QString& path, int pages)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+    QPDFPageDocumentHelper pagesHelper(pdf);
+    for (int n = 1; n <= pages; ++n) {
+        const std::string content =
+            "BT /F1 48 Tf 150 300 Td (" + QStringLiteral("P%1").arg(n, 2, 10, QLatin1Char('0')).toStdString() +
+            ") Tj ET";
+        QPDFObjectHandle page =
+            pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 420 595] >>"));
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+        QPDFObjectHandle resources = QPDFObjectHandle::parse("<< /Font << >> >>");
+        resources.getKey("/Font").replaceKey("/F1", font);
+        page.replaceKey("/Resources", resources);
+        pagesHelper.addPage(QPDFPageObjectHelper(page), false);
+    }
+    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    writer.write();
+}
+
+struct Word {
+    QString text;
+    QRectF box;  // points, y downwards
+};
+
+struct Frame {
+    int side = 0;
+    int page = 0;
+    QRectF rect;  // points
+};
+
+constexpr double ptPerMm = 72.0 / 25.4;
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QStringList pdfs;           // files written into the output folder
+    std::vector<QJsonObject> trace;
+    QString dir;
+
+    std::vector<QJsonObject> calls(const QString& op) const
+    {
+        std::vector<QJsonObject> found;
+        for (const auto& t : trace)
+            if (t.value("op").toString() == op)
+                found.push_back(t);
+        return found;
+    }
+    std::vector<Frame> frames() const
+    {
+        std::vector<Frame> found;
+        for (const auto& c : calls("makerectangle")) {
+            const QJsonArray v = c.value("values").toArray();
+            auto mm = [&](int i) { return v[i].toString().toDouble() * ptPerMm; };
+            Frame f;
+            f.side = v[0].toString().toInt();
+            f.page = v[2].toString().toInt();
+            f.rect = QRectF(QPointF(mm(3), mm(4)), QPointF(mm(6), mm(5)));
+            found.push_back(f);
+        }
+        return found;
+    }
+};
+
+class QuilloraRun : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString outDir() const { return dir.filePath("out"); }
+    QString tracePath() const { return dir.filePath("trace.jsonl"); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+    }
+
+    Result run(const QStringList& args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PDFQUILLORA_OUTPUT_DIR", outDir());
+        env.insert("PDFQUILLORA_NO_VIEWER", "1");
+        env.insert("PDFQUILLORA_TRACE", tracePath());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(QUILLORA_RUN_TOOL), args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        Result r;
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.dir = outDir();
+        for (const QString& f : QDir(outDir()).entryList(QDir::Files))
+            r.pdfs << QDir(outDir()).filePath(f);
+        QFile trace(tracePath());
+        if (trace.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : trace.readAll().split('\n')) {
+                if (line.trimmed().isEmpty())
+                    continue;
+                QJsonParseError error;
+                const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+                EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+                r.trace.push_back(doc.object());
+            }
+        }
+        return r;
+    }
+};
+
+// Words of every page of a PDF, and the page sizes.
+std::vector<std::vector<Word>> readWords(const QString& path, std::vector<QSizeF>* sizes = nullptr)
+{
+    std::vector<std::vector<Word>> pages;
+    auto doc = Poppler::Document::load(path);
+    if (!doc)
+        return pages;
+    for (int i = 0; i < doc->numPages(); ++i) {
+        auto page = doc->page(i);
+        if (sizes)
+            sizes->push_back(page->pageSizeF());
+        std::vector<Word> words;
+        for (const auto& box : page->textList())
+            words.push_back({box->text(), box->boundingBox()});
+        pages.push_back(words);
+    }
+    return pages;
+}
+
+QString word(int page) { return QStringLiteral("P%1").arg(page, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+TEST_F(QuilloraRun, SixteenPageSaddleStitchedFourPageJobGivesTwoSheets)
+{
+    makeSource(dir.filePath("book.pdf"), 16);
+    const Result r = run({"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=2", "--set", "Nakatoji=1",
+                          "--add", "book.pdf"});
+
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("message: 面付けが終わりました。\n"));
+    ASSERT_EQ(r.pdfs.size(), 1);
+
+    // The document: four sides (two sheets) at the plate size it asked for.
+    const auto docs = r.calls("makedocu");
+    ASSERT_EQ(docs.size(), 1u);
+    const QJsonArray docValues = docs[0].value("values").toArray();
+    EXPECT_EQ(docValues[2].toString(), "4");
+    std::vector<QSizeF> sizes;
+    const auto pages = readWords(r.pdfs[0], &sizes);
+    ASSERT_EQ(pages.size(), 4u);
+    for (const QSizeF& size : sizes) {
+        EXPECT_NEAR(size.width(), docValues[0].toString().toDouble() * ptPerMm, 0.01);
+        EXPECT_NEAR(size.height(), docValues[1].toString().toDouble() * ptPerMm, 0.01);
+    }
+
+    // The page order of a saddle-stitched, left-bound, foot-closed four-page
+    // job, slot by slot.
+    quillora::Session order;
+    order.run.PNum = 16;
+    order.run.Pl.assign(16, 0);
+    MakeRuvuvora::PageList4(order);
+
+    const auto frames = r.frames();
+    ASSERT_EQ(frames.size(), 16u);
+    std::map<QString, int> seen;
+    for (const auto& side : pages)
+        for (const auto& w : side)
+            ++seen[w.text];
+    for (int slot = 0; slot < 16; ++slot) {
+        const Frame& f = frames[std::size_t(slot)];
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        EXPECT_EQ(f.side, slot / 4 + 1);
+        EXPECT_EQ(f.page, order.run.Pl[std::size_t(slot)]);
+        // The page's word is on that side, inside that frame.
+        const auto& words = pages[std::size_t(f.side - 1)];
+        const auto it = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == word(f.page); });
+        ASSERT_NE(it, words.end()) << word(f.page).toStdString();
+        EXPECT_TRUE(f.rect.contains(it->box.center()))
+            << word(f.page).toStdString() << " at " << it->box.center().x() << "," << it->box.center().y();
+    }
+    // Every source page once.
+    for (int n = 1; n <= 16; ++n)
+        EXPECT_EQ(seen[word(n)], 1) << word(n).toStdString();
+    EXPECT_EQ(int(seen.size()), 16);
+
+    // Marks were drawn, and the run ended with activate.
+    EXPECT_FALSE(r.calls("makeline").empty());
+    ASSERT_FALSE(r.trace.empty());
+    EXPECT_EQ(r.trace.back().value("op").toString(), "activate");
+    EXPECT_TRUE(r.trace.back().value("reply").isNull());
+}
+
+TEST_F(QuilloraRun, SixPageThreePanelJobFollowsThePageOrderFields)
+{
+    makeSource(dir.filePath("leaflet.pdf"), 6);
+    const Result r = run({"--set", "ruvuvora=4", "--set", "PageX=100", "--set", "PageY=210", "--set",
+                          "omotePage=5,6,1", "--set", "uraPage=2,3,4", "--add", "leaflet.pdf"});
+
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("message: 面付けが終わりました。\n"));
+    ASSERT_EQ(r.pdfs.size(), 1);
+    const auto pages = readWords(r.pdfs[0]);
+    ASSERT_EQ(pages.size(), 2u);
+
+    const QStringList expected[2] = {{"P05", "P06", "P01"}, {"P02", "P03", "P04"}};
+    for (int side = 0; side < 2; ++side) {
+        auto words = pages[std::size_t(side)];
+        std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.box.x() < b.box.x(); });
+        QStringList left_to_right;
+        for (const auto& w : words)
+            left_to_right << w.text;
+        EXPECT_EQ(left_to_right, expected[side]) << "side " << side + 1;
+    }
+    const auto frames = r.frames();
+    ASSERT_EQ(frames.size(), 6u);
+    for (const Frame& f : frames) {
+        const auto& words = pages[std::size_t(f.side - 1)];
+        const auto it = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == word(f.page); });
+        ASSERT_NE(it, words.end());
+        EXPECT_TRUE(f.rect.contains(it->box.center())) << word(f.page).toStdString();
+    }
+}
+
+TEST_F(QuilloraRun, ShortListIsFilledWithBlankPagesThatGetNoFrame)
+{
+    makeSource(dir.filePath("three.pdf"), 3);
+    const Result r = run({"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add", "three.pdf"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("message: 面付けページ数が足りません。\\r白ページを追加します。\n"
+                                    "message: 面付けが終わりました。\n"));
+    EXPECT_EQ(r.frames().size(), 3u);
+    ASSERT_EQ(r.pdfs.size(), 1);
+    EXPECT_EQ(readWords(r.pdfs[0]).size(), 2u);
+}
+
+TEST_F(QuilloraRun, RefusedOrCancelledStartChangesNothing)
+{
+    makeSource(dir.filePath("five.pdf"), 5);
+    struct Case {
+        const char* name;
+        QStringList args;
+        QString out;
+    };
+    const std::vector<Case> cases{
+        {"no layout", {"--set", "PageX=148", "--set", "PageY=210", "--add", "five.pdf"},
+         "message: 必要な数値が設定されていません。もう一度確認して下さい。\n"},
+        {"empty list", {"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=1"},
+         "message: 貼り込むPDFをリストに登録してから開始して下さい。\n"},
+        {"page order names no row",
+         {"--set", "ruvuvora=4", "--set", "PageX=100", "--set", "PageY=210", "--set", "omotePage=1,2,3", "--set",
+          "uraPage=4,5,9", "--add", "five.pdf"},
+         "message: 面付けページ数が足りません。\\r白ページを追加します。\n"
+         "message: 必要な数値が設定されていません。もう一度確認して下さい。\n"},
+        {"blank pages refused",
+         {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add", "five.pdf", "--answer", "cancel"},
+         "message: 面付けページ数が足りません。\\r白ページを追加します。\n"},
+        {"register-mark warning answered no",
+         {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=20", "--set", "naktojiregi=1", "--add",
+          "five.pdf", "--blank", "--blank", "--blank", "--no"},
+         "message: 中綴じ鞍レジスターを付ける高さがありません。\\n0台までしか付きません。\\n継続しますか？\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(tracePath());
+        const Result r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_TRUE(r.pdfs.isEmpty());
+        EXPECT_TRUE(r.trace.empty()) << r.trace.size();  // the layout host was never asked
+    }
+}
+
+TEST_F(QuilloraRun, BadArgumentsExitWithTwo)
+{
+    makeSource(dir.filePath("one.pdf"), 1);
+    QFile bad(dir.filePath("broken.pdf"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("%PDF-1.4 this is not a PDF");
+    bad.close();
+    for (const QStringList& args : std::vector<QStringList>{
+             {"--set", "NoSuchControl=1"},
+             {"--set", "PageX"},
+             {"--set", "ruvuvora=9"},
+             {"--set", "Nakatoji=maybe"},
+             {"--add", "missing.pdf"},
+             {"--add", "broken.pdf"},
+             {"--add", "notes.txt"},
+             {"--answer", "perhaps"},
+             {"--frobnicate"},
+         }) {
+        if (args.contains("notes.txt")) {
+            QFile f(dir.filePath("notes.txt"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const Result r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.pdfs.isEmpty());
+    }
+}
