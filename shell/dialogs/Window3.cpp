@@ -14,8 +14,20 @@ QFont dialogFont(int pointSize)
 {
     QFont font;
     font.setFamilies({QStringLiteral("Osaka"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans CJK")});
-    font.setPointSize(pointSize);
+    // Sizes are the form's, counted in pixels as on the screen the windows
+    // were laid out for, so the texts keep to their labels at any DPI.
+    font.setPixelSize(pointSize);
     return font;
+}
+
+void fitLabelWidth(QLabel* label, int rightLimit)
+{
+    int widest = 0;
+    const QFontMetrics metrics(label->font());
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line) + 2);
+    if (widest > label->width())
+        label->resize(std::min(widest, rightLimit - label->x()), label->height());
 }
 
 ChasingArrows::ChasingArrows(QWidget* parent) : QWidget(parent), timer_(new QTimer(this))
@@ -91,6 +103,9 @@ Window3::Window3(QWidget* parent)
 
     staticText2_ = label(this, QStringLiteral("面付け作業中..."), 98, 19, 95, 20, 12);
     staticText2_->setObjectName(QStringLiteral("StaticText2"));
+    // A substitute font may run wider than the one the form was made with.
+    fitLabelWidth(staticText1_, width() - 4);
+    fitLabelWidth(staticText2_, width() - 4);
 }
 
 void Window3::showWithoutWaiting()

@@ -58,5 +58,7 @@ private:
 
 // The font the dialogs use: "Osaka" where it exists, else the CJK sans.
 QFont dialogFont(int pointSize);
+// Widens a label whose text does not fit, up to rightLimit; never narrows.
+void fitLabelWidth(QLabel* label, int rightLimit);
 
 }  // namespace quillora

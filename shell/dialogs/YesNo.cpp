@@ -24,10 +24,10 @@ YesNo::YesNo(QWidget* parent)
     staticText1_->setGeometry(86, 16, 163, 34);
     staticText1_->setFont(dialogFont(12));
     staticText1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    staticText1_->setWordWrap(true);
     // The question is held with a carriage return between its lines; a label
     // breaks lines at "\n".
     staticText1_->setText(blankPageQuestion().replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    fitLabelWidth(staticText1_, width() - 4);
 
     pushButton1_ = new QPushButton(QStringLiteral("Cancel"), this);
     pushButton1_->setObjectName(QStringLiteral("PushButton1"));

@@ -63,6 +63,7 @@ private slots:
     void progressPhasesAndSteps();
     void wholeStartThroughTheWindows();
     void cancelledStartThroughTheWindows();
+    void screenshots();
 };
 
 void DialogsTest::progressWindowForm()
@@ -90,8 +91,13 @@ void DialogsTest::progressWindowForm()
     QCOMPARE(w.ChasingArrows1()->geometry(), QRect(58, 22, 16, 16));
     QCOMPARE(w.StaticText2()->geometry(), QRect(98, 19, 95, 20));
     QCOMPARE(w.StaticText2()->text(), QStringLiteral("面付け作業中..."));
-    QCOMPARE(w.StaticText2()->font().pointSize(), 12);
-    QCOMPARE(w.StaticText1()->font().pointSize(), 10);
+    QCOMPARE(w.StaticText2()->font().pixelSize(), 12);
+    QCOMPARE(w.StaticText1()->font().pixelSize(), 10);
+    // Every text shows whole, whatever font stands in for the form's.
+    for (QLabel* l : {w.StaticText1(), w.StaticText2()}) {
+        QVERIFY(l->fontMetrics().horizontalAdvance(l->text()) <= l->width());
+        QVERIFY(l->geometry().right() < w.width());
+    }
 
     QVERIFY(!w.ProgressBar1()->isVisibleTo(&w));
     QVERIFY(!w.PageNum()->isVisibleTo(&w));
@@ -112,7 +118,11 @@ void DialogsTest::blankPageDialogForm()
     QVERIFY(d.isModal());
     QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
     QCOMPARE(d.StaticText1()->text(), QStringLiteral("面付けページ数が足りません。\n白ページを追加します。"));
-    QCOMPARE(d.StaticText1()->geometry(), QRect(86, 16, 163, 34));
+    QCOMPARE(d.StaticText1()->pos(), QPoint(86, 16));
+    QCOMPARE(d.StaticText1()->height(), 34);
+    QVERIFY(d.StaticText1()->width() >= 163);  // widened only when the font needs it
+    for (const QString& line : d.StaticText1()->text().split('\n'))
+        QVERIFY(d.StaticText1()->fontMetrics().horizontalAdvance(line) <= d.StaticText1()->width());
     QCOMPARE(d.PushButton1()->text(), QStringLiteral("Cancel"));
     QCOMPARE(d.PushButton1()->geometry(), QRect(125, 63, 69, 20));
     QCOMPARE(d.PushButton2()->text(), QStringLiteral("OK"));
@@ -251,6 +261,34 @@ void DialogsTest::cancelledStartThroughTheWindows()
     QCOMPARE(answerer.seen, QStringList{QStringLiteral("YesNo")});
     QCOMPARE(s.pages.rowCount(), 3);
     QVERIFY(bridge.calls.empty());
+}
+
+// With QUILLORA_SCREENSHOT_DIR set, saves pictures of both windows in both
+// phases there, to be looked at.
+void DialogsTest::screenshots()
+{
+    const QString dir = qEnvironmentVariable("QUILLORA_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        QSKIP("QUILLORA_SCREENSHOT_DIR not set");
+    QtRunUi ui;
+    ui.progressSetVisible(ProgressControl::ProgressBar1, false);
+    ui.progressSetVisible(ProgressControl::PageNum, false);
+    ui.progressSetVisible(ProgressControl::StaticText1, false);
+    ui.progressShow();
+    QVERIFY(ui.window3().grab().save(dir + "/window3-marks.png"));
+    ui.progressSetVisible(ProgressControl::ChasingArrows1, false);
+    ui.progressSetVisible(ProgressControl::StaticText2, false);
+    ui.progressSetVisible(ProgressControl::ProgressBar1, true);
+    ui.progressSetVisible(ProgressControl::PageNum, true);
+    ui.progressSetVisible(ProgressControl::StaticText1, true);
+    ui.progressSetValue(38);
+    ui.progressSetCounter("6/16");
+    ui.progressRepaint();
+    QVERIFY(ui.window3().grab().save(dir + "/window3-placing.png"));
+    ui.progressHide();
+    ui.yesNo().show();
+    QVERIFY(ui.yesNo().grab().save(dir + "/yesno.png"));
+    ui.yesNo().hide();
 }
 
 QTEST_MAIN(DialogsTest)
