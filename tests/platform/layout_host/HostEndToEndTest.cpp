@@ -8,6 +8,7 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,7 @@ TEST(HostEndToEnd, ImposedSheetsComeOutAsTheOperationsSay)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString src = dir.filePath("source pages.pdf");
+    const QString src = dir.filePath(QString::fromUtf8("原稿 source pages.pdf"));
     writeNumberedPdf(src, 4, 100, 140);
     const QString out = dir.filePath("out");
     const QString trace = dir.filePath("trace.jsonl");
@@ -184,5 +185,93 @@ TEST(HostEndToEnd, ImposedSheetsComeOutAsTheOperationsSay)
     ASSERT_EQ(lines.size(), calls);
     EXPECT_EQ(QJsonDocument::fromJson(lines.first()).object()["op"].toString(), "makedocu");
     EXPECT_TRUE(QJsonDocument::fromJson(lines.last()).object()["reply"].isNull());
+    unsetenv("PDFQUILLORA_OUTPUT_DIR");
+}
+
+// The source page's own /Rotate and trim box decide what is centred and
+// which way is up.
+TEST(HostEndToEnd, SourceRotateAndTrimBoxAreHonoured)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain.pdf");
+    writeNumberedPdf(plain, 2, 100, 140);
+    const QString edited = dir.filePath("原稿 edited.pdf");
+    {
+        QPDF q;
+        q.processFile(QFile::encodeName(plain).constData());
+        auto pages = QPDFPageDocumentHelper(q).getAllPages();
+        // Page 1 shown turned clockwise; page 2 trimmed to its upper 70 mm.
+        pages[0].getObjectHandle().replaceKey("/Rotate", QPDFObjectHandle::newInteger(90));
+        const double k = 72.0 / 25.4;
+        pages[1].getObjectHandle().replaceKey(
+            "/TrimBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 70 * k, 100 * k, 140 * k)));
+        QPDFWriter w(q, QFile::encodeName(edited).constData());
+        w.write();
+    }
+    QTemporaryDir out;
+    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
+    LayoutHostBridge bridge;
+    ASSERT_EQ(bridge.ScriptCall("makedocu", texts({"300", "300", "1", "0", "0", "0"})), "true");
+    // Page 1 as shown (head to the right), then turned back by 90.
+    EXPECT_EQ(bridge.ScriptCall("makerectangle", texts({"1", edited, "1", "0", "0", "100", "140", "0", "0", "0"})),
+              "0");
+    EXPECT_EQ(bridge.ScriptCall("makerectangle",
+                                texts({"1", edited, "1", "150", "0", "140", "250", "90", "0", "0"})), "0");
+    // Page 2: its trim box (the upper half) is centred, so the head sits
+    // 15 mm above the frame's centre instead of 50.
+    EXPECT_EQ(bridge.ScriptCall("makerectangle",
+                                texts({"1", edited, "2", "0", "150", "290", "100", "0", "0", "0"})), "0");
+    bridge.ScriptCall("activate", {});
+    const QString pdf = bridge.host().lastWrittenFile();
+    const auto words = wordsOnPage(pdf, 1);
+    auto at = [&](const QString& text, QRectF inside) -> QPointF {
+        for (const Word& w : words)
+            if (w.text == text && inside.contains(w.box.center()))
+                return w.box.center();
+        ADD_FAILURE() << "missing " << text.toStdString();
+        return {};
+    };
+    const QPointF turned = at("P1", QRectF(0, 0, 140, 100));
+    EXPECT_NEAR(turned.x(), 70 + 50, 4);  // head to the right of the centre (70, 50)
+    EXPECT_NEAR(turned.y(), 50, 4);
+    const QPointF back = at("P1", QRectF(150, 0, 100, 140));
+    EXPECT_NEAR(back.x(), 200, 4);        // upright again
+    EXPECT_NEAR(back.y(), 70 - 50, 4);
+    const QPointF trimmed = at("P2", QRectF(0, 150, 100, 140));
+    EXPECT_NEAR(trimmed.x(), 50, 4);
+    EXPECT_NEAR(trimmed.y(), 220 - 15, 4);
+    unsetenv("PDFQUILLORA_OUTPUT_DIR");
+}
+
+TEST(HostEndToEnd, TextFindsAFontOrFallsBack)
+{
+    QTemporaryDir out;
+    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
+    LayoutHostBridge bridge;
+    ASSERT_EQ(bridge.ScriptCall("makedocu", texts({"100", "100", "1", "0", "0", "0"})), "true");
+    struct Case { const char* font; double y; };
+    const Case cases[] = {
+        {"DejaVu Sans\tBold", 10}, {"DejaVu Serif", 30}, {"No Such Family\tRegular", 50}, {"", 70},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bridge.ScriptCall("AddText", {std::int64_t{1}, QString("10"), QString::number(c.y),
+                                                QString::number(c.y + 15), QString("90"),
+                                                QString::fromUtf8("折丁"), QString("Black"), QString("14"),
+                                                QString(c.font)}), "0") << c.font;
+    EXPECT_EQ(bridge.ScriptCall("AddText", {std::int64_t{1}, QString("10"), QString("90"), QString("95"),
+                                            QString("90"), QString(""), QString("Black"), QString("14"),
+                                            QString("Sans")}), "0");
+    EXPECT_EQ(bridge.ScriptCall("AddText", {std::int64_t{1}, QString("10"), QString("90"), QString("95"),
+                                            QString("90"), QString("x"), QString("Black"), QString("0"),
+                                            QString("Sans")}), "1");
+    bridge.ScriptCall("activate", {});
+    const QImage page = renderPage(bridge.host().lastWrittenFile(), 1, 144);
+    for (const auto& c : cases) {
+        int ink = 0;
+        for (double x = 10; x < 60; x += 0.5)
+            for (double y = c.y; y < c.y + 10; y += 0.5)
+                ink += inked(pixelAtMm(page, 144, x, y));
+        EXPECT_GT(ink, 20) << c.font;  // the Japanese characters too, from the fallback
+    }
     unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -396,5 +398,33 @@ TEST(LayoutHost, OutputFolderAndFileNames)
     setenv("PDFQUILLORA_OUTPUT_DIR", (blocker.fileName() + "/sub").toLocal8Bit().constData(), 1);
     EXPECT_FALSE(host.canWork());
     EXPECT_THROW(host.run("activate", {}), LayoutError);
+    unsetenv("PDFQUILLORA_OUTPUT_DIR");
+}
+
+TEST(LayoutHost, CmykJpegStaysCmyk)
+{
+    const QString convert = QStandardPaths::findExecutable("convert");
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cyan.jpg");
+    ASSERT_EQ(QProcess::execute(convert, {"-size", "64x32", "xc:cyan", "-colorspace", "CMYK", path}), 0);
+    QTemporaryDir out;
+    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
+    LayoutHost host;
+    host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"}));
+    ASSERT_EQ(frameCall(host, path, "1", {"0", "0", "100", "100"}), "0");
+    host.run("activate", {});
+    QPDF q;
+    q.processFile(QFile::encodeName(host.lastWrittenFile()).constData());
+    bool cmyk = false;
+    for (auto& o : q.getAllObjects())
+        if (o.isStream() && o.getDict().getKey("/Filter").isNameAndEquals("/DCTDecode"))
+            cmyk = o.getDict().getKey("/ColorSpace").isNameAndEquals("/DeviceCMYK");
+    EXPECT_TRUE(cmyk);
+    // Adobe's inverted CMYK reads back as cyan, not as its complement.
+    const QRgb c = pixelAtMm(renderPage(host.lastWrittenFile(), 1, 72), 72, 50, 50);
+    EXPECT_LT(qRed(c), 60);
+    EXPECT_GT(qBlue(c), 180);
     unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
