@@ -1,0 +1,172 @@
+#include "platform/pdf_engine/PdfEngine.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+#include <QThread>
+#include <QVariant>
+
+#include <poppler-qt6.h>
+
+#include <syslog.h>
+
+namespace PDFModule {
+
+namespace {
+
+constexpr int MaxDiagnosticLines = 10;
+
+bool onMainThread()
+{
+    const auto* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+// Poppler prints its diagnostics through one process-wide function. While a
+// call of ours runs, they are collected here and reported afterwards through
+// the error event; outside our calls they are dropped.
+void collectDiagnostic(const QString& message, const QVariant& closure)
+{
+    auto* sink = reinterpret_cast<QStringList*>(closure.value<quintptr>());
+    if (sink)
+        sink->append(message.trimmed());
+}
+
+void dropDiagnostic(const QString&, const QVariant&) {}
+
+class DiagnosticsCapture {
+public:
+    DiagnosticsCapture() { Poppler::setDebugErrorFunction(collectDiagnostic, QVariant::fromValue(quintptr(&lines_))); }
+    ~DiagnosticsCapture() { Poppler::setDebugErrorFunction(dropDiagnostic, QVariant()); }
+    DiagnosticsCapture(const DiagnosticsCapture&) = delete;
+    DiagnosticsCapture& operator=(const DiagnosticsCapture&) = delete;
+
+    // Reports what was collected since the last flush as one warning, so a
+    // badly damaged file raises one dialog and not hundreds.
+    void flush(EngineObject& object, const QString& path)
+    {
+        if (lines_.isEmpty())
+            return;
+        QStringList shown = lines_.mid(0, MaxDiagnosticLines);
+        if (lines_.size() > MaxDiagnosticLines)
+            shown.append(QStringLiteral("(%1 more)").arg(lines_.size() - MaxDiagnosticLines));
+        lines_.clear();
+        object.Event_Error(Diagnostics, QFileInfo(path).fileName() + QStringLiteral(": ") + shown.join(QLatin1Char('\n')),
+                           WarningFlag);
+    }
+
+private:
+    QStringList lines_;
+};
+
+// Opens the whole file as the library's document; reports and returns null
+// when it cannot be used.
+std::unique_ptr<Poppler::Document> openDocument(const QString& path, EngineObject& object, DiagnosticsCapture& capture)
+{
+    const QFileInfo info(path);
+    std::unique_ptr<Poppler::Document> doc;
+    if (info.isFile() && info.isReadable())
+        doc = Poppler::Document::load(path);
+    capture.flush(object, path);
+    if (!doc) {
+        object.Event_Error(CannotOpen, QStringLiteral("Cannot open the file as PDF: ") + path, 0);
+        return nullptr;
+    }
+    if (doc->isLocked()) {
+        object.Event_Error(Encrypted, QStringLiteral("The file is encrypted and needs a password: ") + path, 0);
+        return nullptr;
+    }
+    return doc;
+}
+
+}  // namespace
+
+bool isSilentCode(int code) { return code == 116 || code == 63; }
+
+void writeSystemLog(const QString& line)
+{
+    static const bool opened = [] {
+        openlog("pdfquillora", LOG_PID, LOG_USER);
+        return true;
+    }();
+    (void)opened;
+    syslog(LOG_WARNING, "%s", line.toUtf8().constData());
+}
+
+int EngineObject::Event_Error(int code, const QString& message, int errorType)
+{
+    const QString line = QString::number(code) + QStringLiteral(": ") + message;
+    if (services_.log)
+        services_.log(line);
+    else
+        writeSystemLog(line);
+
+    if (isSilentCode(code))
+        return 0;
+    if (!onMainThread())
+        return 0;
+
+    ErrorDialog::Request request;
+    request.warning = (errorType & WarningFlag) == WarningFlag;
+    if (request.warning && IgnoreWarnings)
+        return 0;
+    request.text = request.warning ? warningText() : errorText();
+    request.explanation = line;
+    if (!services_.dialog)
+        return 0;
+
+    switch (services_.dialog->ask(request)) {
+    case ErrorDialog::Answer::Continue:
+        return 0;
+    case ErrorDialog::Answer::IgnoreWarnings:
+        // Only the warning dialog offers this button.
+        if (request.warning)
+            IgnoreWarnings = true;
+        return 0;
+    case ErrorDialog::Answer::Cancel:
+        return -1;
+    case ErrorDialog::Answer::Other:
+        break;
+    }
+    return 0;
+}
+
+int PDFCountPage(const QString& path, const Services& services)
+{
+    EngineObject object(services);
+    DiagnosticsCapture capture;
+    const auto doc = openDocument(path, object, capture);
+    if (!doc)
+        return 0;
+    const int count = doc->numPages();
+    capture.flush(object, path);
+    return count > 0 ? count : 0;
+}
+
+QImage PDF2PICT(const QString& path, int page, const Services& services)
+{
+    EngineObject object(services);
+    DiagnosticsCapture capture;
+    const auto doc = openDocument(path, object, capture);
+    if (!doc)
+        return {};
+    if (page < 1 || page > doc->numPages()) {
+        object.Event_Error(NoSuchPage,
+                           QStringLiteral("Page %1 does not exist in %2 (%3 pages)").arg(page).arg(path).arg(doc->numPages()),
+                           0);
+        return {};
+    }
+    std::unique_ptr<Poppler::Page> p(doc->page(page - 1));
+    QImage image;
+    if (p) {
+        doc->setRenderHint(Poppler::Document::Antialiasing);
+        doc->setRenderHint(Poppler::Document::TextAntialiasing);
+        image = p->renderToImage(72.0, 72.0);
+    }
+    capture.flush(object, path);
+    if (image.isNull())
+        object.Event_Error(RenderFailed, QStringLiteral("Page %1 of %2 could not be drawn").arg(page).arg(path), 0);
+    return image;
+}
+
+}  // namespace PDFModule

@@ -1,0 +1,211 @@
+#include "platform/pdf_engine/PdfEngine.h"
+#include "tests/platform/pdf_engine/PdfFixtures.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <deque>
+#include <thread>
+
+using namespace PDFModule;
+
+namespace {
+
+// Records every dialog and answers from a script (Continue when it runs out).
+class FakeDialog : public ErrorDialog {
+public:
+    std::vector<Request> asked;
+    std::deque<Answer> answers;
+    Answer ask(const Request& request) override
+    {
+        asked.push_back(request);
+        if (answers.empty())
+            return Answer::Continue;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+struct Recorder {
+    FakeDialog dialog;
+    QStringList log;
+    Services services()
+    {
+        Services s;
+        s.dialog = &dialog;
+        s.log = [this](const QString& line) { log.append(line); };
+        return s;
+    }
+    // Errors (not warnings) that reached the dialog, by code.
+    QList<int> errorCodes() const
+    {
+        QList<int> codes;
+        for (const auto& r : dialog.asked)
+            if (!r.warning)
+                codes.append(r.explanation.section(QLatin1Char(':'), 0, 0).toInt());
+        return codes;
+    }
+};
+
+}  // namespace
+
+class PdfEngineTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QVERIFY(quillora::testing::writePdf(path("three.pdf"), 3));
+        QVERIFY(quillora::testing::writeCorruptPdf(path("broken.pdf")));
+        QVERIFY(quillora::testing::writeEncryptedPdf(path("three.pdf"), path("locked.pdf")));
+        QVERIFY(QFile::copy(path("three.pdf"), path("art.ai")));
+        QVERIFY(QDir(dir.path()).mkdir("folder.pdf"));
+    }
+
+    void countsPagesOfPdfAndIllustratorFiles()
+    {
+        Recorder r;
+        QCOMPARE(PDFCountPage(path("three.pdf"), r.services()), 3);
+        QCOMPARE(PDFCountPage(path("art.ai"), r.services()), 3);
+        QVERIFY(r.dialog.asked.empty());
+        QVERIFY(r.log.isEmpty());
+    }
+
+    void unreadableFilesAreReportedAsErrorsAndCountZero_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("code");
+        QTest::newRow("corrupt") << "broken.pdf" << int(CannotOpen);
+        QTest::newRow("encrypted") << "locked.pdf" << int(Encrypted);
+        QTest::newRow("missing") << "nothing-here.pdf" << int(CannotOpen);
+        QTest::newRow("folder") << "folder.pdf" << int(CannotOpen);
+    }
+    void unreadableFilesAreReportedAsErrorsAndCountZero()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, code);
+        Recorder r;
+        QCOMPARE(PDFCountPage(path(file), r.services()), 0);
+        QCOMPARE(r.errorCodes(), QList<int>{code});
+        const auto& err = r.dialog.asked.back();
+        QCOMPARE(err.text, errorText());
+        QVERIFY2(err.explanation.contains(path(file)), qPrintable(err.explanation));
+        // Every report is logged, dialog or not, in the form "code: message".
+        QVERIFY(r.log.contains(err.explanation));
+        // The render takes the same road.
+        Recorder r2;
+        QVERIFY(PDF2PICT(path(file), 1, r2.services()).isNull());
+        QCOMPARE(r2.errorCodes(), QList<int>{code});
+    }
+
+    void rendersTheRequestedPageAtOnePixelPerPoint()
+    {
+        Recorder r;
+        const QImage first = PDF2PICT(path("three.pdf"), 1, r.services());
+        const QImage third = PDF2PICT(path("three.pdf"), 3, r.services());
+        QVERIFY(r.dialog.asked.empty());
+        QCOMPARE(first.size(), QSize(595, 842));  // A4 in points
+        // The filled box sits 20 pt further right on each page: page numbers
+        // count from 1 and reach the library unchanged.
+        QCOMPARE(QColor(first.pixel(60, 100)).lightness(), 0);
+        QVERIFY(QColor(third.pixel(60, 100)).lightness() > 200);
+        QCOMPARE(QColor(third.pixel(100, 100)).lightness(), 0);
+    }
+
+    void aPageOutsideTheFileIsAnError_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("past the end") << 4;
+    }
+    void aPageOutsideTheFileIsAnError()
+    {
+        QFETCH(int, page);
+        Recorder r;
+        QVERIFY(PDF2PICT(path("three.pdf"), page, r.services()).isNull());
+        QCOMPARE(r.errorCodes(), QList<int>{NoSuchPage});
+    }
+
+    void errorEventDecisions_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("dialogs");
+        QTest::addColumn<bool>("warning");
+        const int cont = int(ErrorDialog::Answer::Continue), cancel = int(ErrorDialog::Answer::Cancel),
+                  other = int(ErrorDialog::Answer::Other);
+        QTest::newRow("116 silent") << 116 << 0 << cont << 0 << 0 << false;
+        QTest::newRow("63 silent even as warning") << 63 << WarningFlag << cont << 0 << 0 << false;
+        QTest::newRow("error continue") << 5 << 0 << cont << 0 << 1 << false;
+        QTest::newRow("error cancel") << 5 << 0 << cancel << -1 << 1 << false;
+        QTest::newRow("error other button") << 5 << 0 << other << 0 << 1 << false;
+        QTest::newRow("warning cancel") << 7 << WarningFlag << cancel << -1 << 1 << true;
+        QTest::newRow("warning with other bits") << 7 << (WarningFlag | 0x4 | 0x100) << cont << 0 << 1 << true;
+        QTest::newRow("other bits without warning bit") << 7 << 0x1000000 << cont << 0 << 1 << false;
+    }
+    void errorEventDecisions()
+    {
+        QFETCH(int, code);
+        QFETCH(int, type);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        QFETCH(int, dialogs);
+        QFETCH(bool, warning);
+        Recorder r;
+        r.dialog.answers.push_back(ErrorDialog::Answer(answer));
+        EngineObject object(r.services());
+        QCOMPARE(object.Event_Error(code, "abc", type), result);
+        QCOMPARE(r.log, QStringList{QString::number(code) + ": abc"});
+        QCOMPARE(int(r.dialog.asked.size()), dialogs);
+        if (dialogs) {
+            QCOMPARE(r.dialog.asked[0].warning, warning);
+            QCOMPARE(r.dialog.asked[0].text, warning ? warningText() : errorText());
+            QCOMPARE(r.dialog.asked[0].explanation, QString::number(code) + ": abc");
+        }
+    }
+
+    void ignoreWarningsLastsForOneEngineObject()
+    {
+        Recorder r;
+        r.dialog.answers = {ErrorDialog::Answer::IgnoreWarnings};
+        {
+            EngineObject object(r.services());
+            QCOMPARE(object.Event_Error(7, "first", WarningFlag), 0);
+            QVERIFY(object.IgnoreWarnings);
+            QCOMPARE(object.Event_Error(7, "second", WarningFlag), 0);
+            QCOMPARE(int(r.dialog.asked.size()), 1);  // the second warning is only logged
+            QCOMPARE(object.Event_Error(5, "an error", 0), 0);
+            QCOMPARE(int(r.dialog.asked.size()), 2);  // errors still show
+            QVERIFY(!r.dialog.asked[1].warning);
+        }
+        EngineObject next(r.services());
+        next.Event_Error(7, "third", WarningFlag);
+        QCOMPARE(int(r.dialog.asked.size()), 3);
+        QCOMPARE(r.log.size(), 4);
+    }
+
+    void noDialogOffTheMainThread()
+    {
+        Recorder r;
+        int result = 99;
+        std::thread worker([&] {
+            EngineObject object(r.services());
+            result = object.Event_Error(5, "from a worker", 0);
+        });
+        worker.join();
+        QCOMPARE(result, 0);
+        QVERIFY(r.dialog.asked.empty());
+        QCOMPARE(r.log.size(), 1);
+    }
+};
+
+QTEST_MAIN(PdfEngineTest)
+#include "PdfEngineTest.moc"
