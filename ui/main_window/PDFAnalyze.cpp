@@ -1,0 +1,107 @@
+#include "ui/main_window/PDFAnalyze.h"
+
+#include "bridge/LayoutBridge.h"
+#include "engine/NumberText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace PDFAnalyze {
+
+QString fileType(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName : fileName.mid(dot + 1);
+}
+
+SourceKind sourceKind(const QString& fileName)
+{
+    const QString type = fileType(fileName);
+    const auto is = [&type](const char* t) { return type.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; };
+    if (is("pdf") || is("ai"))
+        return SourceKind::PdfOrIllustrator;
+    if (is("indd"))
+        return SourceKind::InDesign;
+    for (const char* t : {"eps", "jpg", "jpeg", "tif", "tiff", "png", "gif", "bmp"})
+        if (is(t))
+            return SourceKind::SinglePage;
+    return SourceKind::Unsupported;
+}
+
+const QString& unsupportedTypeMessage()
+{
+    static const QString m = QStringLiteral("このタイプのファイルには対応していません。");
+    return m;
+}
+
+QString inddNoPagesMessage(const QString& fileName)
+{
+    return QStringLiteral("InDesignドキュメントのページ数を取得できませんでした。\n") + fileName;
+}
+
+QString importFailedMessage(const QString& fileName, const QString& reason)
+{
+    QString text = QStringLiteral("ファイルを取り込めませんでした。\n") + fileName;
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    return text;
+}
+
+ImportError::ImportError(const QString& fileName, const QString& reason)
+    : std::runtime_error((fileName + QStringLiteral(": ") + reason).toStdString()), fileName_(fileName), reason_(reason)
+{
+}
+
+void pdflist(quillora::PageList& list, const QString& path, const ImportServices& services)
+{
+    if (path.isEmpty())
+        throw ImportError(QString(), QStringLiteral("ファイルが指定されていません。"));
+
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QString nativePath = QDir::toNativeSeparators(info.absoluteFilePath());
+
+    const SourceKind kind = sourceKind(name);
+    int count = 0;
+    if (kind == SourceKind::Unsupported) {
+        if (services.message)
+            services.message(unsupportedTypeMessage());
+    } else {
+        // Only the name decides the kind, but a row must stand for a file
+        // that is there: a folder or a vanished file is refused by name.
+        if (info.isDir())
+            throw ImportError(name, QStringLiteral("フォルダは取り込めません。"));
+        if (!info.exists())
+            throw ImportError(name, QStringLiteral("ファイルが見つかりません。"));
+        switch (kind) {
+        case SourceKind::PdfOrIllustrator:
+            if (!services.pdfPageCount)
+                throw ImportError(name, QStringLiteral("PDFエンジンが使えません。"));
+            count = services.pdfPageCount(nativePath);
+            break;
+        case SourceKind::InDesign:
+            if (!services.inddPageCount)
+                throw ImportError(name, QStringLiteral("InDesignに接続できません。"));
+            count = services.inddPageCount(nativePath);
+            if (count <= 0 && services.message)
+                services.message(inddNoPagesMessage(name));
+            break;
+        default:
+            count = 1;
+            break;
+        }
+    }
+
+    const QString countText = QString::number(count);
+    for (int i = 1; i <= count; ++i)
+        list.addRow({QString(), name, nativePath, QString::number(i), countText});
+    Derenum(list);
+}
+
+int inddPagesThroughBridge(quillora::LayoutBridge& bridge, const QString& path)
+{
+    const QString reply = bridge.ScriptCall(QStringLiteral("inddPage"), {quillora::ScriptValue(path)});
+    return quillora::toInt(quillora::readNumber(reply.section(QLatin1Char(':'), 0, 0)));
+}
+
+}  // namespace PDFAnalyze

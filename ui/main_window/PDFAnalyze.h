@@ -1,0 +1,71 @@
+#pragma once
+// PDFAnalyze: turning one source file into page-list rows. The file's name
+// decides its kind; PDF and Illustrator files are counted by the PDF engine,
+// InDesign documents by the layout application, EPS files and pictures are
+// one page each and are never opened.
+
+#include "engine/PageList.h"
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+namespace quillora {
+class LayoutBridge;
+}
+
+namespace PDFAnalyze {
+
+enum class SourceKind { PdfOrIllustrator, InDesign, SinglePage, Unsupported };
+
+// The text after the last "." of the name; the whole name when it holds no ".".
+QString fileType(const QString& fileName);
+// By the type text, letter case ignored.
+SourceKind sourceKind(const QString& fileName);
+
+const QString& unsupportedTypeMessage();  // "このタイプのファイルには対応していません。"
+// Shown when an InDesign document reports no pages: the operator would
+// otherwise see nothing happen.
+QString inddNoPagesMessage(const QString& fileName);
+// Shown when a file could not be imported at all.
+QString importFailedMessage(const QString& fileName, const QString& reason);
+
+// Raised when a file cannot be imported at all (no file given, missing, a
+// folder, unreadable). Nothing of that file has been added.
+class ImportError : public std::runtime_error {
+public:
+    ImportError(const QString& fileName, const QString& reason);
+    const QString& fileName() const { return fileName_; }
+    const QString& reason() const { return reason_; }
+
+private:
+    QString fileName_;
+    QString reason_;
+};
+
+// What an import needs from outside. The counters may throw; what they throw
+// reaches the caller of pdflist with no row of the file added.
+struct ImportServices {
+    std::function<int(const QString& path)> pdfPageCount;
+    std::function<int(const QString& path)> inddPageCount;
+    std::function<void(const QString& text)> message;  // modal message box
+};
+
+// Appends one row per page of the file at the end of the list (cells: empty
+// number, name, full native path, page, page count), or refuses an
+// unsupported kind with a message; then renumbers the list. Does not touch
+// the page-count label.
+void pdflist(quillora::PageList& list, const QString& path, const ImportServices& services);
+
+// Renumbers cell 0 of every row: j + 1 padded with zeros to the digits of the
+// row count.
+inline void Derenum(quillora::PageList& list) { list.renumber(); }
+
+// The page count of an InDesign document through the layout application's
+// `inddPage` operation: the reply's text before its first ":" read as a
+// number, cut toward zero; a reply that does not begin with a number is 0.
+// Errors of the bridge pass to the caller.
+int inddPagesThroughBridge(quillora::LayoutBridge& bridge, const QString& path);
+
+}  // namespace PDFAnalyze

@@ -1,0 +1,123 @@
+#include "ui/main_window/PageListModel.h"
+
+#include <QCoreApplication>
+#include <QMimeData>
+
+#include <set>
+
+namespace quillora {
+
+PageListModel::PageListModel(PageList& list, QObject* parent) : QAbstractTableModel(parent), list_(list)
+{
+    // The list tells us after it changed; the view is told in the same
+    // breath, so row-bound state (selection marks) follows each change.
+    subscription_ = list_.subscribe([this](PageList::Change change, int first, int last) {
+        switch (change) {
+        case PageList::Change::Inserted:
+            beginInsertRows({}, first, last);
+            endInsertRows();
+            break;
+        case PageList::Change::Removed:
+            beginRemoveRows({}, first, last);
+            endRemoveRows();
+            break;
+        case PageList::Change::Moved:
+            if (beginMoveRows({}, first, first, {}, last > first ? last + 1 : last))
+                endMoveRows();
+            else {
+                beginResetModel();
+                endResetModel();
+            }
+            break;
+        case PageList::Change::Reset:
+            beginResetModel();
+            endResetModel();
+            break;
+        case PageList::Change::CellChanged:
+            emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+            break;
+        }
+    });
+}
+
+PageListModel::~PageListModel() { list_.unsubscribe(subscription_); }
+
+int PageListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : list_.rowCount(); }
+int PageListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant PageListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= list_.rowCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return list_.cell(index.row(), index.column());
+    // The path column is never shown; the file name shows it on hovering.
+    if (role == Qt::ToolTipRole && index.column() == 1)
+        return list_.cell(index.row(), 2);
+    if (role == Qt::TextAlignmentRole && (index.column() == 0 || index.column() == 3))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant PageListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char* const headings[ColumnCount] = {"登録", "ファイル名", "", "頁"};
+    return section >= 0 && section < ColumnCount ? QString::fromUtf8(headings[section]) : QVariant();
+}
+
+Qt::ItemFlags PageListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+}
+
+Qt::DropActions PageListModel::supportedDropActions() const { return Qt::MoveAction | Qt::CopyAction; }
+Qt::DropActions PageListModel::supportedDragActions() const { return Qt::MoveAction; }
+QStringList PageListModel::mimeTypes() const { return {rowsMimeType(), QStringLiteral("text/uri-list")}; }
+
+QByteArray PageListModel::dragToken() const
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' + QByteArray::number(quintptr(this));
+}
+
+QMimeData* PageListModel::mimeData(const QModelIndexList& indexes) const
+{
+    std::set<int> rows;
+    for (const QModelIndex& i : indexes)
+        if (i.isValid())
+            rows.insert(i.row());
+    QByteArray payload = dragToken() + ';';
+    bool firstRow = true;
+    for (int r : rows) {
+        if (!firstRow)
+            payload += ',';
+        payload += QByteArray::number(r);
+        firstRow = false;
+    }
+    auto* mime = new QMimeData;
+    mime->setData(rowsMimeType(), payload);
+    return mime;
+}
+
+std::vector<int> PageListModel::draggedRows(const QMimeData* mime) const
+{
+    if (!mime || !mime->hasFormat(rowsMimeType()))
+        return {};
+    const QByteArray payload = mime->data(rowsMimeType());
+    const qsizetype semicolon = payload.indexOf(';');
+    if (semicolon < 0 || payload.left(semicolon) != dragToken())
+        return {};
+    std::vector<int> rows;
+    for (const QByteArray& part : payload.mid(semicolon + 1).split(',')) {
+        bool ok = false;
+        const int r = part.toInt(&ok);
+        if (ok && r >= 0 && r < list_.rowCount())
+            rows.push_back(r);
+    }
+    return rows;
+}
+
+}  // namespace quillora

@@ -1,0 +1,345 @@
+#include "ui/main_window/Window1.h"
+
+#include "bridge/LayoutBridge.h"
+#include "ui/main_window/PageListModel.h"
+#include "ui/main_window/PageListView.h"
+#include "ui/main_window/PdfErrorDialog.h"
+#include "ui/main_window/Pictures.h"
+#include "ui/main_window/PreviewBox.h"
+#include "ui/main_window/PreviewCanvas.h"
+#include "ui/main_window/TabPage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace quillora {
+
+namespace {
+
+// The Japanese user-interface face in the sizes the window uses.
+QFont uiFont(double points)
+{
+    QFont f(QStringLiteral("Noto Sans CJK JP"));
+    f.setPointSizeF(points);
+    return f;
+}
+
+// The list box's selection marks.
+class ViewMarks : public RowMarks {
+public:
+    ViewMarks(QAbstractItemView* view) : view_(view) {}
+    bool isSelected(int row) const override
+    {
+        return view_->selectionModel() && view_->selectionModel()->isRowSelected(row, QModelIndex());
+    }
+    void setSelected(int row, bool on) override
+    {
+        auto* sel = view_->selectionModel();
+        const QModelIndex index = view_->model()->index(row, 0);
+        sel->select(index, (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                               QItemSelectionModel::Rows);
+    }
+    int rowCount() const override { return view_->model() ? view_->model()->rowCount() : 0; }
+
+private:
+    QAbstractItemView* view_;
+};
+
+}  // namespace
+
+Window1::Window1(QWidget* parent) : Window1(Services(), parent) {}
+
+Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), services_(std::move(services))
+{
+    // A document window of fixed size with a close button only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(designTitle());
+    setFont(uiFont(12));
+
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("Window1Content"));
+    content_->setFixedSize(windowSize());
+    setCentralWidget(content_);
+    if (layout())
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (!services_.pdfDialog) {
+        ownPdfDialog_ = std::make_unique<PdfErrorDialog>(this);
+        services_.pdfDialog = ownPdfDialog_.get();
+    }
+    pdf_.dialog = services_.pdfDialog;
+    pdf_.log = services_.pdfLog;
+
+    TabPanel1 = new QTabWidget(content_);
+    TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
+    TabPanel1->setGeometry(10, 0, 620, 550);
+    TabPanel1->setFont(uiFont(12));
+    pagesTab_ = new TabPage(content_);
+    pagesTab_->setObjectName(QStringLiteral("PageTab"));
+    settingsTab_ = new TabPage(content_);
+    settingsTab_->setObjectName(QStringLiteral("SettingsTab"));
+    TabPanel1->addTab(pagesTab_, QStringLiteral("ページ設定"));
+    TabPanel1->addTab(settingsTab_, QStringLiteral("面付設定"));
+    TabPanel1->setCurrentIndex(0);
+    connect(TabPanel1, &QTabWidget::currentChanged, this, [this] { TabPanel1_Change(); });
+
+    buildPageTab();
+
+    // Centred on the main screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        adjustSize();
+        const QRect avail = screen->availableGeometry();
+        move(avail.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+Window1::~Window1()
+{
+    // The page tab and the model listen to the session's list: let go first.
+    pageTab_.reset();
+    marks_.reset();
+    delete ListBox1;
+    ListBox1 = nullptr;
+    delete model_;
+    model_ = nullptr;
+}
+
+void Window1::buildPageTab()
+{
+    TabPage& tab = *pagesTab_;
+    const auto button = [&](QPushButton*& b, const char* name, const QString& caption, QRect box, QWidget* parent,
+                            double points = 12) {
+        b = new QPushButton(caption, parent);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFont(uiFont(points));
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        tab.place(b, box);
+    };
+
+    ListBox1 = new PageListView(&tab);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setFont(uiFont(10));
+    model_ = new PageListModel(session_.pages, this);
+    ListBox1->setPageModel(model_);
+    tab.place(ListBox1, QRect(15, 40, 290, 340));
+
+    GroupBox1 = new QGroupBox(&tab);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    tab.place(GroupBox1, QRect(315, 33, 301, 500));
+
+    StaticText1 = new QLabel(GroupBox1);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setFont(uiFont(9));
+    StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tab.place(StaticText1, QRect(327, 463, 280, 12));
+
+    PreviewCheck = new QCheckBox(QStringLiteral("プレビュー"), GroupBox1);
+    PreviewCheck->setObjectName(QStringLiteral("PreviewCheck"));
+    PreviewCheck->setFont(uiFont(10));
+    PreviewCheck->setChecked(true);
+    tab.place(PreviewCheck, QRect(326, 39, 80, 14));
+
+    StaticText29 = new QLabel(GroupBox1);
+    StaticText29->setObjectName(QStringLiteral("StaticText29"));
+    StaticText29->setFont(uiFont(9));
+    StaticText29->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tab.place(StaticText29, QRect(327, 479, 280, 12));
+
+    button(PushButton13, "PushButton13", QStringLiteral("<<\u3000前ページ"), QRect(331, 503, 100, 20), GroupBox1);
+    button(PushButton14, "PushButton14", QStringLiteral("次ページ\u3000>>"), QRect(506, 503, 100, 20), GroupBox1);
+
+    Canvas2 = new PreviewCanvas(GroupBox1);
+    Canvas2->setObjectName(QStringLiteral("Canvas2"));
+    Canvas2->setBackdrop(appPictures().quillora());
+    tab.place(Canvas2, previewFrame());
+
+    button(PushButton1, "PushButton1", QStringLiteral("ファイル取込み"), QRect(30, 416, 120, 30), &tab);
+    button(PushButton2, "PushButton2", QStringLiteral("白ページ追加"), QRect(160, 416, 120, 30), &tab);
+    button(PushButton3, "PushButton3", QStringLiteral("全ページ削除"), QRect(30, 448, 120, 30), &tab);
+    button(PushButton4, "PushButton4", QStringLiteral("選択ページ削除"), QRect(160, 448, 120, 30), &tab);
+    button(PushButton5, "PushButton5", QStringLiteral("選択ページを先頭に"), QRect(30, 480, 120, 30), &tab);
+    button(PushButton6, "PushButton6", QStringLiteral("順番を一つ上げる"), QRect(160, 480, 120, 30), &tab);
+    button(PushButton7, "PushButton7", QStringLiteral("選択ページを末尾に"), QRect(30, 512, 120, 30), &tab);
+    button(PushButton8, "PushButton8", QStringLiteral("順番を一つ下げる"), QRect(160, 512, 120, 30), &tab);
+
+    PageNum = new QLabel(session_.pages.pageCountText(), &tab);
+    PageNum->setObjectName(QStringLiteral("PageNum"));
+    PageNum->setFont(uiFont(10));
+    PageNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tab.place(PageNum, QRect(33, 389, 245, 20));
+
+    // Keyboard focus: the list, the preview group, then the eight buttons.
+    setTabOrder(ListBox1, PreviewCheck);
+    setTabOrder(PreviewCheck, PushButton13);
+    setTabOrder(PushButton13, PushButton14);
+    setTabOrder(PushButton14, PushButton1);
+    QPushButton* order[] = {PushButton1, PushButton2, PushButton3, PushButton4,
+                            PushButton5, PushButton6, PushButton7, PushButton8};
+    for (int i = 0; i + 1 < 8; ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    marks_ = std::make_unique<ViewMarks>(ListBox1);
+
+    PDFAnalyze::ImportServices import;
+    import.pdfPageCount = [this](const QString& path) { return PDFModule::PDFCountPage(path, pdf_); };
+    import.inddPageCount = [this](const QString& path) -> int {
+        if (!services_.bridge)
+            throw LayoutError("InDesignに接続できません。");
+        return PDFAnalyze::inddPagesThroughBridge(*services_.bridge, path);
+    };
+    import.message = [this](const QString& text) {
+        if (services_.message)
+            services_.message(text);
+        else
+            defaultMessage(text);
+    };
+    PageTab::Hooks hooks;
+    hooks.setPageNumText = [this](const QString& text) { PageNum->setText(text); };
+    hooks.clearPreviewName = [this] { StaticText1->clear(); };
+    hooks.chooseFile = [this] { return services_.chooseFile ? services_.chooseFile() : defaultChooseFile(); };
+    pageTab_ = std::make_unique<PageTab>(session_.pages, *marks_, std::move(import), std::move(hooks));
+
+    PageTab* pt = pageTab_.get();
+    connect(PushButton1, &QPushButton::clicked, this, [pt] { pt->PushButton1_Action(); });
+    connect(PushButton2, &QPushButton::clicked, this, [pt] { pt->PushButton2_Action(); });
+    connect(PushButton3, &QPushButton::clicked, this, [pt] { pt->PushButton3_Action(); });
+    connect(PushButton4, &QPushButton::clicked, this, [pt] { pt->PushButton4_Action(); });
+    connect(PushButton5, &QPushButton::clicked, this, [pt] { pt->PushButton5_Action(); });
+    connect(PushButton6, &QPushButton::clicked, this, [pt] { pt->PushButton6_Action(); });
+    connect(PushButton7, &QPushButton::clicked, this, [pt] { pt->PushButton7_Action(); });
+    connect(PushButton8, &QPushButton::clicked, this, [pt] { pt->PushButton8_Action(); });
+    connect(ListBox1, &PageListView::filesDropped, this, [pt](const QStringList& files) { pt->ListBox1_DropObject(files); });
+    connect(ListBox1, &PageListView::rowsDragged, this,
+            [pt](const std::vector<int>& rows, int before) { pt->dragRows(rows, before); });
+    connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ListBox1_Change(); });
+    connect(PreviewCheck, &QCheckBox::toggled, this, [this] { ListBox1_Change(); });
+
+    // Previous and next page: the row above or below becomes the one
+    // selected row; the preview follows the selection.
+    connect(PushButton13, &QPushButton::clicked, this, [this] {
+        const int s = marks_->firstSelected();
+        if (s > 0)
+            ListBox1->selectionModel()->select(model_->index(s - 1, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
+    connect(PushButton14, &QPushButton::clicked, this, [this] {
+        const int s = marks_->firstSelected();
+        const int n = session_.pages.rowCount();
+        if (s < n - 1 && n > 0)
+            ListBox1->selectionModel()->select(model_->index(s + 1, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
+}
+
+void Window1::installSettingsTab(const SettingsTabBuilder& build)
+{
+    if (build)
+        build(*this, *settingsTab_);
+}
+
+void Window1::Event_Open(const Startup& startup)
+{
+    session_.zumen.RotatePage = 0;
+    setWindowTitle(startup.myVersion);
+
+    // The update check and its window.
+    const QString appId = QStringLiteral("1");
+    const QString serial = startup.hooks.getSerial ? startup.hooks.getSerial() : QString();
+    const QString version =
+        QString::number(startup.major) + QString::number(startup.minor) + QString::number(startup.revision);
+    if (startup.hooks.updateCheck && startup.hooks.updateCheck(appId, version, serial) && startup.hooks.showUpdateWindow)
+        startup.hooks.showUpdateWindow();
+
+    // Start values of the marks' settings.
+    session_.run.registerMarks.gyakuRegi = 1;
+    session_.run.registerMarks.oriRegiStart = 1;
+    session_.run.collation.SetyouStart = 1;
+    session_.run.collation.SetyouOrikaeshi = 10;
+
+    if (startup.hooks.addFontList)
+        startup.hooks.addFontList();
+}
+
+void Window1::AddMenuHandlers(QMenuBar* menuBar)
+{
+    if (!menuBar)
+        return;
+    info_ = menuBar->findChild<QAction*>(QStringLiteral("Info"));
+    if (!info_)
+        return;
+    info_->setEnabled(isActiveWindow());
+    connect(info_, &QAction::triggered, this, [this] {
+        if (showAbout_)
+            showAbout_();
+    });
+}
+
+void Window1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The About item works only while the main window is the active one.
+    if (event->type() == QEvent::ActivationChange && info_)
+        info_->setEnabled(isActiveWindow());
+}
+
+void Window1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+void Window1::TabPanel1_Change()
+{
+    if (auto* canvas1 = findChild<QWidget*>(QStringLiteral("Canvas1")))
+        canvas1->repaint();
+    Canvas2->repaint();
+    TabPanel1->repaint();
+    repaint();
+}
+
+void Window1::ListBox1_Change()
+{
+    if (preview_) {
+        preview_();
+        return;
+    }
+    Canvas2->setBackdrop(appPictures().quillora());
+    StaticText1->clear();
+    StaticText29->clear();
+}
+
+QString Window1::defaultChooseFile()
+{
+    QFileDialog dialog(this, QStringLiteral("ファイル選択"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("選択"));
+    dialog.setNameFilter(QStringLiteral("* (*)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void Window1::defaultMessage(const QString& text)
+{
+    QMessageBox box(this);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+}  // namespace quillora

@@ -1,0 +1,153 @@
+#pragma once
+// Window1: the main window. Its page tab holds the page list, its buttons and
+// the preview box; its settings tab is built by the settings panel through
+// installSettingsTab(). The window holds the Session: the settings form, the
+// page list and the module state every part of a run reads.
+//
+// Start-up (the application's open event) is:
+//   Window1 w(services);  w.installSettingsTab(...);  w.Event_Open(startup);  w.show();
+// Event_Open runs the open steps in their order; each step that belongs to
+// another part (serial number, update check, update window, font list) is a
+// hook in OpenHooks and is skipped while not installed.
+
+#include "engine/Session.h"
+#include "platform/pdf_engine/PdfEngine.h"
+#include "ui/main_window/PageTab.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenuBar;
+class QAction;
+class QPushButton;
+class QTabWidget;
+
+namespace quillora {
+
+class LayoutBridge;
+class PageListModel;
+class PageListView;
+class PreviewCanvas;
+class TabPage;
+
+class Window1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // What the window needs from outside. Every member may stay empty: the
+    // window then uses the real dialogs, or (bridge) refuses InDesign files
+    // with a message.
+    struct Services {
+        LayoutBridge* bridge = nullptr;             // InDesign page counts
+        PDFModule::ErrorDialog* pdfDialog = nullptr;  // the PDF engine's dialog
+        std::function<void(const QString&)> pdfLog;   // default: the system log
+        std::function<QString()> chooseFile;          // the import dialog; empty on Cancel
+        std::function<void(const QString&)> message;  // a modal message box
+    };
+
+    // The open handler's steps that belong to other parts of the program.
+    struct OpenHooks {
+        std::function<QString()> getSerial;  // the machine's serial number
+        // (app id, version text, serial) → a newer version exists
+        std::function<bool(const QString&, const QString&, const QString&)> updateCheck;
+        std::function<void()> showUpdateWindow;
+        std::function<void()> addFontList;  // fills the installed-font list
+    };
+
+    struct Startup {
+        QString myVersion;  // the title, App.MyVersion
+        int major = 0, minor = 0, revision = 0;
+        OpenHooks hooks;
+    };
+
+    using SettingsTabBuilder = std::function<void(Window1& window, TabPage& page)>;
+
+    explicit Window1(QWidget* parent = nullptr);
+    explicit Window1(Services services, QWidget* parent = nullptr);
+    ~Window1() override;
+
+    static constexpr QSize windowSize() { return QSize(640, 560); }
+    static QString designTitle() { return QStringLiteral("PDFQuillora OS X 2"); }
+
+    Session& session() { return session_; }
+    PageTab& pageTab() { return *pageTab_; }
+
+    // The settings tab "面付設定": the settings panel builds its controls on
+    // this page, placing them by their window boxes with TabPage::place.
+    TabPage& settingsTab() { return *settingsTab_; }
+    TabPage& pagesTab() { return *pagesTab_; }
+    void installSettingsTab(const SettingsTabBuilder& build);
+
+    // The open handler; runs once, before the window is shown.
+    void Event_Open(const Startup& startup);
+
+    // Binds the About item (the menu item named "Info") to this window.
+    void AddMenuHandlers(QMenuBar* menuBar);
+    // Shows the About window, once that window exists.
+    void setAboutHandler(std::function<void()> showAbout) { showAbout_ = std::move(showAbout); }
+    // The preview follows the selection of the page list; until the preview
+    // is installed, the preview box keeps the logo.
+    void setPreviewHandler(std::function<void()> preview) { preview_ = std::move(preview); }
+
+    // Writes the page-count label and renumbers (also for the imposition
+    // start, after it has appended blank pages).
+    void PageCount() { pageTab_->PageCount(); }
+
+    // Repaints the two canvases, the tab panel and the window, in this order.
+    void TabPanel1_Change();
+
+    // Controls of the page tab, by their names.
+    QTabWidget* TabPanel1 = nullptr;
+    PageListView* ListBox1 = nullptr;
+    QLabel* PageNum = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QCheckBox* PreviewCheck = nullptr;
+    PreviewCanvas* Canvas2 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* StaticText29 = nullptr;
+    QPushButton* PushButton13 = nullptr;
+    QPushButton* PushButton14 = nullptr;
+    QPushButton* PushButton1 = nullptr;
+    QPushButton* PushButton2 = nullptr;
+    QPushButton* PushButton3 = nullptr;
+    QPushButton* PushButton4 = nullptr;
+    QPushButton* PushButton5 = nullptr;
+    QPushButton* PushButton6 = nullptr;
+    QPushButton* PushButton7 = nullptr;
+    QPushButton* PushButton8 = nullptr;
+
+    PageListModel* pageModel() const { return model_; }
+    // Selection marks of the list box, as the page tab reads and sets them.
+    RowMarks& marks() { return *marks_; }
+    QAction* infoAction() const { return info_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildPageTab();
+    void ListBox1_Change();
+    QString defaultChooseFile();
+    void defaultMessage(const QString& text);
+
+    Services services_;
+    Session session_;
+    PDFModule::Services pdf_;
+    std::unique_ptr<PDFModule::ErrorDialog> ownPdfDialog_;
+    std::unique_ptr<RowMarks> marks_;
+    std::unique_ptr<PageTab> pageTab_;
+    PageListModel* model_ = nullptr;
+    QWidget* content_ = nullptr;
+    TabPage* pagesTab_ = nullptr;
+    TabPage* settingsTab_ = nullptr;
+    QAction* info_ = nullptr;
+    std::function<void()> showAbout_;
+    std::function<void()> preview_;
+};
+
+}  // namespace quillora
