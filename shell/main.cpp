@@ -1,10 +1,44 @@
+// PDFQuillora: the imposition tool's start-up.
+
+#include "shell/App.h"
+#include "ui/main_window/Pictures.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QIcon>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("PDFQuillora"));
-    label.show();
+    QApplication::setApplicationName(QStringLiteral("PDFQuillora"));
+    QApplication::setApplicationVersion(quillora::App::longVersion());
+    QApplication::setQuitOnLastWindowClosed(false);  // the main window's close quits
+
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(quillora::appPictures().icon32()));
+    icon.addPixmap(QPixmap::fromImage(quillora::appPictures().icon48()));
+    QApplication::setWindowIcon(icon);
+
+    quillora::App application;
+
+    // The layout application is reached through the bridge; without one,
+    // InDesign documents are refused with a message when they are imported.
+    quillora::Window1::Services services;
+    quillora::Window1 window(services);
+    QMenuBar* menu = quillora::App::buildMenuBar();
+    window.setMenuBar(menu);
+    window.AddMenuHandlers(menu);
+
+    // Where the other parts of the main window plug in:
+    //   window.installSettingsTab(...)  the settings tab "面付設定"
+    //   window.setAboutHandler(...)     the About window
+    //   window.setPreviewHandler(...)   the page preview
+    //   OpenHooks below: serial number, update check and window, font list
+    quillora::Window1::OpenHooks hooks;
+
+    // The open event runs once the event loop has started.
+    QTimer::singleShot(0, &window, [&] { application.Event_Open(window, hooks); });
     return app.exec();
 }

@@ -29,11 +29,13 @@ namespace quillora {
 
 namespace {
 
-// The Japanese user-interface face in the sizes the window uses.
-QFont uiFont(double points)
+// The Japanese user-interface face. Sizes are given in points of the
+// window's own coordinate system, where one point is one pixel: a text must
+// fit the control boxes whatever the screen's resolution.
+QFont uiFont(int points)
 {
     QFont f(QStringLiteral("Noto Sans CJK JP"));
-    f.setPointSizeF(points);
+    f.setPixelSize(points);
     return f;
 }
 
@@ -121,7 +123,7 @@ void Window1::buildPageTab()
 {
     TabPage& tab = *pagesTab_;
     const auto button = [&](QPushButton*& b, const char* name, const QString& caption, QRect box, QWidget* parent,
-                            double points = 12) {
+                            int points = 12) {
         b = new QPushButton(caption, parent);
         b->setObjectName(QString::fromLatin1(name));
         b->setFont(uiFont(points));

@@ -1,1 +1,426 @@
-int main(){}
+// The main window on the offscreen platform: its form, the open handler, and
+// the page list driven through the real widgets with real files.
+
+#include "bridge/LayoutBridge.h"
+#include "tests/platform/pdf_engine/PdfFixtures.h"
+#include "ui/main_window/PageListModel.h"
+#include "ui/main_window/PageListView.h"
+#include "ui/main_window/PreviewCanvas.h"
+#include "ui/main_window/TabPage.h"
+#include "ui/main_window/Window1.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quillora;
+
+namespace {
+
+class FakePdfDialog : public PDFModule::ErrorDialog {
+public:
+    QList<Request> asked;
+    Answer ask(const Request& r) override
+    {
+        asked.append(r);
+        return Answer::Continue;
+    }
+};
+
+class FakeBridge : public LayoutBridge {
+public:
+    QString reply = QStringLiteral("4:ok");
+    QString ScriptCall(const QString&, const ScriptValues&) override { return reply; }
+    bool isRunning() override { return true; }
+};
+
+// Window coordinates of a control.
+QRect boxOf(const QWidget* w, const QWidget* content)
+{
+    return QRect(w->mapTo(content, QPoint(0, 0)), w->size());
+}
+
+}  // namespace
+
+class Window1Test : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    FakePdfDialog pdfDialog;
+    FakeBridge bridge;
+    QStringList messages;
+    QStringList log;
+    QString chosen;
+
+    std::unique_ptr<Window1> makeWindow()
+    {
+        Window1::Services s;
+        s.bridge = &bridge;
+        s.pdfDialog = &pdfDialog;
+        s.pdfLog = [this](const QString& l) { log.append(l); };
+        s.message = [this](const QString& m) { messages.append(m); };
+        s.chooseFile = [this] { return chosen; };
+        auto w = std::make_unique<Window1>(s);
+        Window1::Startup startup;
+        startup.myVersion = QStringLiteral("PDFQuillora OS X 2.5.3");
+        w->Event_Open(startup);
+        w->show();
+        return w;
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString empty(const QString& name)
+    {
+        QFile f(path(name));
+        f.open(QIODevice::WriteOnly);
+        return path(name);
+    }
+
+    static void drop(Window1& w, QMimeData* mime, QPoint pos = QPoint(10, 10))
+    {
+        // A drop arrives after the drag entered the list.
+        QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.ListBox1->viewport(), &enter);
+        QDropEvent event(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.ListBox1->viewport(), &event);
+        delete mime;
+    }
+    static void dropFiles(Window1& w, const QStringList& files)
+    {
+        auto* mime = new QMimeData;
+        QList<QUrl> urls;
+        for (const QString& f : files)
+            urls.append(QUrl::fromLocalFile(f));
+        mime->setUrls(urls);
+        drop(w, mime);
+    }
+    static QStringList names(Window1& w)
+    {
+        QStringList out;
+        for (int r = 0; r < w.pageModel()->rowCount(); ++r)
+            out.append(w.pageModel()->index(r, 1).data().toString());
+        return out;
+    }
+    static void select(Window1& w, std::initializer_list<int> rows)
+    {
+        w.ListBox1->clearSelection();
+        for (int r : rows)
+            w.marks().setSelected(r, true);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QVERIFY(testing::writePdf(path("three.pdf"), 3));
+        QVERIFY(testing::writePdf(path("one.pdf"), 1));
+        QVERIFY(testing::writeCorruptPdf(path("broken.pdf")));
+        QVERIFY(testing::writeEncryptedPdf(path("three.pdf"), path("locked.pdf")));
+        QVERIFY(QFile::copy(path("three.pdf"), path("Art.AI")));
+    }
+    void init()
+    {
+        pdfDialog.asked.clear();
+        messages.clear();
+        log.clear();
+        chosen.clear();
+    }
+
+    void formOfThePageTab()
+    {
+        auto w = makeWindow();
+        QWidget* content = w->centralWidget();
+        QCOMPARE(w->windowTitle(), QStringLiteral("PDFQuillora OS X 2.5.3"));
+        QCOMPARE(content->size(), QSize(640, 560));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+        QCOMPARE(w->TabPanel1->count(), 2);
+        QCOMPARE(w->TabPanel1->tabText(0), QStringLiteral("ページ設定"));
+        QCOMPARE(w->TabPanel1->tabText(1), QStringLiteral("面付設定"));
+        QCOMPARE(w->TabPanel1->currentIndex(), 0);
+        QCOMPARE(boxOf(w->TabPanel1, content), QRect(10, 0, 620, 550));
+
+        struct Control {
+            QWidget* widget;
+            QRect box;
+            QString caption;
+        };
+        const Control controls[] = {
+            {w->ListBox1, QRect(15, 40, 290, 340), {}},
+            {w->PageNum, QRect(33, 389, 245, 20), QStringLiteral("登録頁数：--")},
+            {w->GroupBox1, QRect(315, 33, 301, 500), {}},
+            {w->PreviewCheck, QRect(326, 39, 80, 14), QStringLiteral("プレビュー")},
+            {w->Canvas2, QRect(326, 55, 280, 396), {}},
+            {w->StaticText1, QRect(327, 463, 280, 12), {}},
+            {w->StaticText29, QRect(327, 479, 280, 12), {}},
+            {w->PushButton13, QRect(331, 503, 100, 20), QStringLiteral("<<\u3000前ページ")},
+            {w->PushButton14, QRect(506, 503, 100, 20), QStringLiteral("次ページ\u3000>>")},
+            {w->PushButton1, QRect(30, 416, 120, 30), QStringLiteral("ファイル取込み")},
+            {w->PushButton2, QRect(160, 416, 120, 30), QStringLiteral("白ページ追加")},
+            {w->PushButton3, QRect(30, 448, 120, 30), QStringLiteral("全ページ削除")},
+            {w->PushButton4, QRect(160, 448, 120, 30), QStringLiteral("選択ページ削除")},
+            {w->PushButton5, QRect(30, 480, 120, 30), QStringLiteral("選択ページを先頭に")},
+            {w->PushButton6, QRect(160, 480, 120, 30), QStringLiteral("順番を一つ上げる")},
+            {w->PushButton7, QRect(30, 512, 120, 30), QStringLiteral("選択ページを末尾に")},
+            {w->PushButton8, QRect(160, 512, 120, 30), QStringLiteral("順番を一つ下げる")},
+        };
+        for (const auto& c : controls) {
+            QVERIFY2(c.widget->isVisible() && c.widget->isEnabled(), qPrintable(c.widget->objectName()));
+            QCOMPARE(boxOf(c.widget, content), c.box);
+            if (auto* b = qobject_cast<QAbstractButton*>(c.widget))
+                QCOMPARE(b->text(), c.caption);
+            if (auto* l = qobject_cast<QLabel*>(c.widget))
+                QCOMPARE(l->text(), c.caption);
+        }
+        QVERIFY(w->PreviewCheck->isChecked());
+        QVERIFY(!w->Canvas2->backdrop().isNull());  // the logo
+
+        QHeaderView* h = w->ListBox1->header();
+        QCOMPARE(w->pageModel()->columnCount(), 4);
+        const QStringList headings = {"登録", "ファイル名", "", "頁"};
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(w->pageModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headings[c]);
+        QCOMPARE(h->sectionSize(0), 40);
+        QCOMPARE(h->sectionSize(1), 200);
+        QCOMPARE(h->sectionSize(3), 50);
+        QVERIFY(h->isSectionHidden(2));
+        QCOMPARE(h->sectionResizeMode(2), QHeaderView::Fixed);
+        QCOMPARE(w->ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
+    }
+
+    void openHandlerRunsItsStepsInOrder()
+    {
+        Window1 w;
+        w.session().zumen.RotatePage = 90;
+        w.session().run.registerMarks.gyakuRegi = 0;
+        w.session().run.collation.SetyouOrikaeshi = 3;
+        QStringList steps;
+        Window1::Startup s;
+        s.myVersion = QStringLiteral("PDFQuillora OS X 2.5.3");
+        s.major = 2;
+        s.minor = 5;
+        s.revision = 3;
+        s.hooks.getSerial = [&] {
+            steps.append(QStringLiteral("serial:") + w.windowTitle());
+            return QStringLiteral("C02XYZ");
+        };
+        s.hooks.updateCheck = [&](const QString& app, const QString& ver, const QString& serial) {
+            steps.append(QStringLiteral("check:%1/%2/%3").arg(app, ver, serial));
+            return true;
+        };
+        s.hooks.showUpdateWindow = [&] { steps.append(QStringLiteral("update window")); };
+        s.hooks.addFontList = [&] {
+            steps.append(QStringLiteral("fonts:%1").arg(w.session().run.collation.SetyouOrikaeshi));
+        };
+        w.Event_Open(s);
+        QCOMPARE(steps, (QStringList{"serial:PDFQuillora OS X 2.5.3", "check:1/253/C02XYZ", "update window", "fonts:10"}));
+        QCOMPARE(w.session().zumen.RotatePage, 0);
+        QCOMPARE(w.session().run.registerMarks.gyakuRegi, 1);
+        QCOMPARE(w.session().run.registerMarks.oriRegiStart, 1);
+        QCOMPARE(w.session().run.collation.SetyouStart, 1);
+
+        // No newer version: no update window.
+        steps.clear();
+        s.hooks.updateCheck = [&](const QString&, const QString&, const QString&) { return false; };
+        w.Event_Open(s);
+        QVERIFY(!steps.contains(QStringLiteral("update window")));
+    }
+
+    void dropImportsEveryKind()
+    {
+        auto w = makeWindow();
+        dropFiles(*w, {path("three.pdf"), path("Art.AI"), empty("Photo.JPG"), empty("scan.Tiff"), empty("job.indd"),
+                       empty("logo.EPS")});
+        QCOMPARE(names(*w), (QStringList{"three.pdf", "three.pdf", "three.pdf", "Art.AI", "Art.AI", "Art.AI", "Photo.JPG",
+                                         "scan.Tiff", "job.indd", "job.indd", "job.indd", "job.indd", "logo.EPS"}));
+        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：13"));
+        QCOMPARE(w->pageModel()->index(0, 0).data().toString(), QStringLiteral("01"));
+        QCOMPARE(w->pageModel()->index(12, 0).data().toString(), QStringLiteral("13"));
+        QCOMPARE(w->session().pages.cell(5, 3), QStringLiteral("3"));
+        QCOMPARE(w->session().pages.cell(5, 4), QStringLiteral("3"));
+        QVERIFY(pdfDialog.asked.isEmpty());
+        QVERIFY(messages.isEmpty());
+    }
+
+    void badFilesAreReportedAndLoseNothing()
+    {
+        auto w = makeWindow();
+        dropFiles(*w, {path("one.pdf")});
+        // The corrupt and the encrypted PDF are reported by the engine's
+        // dialog and add no row; the unsupported file by the message; the
+        // drop goes on with the next file.
+        dropFiles(*w, {path("broken.pdf"), path("locked.pdf"), empty("notes.txt"), path("three.pdf")});
+        QCOMPARE(names(*w), (QStringList{"one.pdf", "three.pdf", "three.pdf", "three.pdf"}));
+        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：4"));
+        QList<int> codes;
+        for (const auto& r : pdfDialog.asked)
+            if (!r.warning)
+                codes.append(r.explanation.section(':', 0, 0).toInt());
+        QCOMPARE(codes, (QList<int>{PDFModule::CannotOpen, PDFModule::Encrypted}));
+        QCOMPARE(messages, QStringList{QStringLiteral("このタイプのファイルには対応していません。")});
+        QVERIFY(log.size() >= 2);
+
+        // A folder ends the drop with a message naming it; the label is true.
+        QVERIFY(QDir(dir.path()).mkpath("Pages.pdf"));
+        messages.clear();
+        dropFiles(*w, {path("one.pdf"), path("Pages.pdf"), path("one.pdf")});
+        QCOMPARE(w->pageModel()->rowCount(), 5);
+        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：5"));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages[0].contains(QStringLiteral("Pages.pdf")));
+
+        // An InDesign document without pages is reported.
+        bridge.reply = QStringLiteral("0");
+        messages.clear();
+        chosen = empty("Empty.indd");
+        w->PushButton1->click();
+        bridge.reply = QStringLiteral("4:ok");
+        QCOMPARE(w->pageModel()->rowCount(), 5);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages[0].contains(QStringLiteral("Empty.indd")));
+    }
+
+    void inDesignWithoutTheLayoutApplicationIsRefusedByName()
+    {
+        Window1::Services s;
+        s.message = [this](const QString& m) { messages.append(m); };
+        s.pdfDialog = &pdfDialog;
+        Window1 w(s);
+        dropFiles(w, {path("one.pdf"), empty("book.indd")});
+        QCOMPARE(w.pageModel()->rowCount(), 1);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages[0].contains(QStringLiteral("book.indd")));
+        QCOMPARE(w.PageNum->text(), QStringLiteral("登録頁数：1"));
+    }
+
+    void buttonsEditRowsAndSelection()
+    {
+        auto w = makeWindow();
+        dropFiles(*w, {path("three.pdf"), path("one.pdf")});  // rows p1 p2 p3 one
+        select(*w, {2});
+        w->PushButton5->click();  // to the top
+        QCOMPARE(w->session().pages.cell(0, 3), QStringLiteral("3"));
+        QCOMPARE(w->marks().selectedRows(), std::vector<int>{0});
+        QCOMPARE(w->pageModel()->index(0, 0).data().toString(), QStringLiteral("3"));  // not renumbered
+
+        select(*w, {1, 2});
+        w->PushButton8->click();  // down
+        QCOMPARE(w->marks().selectedRows(), std::vector<int>{2});
+        QCOMPARE(w->session().pages.cell(2, 3), QStringLiteral("1"));
+
+        select(*w, {0});
+        w->PushButton7->click();  // to the end
+        QCOMPARE(w->session().pages.cell(3, 3), QStringLiteral("3"));
+        QCOMPARE(w->marks().selectedRows(), std::vector<int>{3});
+
+        w->PushButton6->click();  // up
+        QCOMPARE(w->marks().selectedRows(), std::vector<int>{2});
+
+        select(*w, {1});
+        w->PushButton2->click();  // blank page after row 1
+        QCOMPARE(w->session().pages.cell(2, 1), QStringLiteral("白ページ"));
+        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：5"));
+        QCOMPARE(w->pageModel()->index(4, 0).data().toString(), QStringLiteral("5"));
+
+        select(*w, {0, 2});
+        w->PushButton4->click();  // delete selected
+        QCOMPARE(w->pageModel()->rowCount(), 3);
+        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：3"));
+        QVERIFY(w->marks().selectedRows().empty());
+
+        // Previous / next page move the one selected row.
+        w->PushButton14->click();
+        QCOMPARE(w->marks().selectedRows(), std::vector<int>{0});
+        w->PushButton14->click();
+        QCOMPARE(w->marks().selectedRows(), std::vector<int>{1});
+        w->PushButton13->click();
+        QCOMPARE(w->marks().selectedRows(), std::vector<int>{0});
+
+        w->StaticText1->setText(QStringLiteral("x.pdf"));
+        w->PushButton3->click();  // delete all
+        QCOMPARE(w->pageModel()->rowCount(), 0);
+        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：--"));
+        QVERIFY(w->StaticText1->text().isEmpty());
+    }
+
+    void importButtonAndCancel()
+    {
+        auto w = makeWindow();
+        chosen.clear();
+        w->PushButton1->click();
+        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：--"));
+        chosen = path("three.pdf");
+        w->PushButton1->click();
+        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：3"));
+    }
+
+    void draggingRowsKeepsEveryCell()
+    {
+        auto w = makeWindow();
+        dropFiles(*w, {path("three.pdf"), path("one.pdf")});
+        w->PushButton2->click();  // a blank page at the end: 5 rows
+        const std::vector<PageEntry> before = w->session().pages.rows();
+        // Drag rows 3 and 4 (one.pdf and the blank page) onto the top half of row 0.
+        select(*w, {3, 4});
+        QMimeData* mime = w->pageModel()->mimeData({w->pageModel()->index(3, 0), w->pageModel()->index(4, 0)});
+        const QRect first = w->ListBox1->visualRect(w->pageModel()->index(0, 0));
+        drop(*w, mime, first.center() - QPoint(0, first.height() / 4));
+        const auto& after = w->session().pages.rows();
+        QCOMPARE(int(after.size()), 5);
+        const int order[] = {3, 4, 0, 1, 2};
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < PageEntry::CellCount; ++c)
+                QCOMPARE(after[std::size_t(r)].cells[std::size_t(c)], before[std::size_t(order[r])].cells[std::size_t(c)]);
+        QCOMPARE(w->marks().selectedRows(), (std::vector<int>{0, 1}));
+        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：5"));
+
+        // A drag from another list is not ours and moves nothing.
+        auto* foreign = new QMimeData;
+        foreign->setData(PageListModel::rowsMimeType(), "1:2;0");
+        drop(*w, foreign);
+        QCOMPARE(int(w->session().pages.rows().size()), 5);
+        QCOMPARE(w->session().pages.cell(0, 1), QStringLiteral("one.pdf"));
+    }
+
+    void settingsTabIsPlacedInWindowCoordinates()
+    {
+        auto w = makeWindow();
+        QWidget* probe = nullptr;
+        w->installSettingsTab([&](Window1&, TabPage& page) {
+            probe = new QWidget(&page);
+            probe->setObjectName(QStringLiteral("Canvas1"));
+            page.place(probe, QRect(40, 40, 340, 270));
+        });
+        QVERIFY(probe);
+        w->TabPanel1->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(boxOf(probe, w->centralWidget()), QRect(40, 40, 340, 270));
+        w->TabPanel1->setCurrentIndex(0);
+    }
+
+    // With QUILLORA_SCREENSHOT set to a file name, saves the window with a
+    // few pages registered.
+    void screenshot()
+    {
+        const QString out = qEnvironmentVariable("QUILLORA_SCREENSHOT");
+        if (out.isEmpty())
+            QSKIP("QUILLORA_SCREENSHOT not set");
+        auto w = makeWindow();
+        dropFiles(*w, {path("three.pdf"), empty("cover.jpg"), path("Art.AI"), empty("job.indd")});
+        select(*w, {1});
+        w->PushButton2->click();
+        select(*w, {4});
+        QCoreApplication::processEvents();
+        QVERIFY(w->grab().save(out));
+    }
+};
+
+QTEST_MAIN(Window1Test)
+#include "Window1Test.moc"

@@ -1,0 +1,140 @@
+#include "shell/App.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace quillora {
+
+const std::vector<FileType>& FileTypes()
+{
+    static const std::vector<FileType> types = {
+        {QStringLiteral("special/any"), {}, QStringLiteral("????"), QStringLiteral("????"), {}},
+        {QStringLiteral("application/pdf"), {QStringLiteral(".pdf")}, QStringLiteral("PDF "), QStringLiteral("????"), {}},
+        {QStringLiteral("application/postscript"), {QStringLiteral(".eps")}, QStringLiteral("EPSF"),
+         QStringLiteral("????"), {}},
+        {QStringLiteral("application/indd"), {QStringLiteral(".indd")}, QStringLiteral("????"), QStringLiteral("InDn"), {}},
+        {QStringLiteral("text/plain"), {QStringLiteral(".text"), QStringLiteral(".txt")}, QStringLiteral("????"),
+         QStringLiteral("????"), QStringLiteral("public.text")},
+    };
+    return types;
+}
+
+QString App::shortVersion()
+{
+    return QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion);
+}
+
+QString App::longVersion() { return shortVersion() + QStringLiteral(" (") + QStringLiteral(__DATE__) + QLatin1Char(')'); }
+
+namespace {
+
+QAction* item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {})
+{
+    auto* a = new QAction(caption, menu);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(shortcut);
+    menu->addAction(a);
+    return a;
+}
+
+// The focused text field, if any.
+QWidget* focusedText()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+        return w;
+    return nullptr;
+}
+
+}  // namespace
+
+QMenuBar* App::buildMenuBar(QWidget* parent)
+{
+    auto* bar = new QMenuBar(parent);
+    bar->setObjectName(QStringLiteral("Menu"));
+
+    QMenu* file = bar->addMenu(QStringLiteral("ファイル"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    QAction* quit = item(file, "FileQuit", QStringLiteral("終了"), QKeySequence(QStringLiteral("Ctrl+Q")));
+    quit->setMenuRole(QAction::QuitRole);
+    QObject::connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("編集"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    QAction* undo = item(edit, "EditUndo", QStringLiteral("取り消し"), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QAction* cut = item(edit, "EditCut", QStringLiteral("カット"), QKeySequence(QStringLiteral("Ctrl+X")));
+    QAction* copy = item(edit, "EditCopy", QStringLiteral("コピー"), QKeySequence(QStringLiteral("Ctrl+C")));
+    QAction* paste = item(edit, "EditPaste", QStringLiteral("ペースト"), QKeySequence(QStringLiteral("Ctrl+V")));
+    QAction* clear = item(edit, "EditClear", QStringLiteral("クリア"));
+    const QList<QAction*> editItems = {undo, cut, copy, paste, clear};
+
+    // The standard editing commands of the focused text field.
+    const auto run = [](void (*lineEdit)(QLineEdit*), void (*textEdit)(QTextEdit*), void (*plain)(QPlainTextEdit*)) {
+        QWidget* w = focusedText();
+        if (auto* l = qobject_cast<QLineEdit*>(w))
+            lineEdit(l);
+        else if (auto* t = qobject_cast<QTextEdit*>(w))
+            textEdit(t);
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            plain(p);
+    };
+    QObject::connect(undo, &QAction::triggered, bar, [run] {
+        run([](QLineEdit* w) { w->undo(); }, [](QTextEdit* w) { w->undo(); }, [](QPlainTextEdit* w) { w->undo(); });
+    });
+    QObject::connect(cut, &QAction::triggered, bar, [run] {
+        run([](QLineEdit* w) { w->cut(); }, [](QTextEdit* w) { w->cut(); }, [](QPlainTextEdit* w) { w->cut(); });
+    });
+    QObject::connect(copy, &QAction::triggered, bar, [run] {
+        run([](QLineEdit* w) { w->copy(); }, [](QTextEdit* w) { w->copy(); }, [](QPlainTextEdit* w) { w->copy(); });
+    });
+    QObject::connect(paste, &QAction::triggered, bar, [run] {
+        run([](QLineEdit* w) { w->paste(); }, [](QTextEdit* w) { w->paste(); }, [](QPlainTextEdit* w) { w->paste(); });
+    });
+    QObject::connect(clear, &QAction::triggered, bar, [run] {
+        run([](QLineEdit* w) { w->del(); }, [](QTextEdit* w) { w->textCursor().removeSelectedText(); },
+            [](QPlainTextEdit* w) { w->textCursor().removeSelectedText(); });
+    });
+    const auto enableEdit = [editItems] {
+        const bool on = focusedText() != nullptr;
+        for (QAction* a : editItems)
+            a->setEnabled(on);
+    };
+    enableEdit();
+    if (qApp)
+        QObject::connect(qApp, &QApplication::focusChanged, bar, enableEdit);
+
+    // The About item: the application menu's on platforms that have one; the
+    // main window enables it while it is the active window.
+    QAction* info = item(edit, "Info", QStringLiteral("PDFQuillora OS Xについて"));
+    info->setMenuRole(QAction::AboutRole);
+    info->setEnabled(false);
+    return bar;
+}
+
+void App::Event_Open(Window1& window, const Window1::OpenHooks& hooks)
+{
+    MyVersion = QStringLiteral("PDFQuillora OS X ") + shortVersion();
+
+    auto& marks = window.session().run.registerMarks;
+    marks.nakaRegiFuchi = 1;
+    marks.nakaRegiFuchiW = 2.0f;
+    marks.nakaRegiX = 0.5f;
+
+    Window1::Startup startup;
+    startup.myVersion = MyVersion;
+    startup.major = MajorVersion;
+    startup.minor = MinorVersion;
+    startup.revision = BugVersion;
+    startup.hooks = hooks;
+    window.Event_Open(startup);
+    window.show();
+}
+
+}  // namespace quillora

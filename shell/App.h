@@ -1,0 +1,54 @@
+#pragma once
+// App: the application object. It holds the version data and the title text
+// MyVersion, declares the file types, builds the menu bar, and in its open
+// event finishes start-up by opening the main window.
+
+#include "ui/main_window/Window1.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QMenuBar;
+class QWidget;
+
+namespace quillora {
+
+struct FileType {
+    QString name;
+    QStringList extensions;
+    QString macType;
+    QString macCreator;
+    QString typeIdentifier;
+};
+
+// The five declared file types, in the order they are registered. Only
+// "special/any" (every file) is used: the import dialog and the page list's
+// drop accept any file and the page list sorts out the kinds afterwards.
+const std::vector<FileType>& FileTypes();
+
+class App {
+public:
+    static constexpr int MajorVersion = 2;
+    static constexpr int MinorVersion = 5;
+    static constexpr int BugVersion = 3;
+    static QString shortVersion();  // "2.5.3"
+    static QString longVersion();   // the short version and the build date
+
+    // "PDFQuillora OS X " and the short version; empty until Event_Open.
+    QString MyVersion;
+
+    // The menu bar: ファイル (終了) and 編集 (取り消し, カット, コピー, ペースト,
+    // クリア), and the About item "Info", found by its object name. The edit
+    // items act on the focused text field and are enabled only while one has
+    // the focus.
+    static QMenuBar* buildMenuBar(QWidget* parent = nullptr);
+
+    // The open event: the title text, the register-mark defaults held by the
+    // main window's session, the main window's open handler, then the window
+    // is shown.
+    void Event_Open(Window1& window, const Window1::OpenHooks& hooks = {});
+};
+
+}  // namespace quillora
