@@ -144,8 +144,11 @@ QImage Pictograms::picture(Pictogram id)
         ++opens_;
         const QString file = QDir(folder_).filePath(pictogramName(id) + QStringLiteral(".png"));
         QImage loaded(file);
+        // Kept in the painter's fastest forms: opaque pictures stay opaque,
+        // so they can be laid straight over the cell.
         if (!loaded.isNull())
-            slot = loaded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            slot = loaded.convertToFormat(loaded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                   : QImage::Format_RGB32);
     }
     return slot;
 }

@@ -1,6 +1,6 @@
 #include "geometry/diagram/TomboLine.h"
 
-#include "engine/NumberText.h"
+#include "geometry/Geometry.h"
 
 #include <exception>
 
@@ -156,7 +156,7 @@ void tomboLine(quillora::Session& s, Drawing& d, const MarkLineSizes& sizes, boo
         if (g.layout == ImpositionLayout::ThreePanel || g.layout == ImpositionLayout::FourPanel) {
             const int panels = g.layout == ImpositionLayout::ThreePanel ? 3 : 4;
             for (int j = 0; j < 4; ++j)
-                s.zumen.tyousei[std::size_t(j)] = j < panels ? float(s.form.tune(j + 1) * 4.0) : 0.0f;
+                s.zumen.tyousei[std::size_t(j)] = j < panels ? lengthPx(s.form.tune(j + 1)) : 0.0f;
         }
         for (int j = 0; j < 4; ++j)
             g.narrowing[std::size_t(j)] = float(s.zumen.tyousei[std::size_t(j)]);

@@ -44,25 +44,27 @@ void drawDigit(QPainter& p, int digit, const QRectF& box)
 
 void drawUprightPage(QPainter& p, int number)
 {
-    const QRectF page(22, 22, 356, 356);
-    p.setPen(QPen(QColor(40, 40, 40), 6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    // The page fills the whole picture, so the picture is opaque and the
+    // diagram can lay it straight over its cell.
+    const QRectF page(4, 4, 392, 392);
+    p.setPen(QPen(QColor(40, 40, 40), 8, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(Qt::white);
     p.drawRect(page);
 
     // The head: a band across the top with an arrow pointing out of the page.
-    const QRectF band(25, 25, 350, 74);
+    const QRectF band(8, 8, 384, 90);
     p.setPen(Qt::NoPen);
     p.setBrush(headBandColour());
     p.drawRect(band);
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF({QPointF(200, 36), QPointF(164, 88), QPointF(236, 88)}));
+    p.drawPolygon(QPolygonF({QPointF(200, 24), QPointF(160, 82), QPointF(240, 82)}));
 
     // The page number, centred below the band.
     const QString digits = QString::number(number);
     const int n = int(digits.size());
     const double h = 196, w = n == 1 ? 112 : 92, gap = 40, stroke = 24;
     const double total = n * w + (n - 1) * gap;
-    const double top = 140;
+    const double top = 136;
     double left = 200 - total / 2;
     p.setPen(QPen(Qt::black, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
@@ -72,7 +74,7 @@ void drawUprightPage(QPainter& p, int number)
     }
     // A rule under the number, as a page foot would carry it.
     p.setPen(QPen(QColor(120, 120, 120), 8, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QLineF(120, 366 - 12, 280, 366 - 12));
+    p.drawLine(QLineF(120, 362, 280, 362));
 }
 
 }  // namespace
@@ -87,8 +89,8 @@ QImage drawPictogram(char letter, int number)
     case 'r': angle = 90; break;   // clockwise on screen: head to the right
     default: return {};
     }
-    QImage img(Size, Size, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
+    QImage img(Size, Size, QImage::Format_RGB32);
+    img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.translate(Size / 2.0, Size / 2.0);

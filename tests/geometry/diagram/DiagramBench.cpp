@@ -1,0 +1,52 @@
+// One redraw of the sheet diagram as the settings panel makes it on every
+// keystroke: the eight-page layout with A4 pages. Not part of the test run:
+//   build/tests/geometry/diagram/bench_diagram
+
+#include "geometry/diagram/Zumen.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+quillora::Session eightPageA4()
+{
+    quillora::Session s;
+    s.form.setIndex("ruvuvora", 3);
+    ZumenSakusei::setSheetGrid(s.zumen, 3);
+    s.form.setText("PageX", "210");
+    s.form.setText("PageY", "297");
+    s.form.setChecked("Musentoji", true);
+    s.form.setEnabled("Yokoaki", true);
+    s.form.setEnabled("DobuTate", true);
+    s.form.setText("DobuTate", "10");
+    return s;
+}
+
+void BM_ZumenEightPageA4(benchmark::State& state)
+{
+    quillora::Session s = eightPageA4();
+    // The settings panel shows each picture until the next one replaces it.
+    QImage onDisplay = ZumenSakusei::Zumen(s).picture;  // opens the pictures once
+    for (auto _ : state) {
+        ZumenSakusei::SheetDiagram z = ZumenSakusei::Zumen(s);
+        benchmark::DoNotOptimize(z.picture.constBits());
+        onDisplay = z.picture;
+    }
+}
+BENCHMARK(BM_ZumenEightPageA4)->Unit(benchmark::kMillisecond);
+
+void BM_DrawingOnlyEightPageA4(benchmark::State& state)
+{
+    quillora::Session s = eightPageA4();
+    auto& store = ZumenSakusei::Pictograms::shared();
+    for (auto _ : state) {
+        const ZumenSakusei::SheetGeometry g = ZumenSakusei::updateSheetGeometry(s);
+        ZumenSakusei::Drawing d = ZumenSakusei::drawSheet(s, g, store);
+        benchmark::DoNotOptimize(d.items.data());
+    }
+}
+BENCHMARK(BM_DrawingOnlyEightPageA4)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
