@@ -4,6 +4,8 @@
 // progress window. The Qt windows implement it in the shell; tests and the
 // headless run tool answer it from a script.
 
+#include "engine/PageList.h"
+
 #include <QString>
 
 namespace quillora {
@@ -23,6 +25,10 @@ public:
     // the operator accepted the blank pages. Every other answer (including a
     // dialog closed some other way) means Cancel.
     virtual QString askBlankPages() = 0;
+    // Blank pages were appended: renumber the list and show the new count in
+    // the page-count label (the main window's PageCount). Without a window
+    // there is no label, and renumbering is all.
+    virtual void PageCount(PageList& pages) { pages.renumber(); }
 
     // The progress window. show() does not wait; repaintNow() paints the
     // window at once without letting operator input in.

@@ -188,7 +188,7 @@ StartOutcome PushButton11_Run(Session& s, LayoutBridge& bridge, RunUi& ui, const
             s.pages.addRow({QStringLiteral("%1").arg(count + 1, 4, 10, QLatin1Char('0'))});
             s.pages.setCell(count, 1, quillora::blankPageName());
         }
-        s.pages.renumber();
+        ui.PageCount(s.pages);
     }
 
     // The run. Whatever it raises ends it as a failure the operator is told

@@ -52,6 +52,14 @@ bool QtRunUi::askYesNo(const QString& text)
 
 QString QtRunUi::askBlankPages() { return yesNo().ask(); }
 
+void QtRunUi::PageCount(PageList& pages)
+{
+    if (pageCount)
+        pageCount();
+    else
+        pages.renumber();
+}
+
 void QtRunUi::progressShow() { window3().showWithoutWaiting(); }
 void QtRunUi::progressHide() { window3().hide(); }
 

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <functional>
+
 #include <memory>
 
 class QWidget;
@@ -26,6 +28,11 @@ public:
     void message(const QString& text) override;
     bool askYesNo(const QString& text) override;
     QString askBlankPages() override;
+    void PageCount(PageList& pages) override;
+
+    // The main window's PageCount (label and renumbering); while unset the
+    // list is only renumbered.
+    std::function<void()> pageCount;
 
     void progressShow() override;
     void progressHide() override;

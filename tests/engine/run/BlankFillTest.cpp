@@ -62,6 +62,8 @@ TEST(BlankFill, OkAppendsBlankRowsRenumbersAndRuns)
 
             EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Succeeded);
             EXPECT_EQ(ui.starting("blank-pages").size(), 1);
+            EXPECT_EQ(ui.events.count("page-count"), 1);
+            EXPECT_EQ(ui.events.indexOf("page-count"), ui.events.indexOf("blank-pages") + 1);
             ASSERT_EQ(s.pages.rowCount(), c.after);
             EXPECT_EQ(s.pages.cell(0, 0), c.first);
             EXPECT_EQ(s.pages.cell(c.after - 1, 0), c.last);
@@ -124,6 +126,7 @@ TEST(BlankFill, FullSheetsAskNothingAndKeepStaleNumbers)
     FakeSteps steps;
     EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Succeeded);
     EXPECT_TRUE(ui.starting("blank-pages").isEmpty());
+    EXPECT_FALSE(ui.events.contains("page-count"));
     EXPECT_EQ(s.pages.rowCount(), 4);
     EXPECT_EQ(s.pages.cell(0, 0), QStringLiteral("7"));
 }

@@ -85,6 +85,11 @@ public:
         events << QStringLiteral("blank-pages");
         return blankAnswer;
     }
+    void PageCount(quillora::PageList& pages) override
+    {
+        events << QStringLiteral("page-count");
+        pages.renumber();
+    }
     void progressShow() override { events << QStringLiteral("show"); }
     void progressHide() override { events << QStringLiteral("hide"); }
     void progressSetVisible(quillora::ProgressControl c, bool on) override

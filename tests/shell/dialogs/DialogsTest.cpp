@@ -234,6 +234,11 @@ void DialogsTest::wholeStartThroughTheWindows()
     s.form.setText(QStringLiteral("PageY"), QStringLiteral("40"));  // room for one signature only
     runtest::FakeBridge bridge;
     runtest::FakeSteps fake;
+    int labelUpdates = 0;
+    ui.pageCount = [&] {
+        ++labelUpdates;
+        s.pages.renumber();
+    };
 
     const auto outcome = Window1::PushButton11_Action(s, bridge, ui, fake.steps());
 
@@ -243,6 +248,8 @@ void DialogsTest::wholeStartThroughTheWindows()
                           QStringLiteral("YesNo"), QStringLiteral("面付けが終わりました。")}));
     QCOMPARE(s.pages.rowCount(), 16);
     QCOMPARE(s.pages.cell(15, 1), QStringLiteral("白ページ"));
+    QCOMPARE(s.pages.cell(15, 0), QStringLiteral("16"));
+    QCOMPARE(labelUpdates, 1);
     QVERIFY(!ui.window3().isVisible());
     QCOMPARE(ui.window3().PageNum()->text(), QStringLiteral("16/16"));
     QCOMPARE(bridge.ops().last(), QStringLiteral("activate"));
