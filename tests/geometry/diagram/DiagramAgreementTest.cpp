@@ -1,0 +1,186 @@
+// What the diagram shows is what the sheet gets: for every grid layout,
+// binding and closed edge, a one-sheet run goes through the real placement
+// and the layout host, and the written PDF's first side is read back. Each
+// source page carries "P<n>" near its head; the word must lie in the diagram
+// cell whose pictogram shows n, reading the way the pictogram stands.
+
+#include "engine/run/Ruvuvorasagyou.h"
+#include "geometry/diagram/Zumen.h"
+#include "placement/Placement.h"
+#include "platform/layout_host/LayoutHost.h"
+#include "platform/layout_host/LayoutHostBridge.h"
+
+#include <poppler/qt6/poppler-qt6.h>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+using namespace ZumenSakusei;
+
+namespace {
+
+constexpr double kPageW = 100, kPageH = 140;  // mm
+
+void writeNumberedPdf(const QString& path, int pages, double wMm, double hMm)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(wMm, hMm), QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    const double k = 72.0 / 25.4;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(28);
+    painter.setFont(font);
+    for (int i = 1; i <= pages; ++i) {
+        if (i > 1)
+            writer.newPage();
+        painter.drawText(QRectF(0, 12 * k, wMm * k, 16 * k), Qt::AlignCenter, QStringLiteral("P%1").arg(i));
+    }
+}
+
+struct Word {
+    int number = 0;
+    QPointF centre;  // mm from the top-left corner of the sheet side
+    char reads = '?';  // p: left to right, n: right to left, l: upwards, r: downwards
+};
+
+std::vector<Word> numbersOnFirstSide(const QString& pdf)
+{
+    std::vector<Word> out;
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(pdf);
+    if (!doc)
+        return out;
+    std::unique_ptr<Poppler::Page> page = doc->page(0);
+    if (!page)
+        return out;
+    const double k = 25.4 / 72.0;
+    for (const auto& box : page->textList()) {
+        const QString text = box->text();
+        if (!text.startsWith(QLatin1Char('P')) || text.size() < 2)
+            continue;
+        Word w;
+        w.number = text.mid(1).toInt();
+        w.centre = box->boundingBox().center() * k;
+        const QPointF first = box->charBoundingBox(0).center(), last = box->charBoundingBox(text.size() - 1).center();
+        const QPointF d = last - first;
+        if (std::abs(d.x()) > std::abs(d.y()))
+            w.reads = d.x() > 0 ? 'p' : 'n';
+        else
+            w.reads = d.y() < 0 ? 'l' : 'r';
+        out.push_back(w);
+    }
+    return out;
+}
+
+struct Case {
+    int layout;
+    bool rotary, left, foot, turned;
+};
+
+std::string name(const Case& c)
+{
+    std::string s = c.layout == 1 ? "2" : c.layout == 2 ? "4" : "8";
+    s += c.rotary ? " rotary" : "";
+    s += c.left ? " left" : " right";
+    s += c.foot ? " foot" : " head";
+    s += c.turned ? " turned" : "";
+    return s;
+}
+
+}  // namespace
+
+TEST(DiagramAgreement, CellsShowWhereAndHowTheWrittenSheetPlacesEachPage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Upright pages for the upright slots, and landscape pages, which a turn
+    // of a quarter stands in the same slots, for turned runs.
+    const QString upright = dir.filePath("pages.pdf");
+    writeNumberedPdf(upright, 16, kPageW, kPageH);
+    const QString landscape = dir.filePath("landscape.pdf");
+    writeNumberedPdf(landscape, 16, kPageH, kPageW);
+    setenv("PDFQUILLORA_OUTPUT_DIR", dir.filePath("out").toLocal8Bit().constData(), 1);
+    setenv("PDFQUILLORA_NO_VIEWER", "1", 1);
+
+    std::vector<Case> cases;
+    for (int layout : {1, 2, 3})
+        for (bool rotary : {false, true}) {
+            if (rotary && layout != 3)
+                continue;
+            for (bool left : {true, false})
+                for (bool foot : {true, false})
+                    cases.push_back({layout, rotary, left, foot, false});
+            // Turned pages: the binding groups are off then; the order is
+            // that of left binding with the foot closed.
+            cases.push_back({layout, rotary, true, true, true});
+        }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(name(c));
+        quillora::Session s;
+        s.form.setIndex("ruvuvora", c.layout);
+        setSheetGrid(s.zumen, c.layout);
+        s.form.setText("PageX", QString::number(kPageW));
+        s.form.setText("PageY", QString::number(kPageH));
+        s.form.setChecked(c.left ? "Hidaritoji" : "Migitoji", true);
+        s.form.setChecked(c.foot ? "Chibukuro" : "Tenbukuro", true);
+        s.form.setChecked("RintenOri", c.rotary);
+        s.form.setChecked("Pagekaiten", c.turned);
+        s.zumen.RotatePage = c.turned ? 90 : 0;
+        if (c.layout == 3) {
+            s.form.setEnabled("DobuTate", true);
+            s.form.setText("DobuTate", "5");
+        }
+        const SheetDiagram z = Zumen(s);
+
+        // One sheet of pages 1 .. 2 × pages per side.
+        const int perSide = int(s.zumen.Yoko * s.zumen.Tate);
+        const QString src = c.turned ? landscape : upright;
+        for (int n = 1; n <= 2 * perSide; ++n)
+            s.pages.addRow({QString::number(n), "pages.pdf", src, QString::number(n), "16"});
+        s.run.PNum = 2 * perSide;
+
+        quillora::LayoutHostBridge bridge;
+        ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
+        ASSERT_TRUE(MakeRuvuvora::AddPage(s, bridge, [](std::int64_t) {}));
+        bridge.ScriptCall("activate", {});
+        const std::vector<Word> words = numbersOnFirstSide(bridge.host().lastWrittenFile());
+        ASSERT_EQ(int(words.size()), perSide);
+
+        // Every cell's pictogram against the word found inside the cell.
+        int checked = 0;
+        for (const Primitive& p : z.drawing.items) {
+            if (p.kind != Primitive::Kind::Picture)
+                continue;
+            const QRectF cellMm((p.x - 20) / 4, (p.y - 20) / 4, (p.w + 40) / 4, (p.h + 40) / 4);
+            const QString pict = p.picture;
+            const Word* found = nullptr;
+            for (const Word& w : words)
+                if (cellMm.contains(w.centre))
+                    found = &w;
+            ASSERT_NE(found, nullptr) << pict.toStdString();
+            EXPECT_EQ(QString(QChar(found->reads)) + QString::number(found->number), pict);
+            ++checked;
+        }
+        EXPECT_EQ(checked, perSide);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
