@@ -35,6 +35,23 @@ void BM_ZumenEightPageA4(benchmark::State& state)
 }
 BENCHMARK(BM_ZumenEightPageA4)->Unit(benchmark::kMillisecond);
 
+// Typing into the page width: every redraw has a new picture size, so no
+// picture memory can be reused.
+void BM_ZumenEightPageNewSizeEachTime(benchmark::State& state)
+{
+    quillora::Session s = eightPageA4();
+    QImage onDisplay = ZumenSakusei::Zumen(s).picture;
+    int width = 150;
+    for (auto _ : state) {
+        s.form.setText("PageX", QString::number(width));
+        width = width == 250 ? 150 : width + 1;
+        ZumenSakusei::SheetDiagram z = ZumenSakusei::Zumen(s);
+        benchmark::DoNotOptimize(z.picture.constBits());
+        onDisplay = z.picture;
+    }
+}
+BENCHMARK(BM_ZumenEightPageNewSizeEachTime)->Unit(benchmark::kMillisecond);
+
 void BM_DrawingOnlyEightPageA4(benchmark::State& state)
 {
     quillora::Session s = eightPageA4();
