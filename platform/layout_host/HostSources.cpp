@@ -1,6 +1,7 @@
 #include "platform/layout_host/HostSources.h"
 
 #include <qpdf/ClosedFileInputSource.hh>
+#include <qpdf/Pl_Discard.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -329,6 +330,15 @@ const Placeable& SourceCache::pdfPage(const QString& key, const QString& file, i
             if (k != "/Filter" && k != "/DecodeParms" && k != "/Length")
                 dict.removeKey(k);
     } else if (contents.isArray()) {
+        // Several content streams are joined when the document is written;
+        // read them once now, so that a damaged one fails this page and not
+        // the whole document later.
+        Pl_Discard discard;
+        try {
+            ph.pipeContents(&discard);
+        } catch (const std::exception& e) {
+            throw PlaceError(std::string("the page content cannot be read: ") + e.what());
+        }
         form = ph.getFormXObjectForPage(false);
     } else {
         form = pf->pdf->newStream(std::string());

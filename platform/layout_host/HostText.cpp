@@ -226,11 +226,6 @@ TextOutliner::TextOutliner() : d(std::make_unique<Impl>())
 
 TextOutliner::~TextOutliner() = default;
 
-bool TextOutliner::usable()
-{
-    return d->lib && d->face(QString());
-}
-
 double TextOutliner::lineWidth(const QString& fontSpec, const QString& text, double sizePt)
 {
     if (!d->lib)

@@ -19,19 +19,15 @@ public:
     TextOutliner(const TextOutliner&) = delete;
     TextOutliner& operator=(const TextOutliner&) = delete;
 
-    // Whether a font could be loaded at all (false only on a system
-    // without any usable font).
-    bool usable();
-
     // Width of one line of text at the given size, in points.
     double lineWidth(const QString& fontSpec, const QString& text, double sizePt);
 
-    // Path operators (m, l, c, h and one fill per glyph run) that set `text`
-    // into `frame` (PDF points, y upwards, frame.top() the lower edge as in
-    // QRectF's y-down view: the frame spans x..x+w and y..y+h, text starts at
-    // the upper edge y+h). Lines break at line ends in the text; a line wider
-    // than the frame is set one character per line, top down. No clipping and
-    // no colour: the caller adds both.
+    // Path operators (m, l, c, h and a fill per glyph) that set `text` into
+    // `frame`, given in PDF points with y upwards: the frame spans x to x+w
+    // and y to y+h, and the first line hangs from its upper edge y+h. Lines
+    // break at line ends in the text; a line wider than the frame is set one
+    // character per line, top down. Neither clip nor colour: the caller adds
+    // both.
     std::string frameText(const QString& fontSpec, const QString& text, double sizePt,
                           const QRectF& frame);
 

@@ -200,11 +200,16 @@ TEST(HostEndToEnd, SourceRotateAndTrimBoxAreHonoured)
         QPDF q;
         q.processFile(QFile::encodeName(plain).constData());
         auto pages = QPDFPageDocumentHelper(q).getAllPages();
-        // Page 1 shown turned clockwise; page 2 trimmed to its upper 70 mm.
+        // Page 1 shown turned clockwise; page 2 trimmed to its upper 70 mm,
+        // its content split over two streams.
         pages[0].getObjectHandle().replaceKey("/Rotate", QPDFObjectHandle::newInteger(90));
         const double k = 72.0 / 25.4;
         pages[1].getObjectHandle().replaceKey(
             "/TrimBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 70 * k, 100 * k, 140 * k)));
+        QPDFObjectHandle parts = QPDFObjectHandle::newArray();
+        parts.appendItem(pages[1].getObjectHandle().getKey("/Contents"));
+        parts.appendItem(q.newStream("q Q\n"));
+        pages[1].getObjectHandle().replaceKey("/Contents", parts);
         QPDFWriter w(q, QFile::encodeName(edited).constData());
         w.write();
     }
