@@ -476,7 +476,9 @@ QString LayoutHost::Impl::writeDocument()
         throw LayoutError(("cannot write into the output folder " + folder).toStdString());
     part.close();
     try {
-        QPDFWriter writer(*doc->pdf, QFile::encodeName(part.fileName()).constData());
+        // The writer keeps the name and opens the file only in write().
+        const QByteArray name = QFile::encodeName(part.fileName());
+        QPDFWriter writer(*doc->pdf, name.constData());
         writer.setObjectStreamMode(qpdf_o_generate);
         writer.write();
     } catch (const std::exception& e) {

@@ -210,7 +210,8 @@ TEST(HostEndToEnd, SourceRotateAndTrimBoxAreHonoured)
         parts.appendItem(pages[1].getObjectHandle().getKey("/Contents"));
         parts.appendItem(q.newStream("q Q\n"));
         pages[1].getObjectHandle().replaceKey("/Contents", parts);
-        QPDFWriter w(q, QFile::encodeName(edited).constData());
+        const QByteArray name = QFile::encodeName(edited);  // kept until write()
+        QPDFWriter w(q, name.constData());
         w.write();
     }
     QTemporaryDir out;

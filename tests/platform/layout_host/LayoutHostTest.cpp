@@ -142,7 +142,8 @@ TEST(LayoutHost, UnplaceableSourcesReplyOneAndLeaveAPlaceholder)
     {
         QPDF q;
         q.processFile(QFile::encodeName(good).constData());
-        QPDFWriter w(q, QFile::encodeName(locked).constData());
+        const QByteArray name = QFile::encodeName(locked);  // kept until write()
+        QPDFWriter w(q, name.constData());
         w.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
         w.write();
     }
