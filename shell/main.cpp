@@ -1,5 +1,6 @@
 // PDFQuillora: the imposition tool's start-up.
 
+#include "platform/layout_host/LayoutHostBridge.h"
 #include "shell/App.h"
 #include "ui/main_window/Pictures.h"
 
@@ -23,9 +24,11 @@ int main(int argc, char** argv)
 
     quillora::App application;
 
-    // The layout application is reached through the bridge; without one,
-    // InDesign documents are refused with a message when they are imported.
+    // The layout application is reached through the bridge: InDesign page
+    // counts on import, and every operation of an imposition run.
+    quillora::LayoutHostBridge bridge;
     quillora::Window1::Services services;
+    services.bridge = &bridge;
     quillora::Window1 window(services);
     QMenuBar* menu = quillora::App::buildMenuBar();
     window.setMenuBar(menu);

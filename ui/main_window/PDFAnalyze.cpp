@@ -1,8 +1,5 @@
 #include "ui/main_window/PDFAnalyze.h"
 
-#include "bridge/LayoutBridge.h"
-#include "engine/NumberText.h"
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -96,12 +93,6 @@ void pdflist(quillora::PageList& list, const QString& path, const ImportServices
     for (int i = 1; i <= count; ++i)
         list.addRow({QString(), name, nativePath, QString::number(i), countText});
     Derenum(list);
-}
-
-int inddPagesThroughBridge(quillora::LayoutBridge& bridge, const QString& path)
-{
-    const QString reply = bridge.ScriptCall(QStringLiteral("inddPage"), {quillora::ScriptValue(path)});
-    return quillora::toInt(quillora::readNumber(reply.section(QLatin1Char(':'), 0, 0)));
 }
 
 }  // namespace PDFAnalyze

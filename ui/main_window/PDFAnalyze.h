@@ -11,10 +11,6 @@
 #include <functional>
 #include <stdexcept>
 
-namespace quillora {
-class LayoutBridge;
-}
-
 namespace PDFAnalyze {
 
 enum class SourceKind { PdfOrIllustrator, InDesign, SinglePage, Unsupported };
@@ -61,11 +57,5 @@ void pdflist(quillora::PageList& list, const QString& path, const ImportServices
 // Renumbers cell 0 of every row: j + 1 padded with zeros to the digits of the
 // row count.
 inline void Derenum(quillora::PageList& list) { list.renumber(); }
-
-// The page count of an InDesign document through the layout application's
-// `inddPage` operation: the reply's text before its first ":" read as a
-// number, cut toward zero; a reply that does not begin with a number is 0.
-// Errors of the bridge pass to the caller.
-int inddPagesThroughBridge(quillora::LayoutBridge& bridge, const QString& path);
 
 }  // namespace PDFAnalyze

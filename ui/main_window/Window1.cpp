@@ -1,6 +1,7 @@
 #include "ui/main_window/Window1.h"
 
 #include "bridge/LayoutBridge.h"
+#include "bridge/LayoutQueries.h"
 #include "ui/main_window/PageListModel.h"
 #include "ui/main_window/PageListView.h"
 #include "ui/main_window/PdfErrorDialog.h"
@@ -24,6 +25,10 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace quillora {
 
@@ -201,7 +206,8 @@ void Window1::buildPageTab()
     import.inddPageCount = [this](const QString& path) -> int {
         if (!services_.bridge)
             throw LayoutError("InDesignに接続できません。");
-        return PDFAnalyze::inddPagesThroughBridge(*services_.bridge, path);
+        const std::int64_t count = PDFAnalyze::inddCountPage(*services_.bridge, path);
+        return int(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
     };
     import.message = [this](const QString& text) {
         if (services_.message)
@@ -224,7 +230,11 @@ void Window1::buildPageTab()
     connect(PushButton6, &QPushButton::clicked, this, [pt] { pt->PushButton6_Action(); });
     connect(PushButton7, &QPushButton::clicked, this, [pt] { pt->PushButton7_Action(); });
     connect(PushButton8, &QPushButton::clicked, this, [pt] { pt->PushButton8_Action(); });
-    connect(ListBox1, &PageListView::filesDropped, this, [pt](const QStringList& files) { pt->ListBox1_DropObject(files); });
+    // Dropped files are imported once the drop itself has ended: the import
+    // may show modal dialogs, which must not hold the desktop's drag open.
+    connect(
+        ListBox1, &PageListView::filesDropped, this, [pt](const QStringList& files) { pt->ListBox1_DropObject(files); },
+        Qt::QueuedConnection);
     connect(ListBox1, &PageListView::rowsDragged, this,
             [pt](const std::vector<int>& rows, int before) { pt->dragRows(rows, before); });
     connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ListBox1_Change(); });

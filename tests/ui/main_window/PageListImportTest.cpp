@@ -1,7 +1,6 @@
 // The page-list import: file kinds by name, rows per page, numbering, and
 // what happens to files that cannot be imported.
 
-#include "bridge/LayoutBridge.h"
 #include "ui/main_window/PDFAnalyze.h"
 
 #include <QDir>
@@ -200,35 +199,4 @@ TEST_F(ImportTest, CounterFailurePassesUpWithNoRowAdded)
     fakes.pdfThrows = true;
     EXPECT_THROW(pdflist(list, file("a.pdf"), fakes.services()), std::runtime_error);
     EXPECT_EQ(list.rowCount(), 0);
-}
-
-namespace {
-class FakeBridge : public quillora::LayoutBridge {
-public:
-    QString reply;
-    QString operation;
-    quillora::ScriptValues values;
-    QString ScriptCall(const QString& op, const quillora::ScriptValues& v) override
-    {
-        operation = op;
-        values = v;
-        return reply;
-    }
-    bool isRunning() override { return true; }
-};
-}  // namespace
-
-TEST(InDesignCount, TakesTheNumberBeforeTheFirstColon)
-{
-    FakeBridge bridge;
-    const std::pair<const char*, int> cases[] = {
-        {"12", 12}, {"12:pages", 12}, {"3.9:x", 3}, {"abc", 0}, {"", 0}, {":5", 0}, {"-2", -2}, {"7 pages", 7},
-    };
-    for (const auto& [reply, count] : cases) {
-        bridge.reply = QString::fromUtf8(reply);
-        EXPECT_EQ(inddPagesThroughBridge(bridge, "/jobs/book.indd"), count) << reply;
-    }
-    EXPECT_EQ(bridge.operation, "inddPage");
-    ASSERT_EQ(bridge.values.size(), 1u);
-    EXPECT_EQ(std::get<QString>(bridge.values[0]), "/jobs/book.indd");
 }

@@ -88,6 +88,7 @@ class Window1Test : public QObject {
         QCoreApplication::sendEvent(w.ListBox1->viewport(), &enter);
         QDropEvent event(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w.ListBox1->viewport(), &event);
+        QCoreApplication::processEvents();  // dropped files are imported after the drop
         delete mime;
     }
     static void dropFiles(Window1& w, const QStringList& files)
@@ -403,6 +404,19 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(boxOf(probe, w->centralWidget()), QRect(40, 40, 340, 270));
         w->TabPanel1->setCurrentIndex(0);
+    }
+
+    void closingTheMainWindowQuits()
+    {
+        auto w = makeWindow();
+        QWidget other;
+        other.show();
+        QTimer::singleShot(0, w.get(), [&] { w->close(); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        watchdog.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
     }
 
     // With QUILLORA_SCREENSHOT set to a file name, saves the window with a
