@@ -99,7 +99,7 @@ int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 struct TextOutliner::Impl {
     FT_Library lib = nullptr;
     QHash<QString, FT_Face> faces;   // by font file and index
-    QHash<QString, FT_Face> bySpec;  // by the font text of the caller
+    QHash<QString, FT_Face> byName;  // by the font text of the caller
     FT_Face fallback = nullptr;
     bool fallbackTried = false;
 
@@ -164,17 +164,17 @@ struct TextOutliner::Impl {
         return fallback;
     }
 
-    FT_Face face(const QString& spec)
+    FT_Face face(const QString& name)
     {
-        if (auto it = bySpec.find(spec); it != bySpec.end())
+        if (auto it = byName.find(name); it != byName.end())
             return *it;
-        const qsizetype tab = spec.indexOf(QLatin1Char('\t'));
-        const QString family = (tab < 0 ? spec : spec.left(tab)).trimmed();
-        const QString style = tab < 0 ? QString() : spec.mid(tab + 1).trimmed();
+        const qsizetype tab = name.indexOf(QLatin1Char('\t'));
+        const QString family = (tab < 0 ? name : name.left(tab)).trimmed();
+        const QString style = tab < 0 ? QString() : name.mid(tab + 1).trimmed();
         FT_Face f = match(family, style, nullptr);
         if (!f)
             f = fallbackFace();
-        bySpec.insert(spec, f);
+        byName.insert(name, f);
         return f;
     }
 
@@ -226,11 +226,11 @@ TextOutliner::TextOutliner() : d(std::make_unique<Impl>())
 
 TextOutliner::~TextOutliner() = default;
 
-double TextOutliner::lineWidth(const QString& fontSpec, const QString& text, double sizePt)
+double TextOutliner::lineWidth(const QString& fontName, const QString& text, double sizePt)
 {
     if (!d->lib)
         return 0;
-    FT_Face primary = d->face(fontSpec);
+    FT_Face primary = d->face(fontName);
     double w = 0;
     for (char32_t ch : text.toUcs4()) {
         auto [face, g] = d->glyph(primary, ch);
@@ -239,21 +239,21 @@ double TextOutliner::lineWidth(const QString& fontSpec, const QString& text, dou
     return w;
 }
 
-double TextOutliner::ascent(const QString& fontSpec, double sizePt)
+double TextOutliner::ascent(const QString& fontName, double sizePt)
 {
-    FT_Face f = d->lib ? d->face(fontSpec) : nullptr;
+    FT_Face f = d->lib ? d->face(fontName) : nullptr;
     if (!f || f->units_per_EM == 0)
         return sizePt * 0.88;
     return f->ascender * sizePt / f->units_per_EM;
 }
 
-std::string TextOutliner::lineText(const QString& fontSpec, const QString& text, double sizePt,
+std::string TextOutliner::lineText(const QString& fontName, const QString& text, double sizePt,
                                    double x, double y)
 {
     std::string out;
     if (!d->lib)
         return out;
-    FT_Face primary = d->face(fontSpec);
+    FT_Face primary = d->face(fontName);
     for (char32_t ch : text.toUcs4()) {
         auto [face, g] = d->glyph(primary, ch);
         x += d->drawGlyph(out, face, g, sizePt, x, y);
@@ -261,7 +261,7 @@ std::string TextOutliner::lineText(const QString& fontSpec, const QString& text,
     return out;
 }
 
-std::string TextOutliner::frameText(const QString& fontSpec, const QString& text, double sizePt,
+std::string TextOutliner::frameText(const QString& fontName, const QString& text, double sizePt,
                                     const QRectF& frame)
 {
     std::string out;
@@ -274,7 +274,7 @@ std::string TextOutliner::frameText(const QString& fontSpec, const QString& text
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (const QString& line : normalised.split(QLatin1Char('\n'))) {
-        if (lineWidth(fontSpec, line, sizePt) <= frame.width() + 1e-6) {
+        if (lineWidth(fontName, line, sizePt) <= frame.width() + 1e-6) {
             lines.append(line);
         } else {
             for (char32_t ch : line.toUcs4())
@@ -282,12 +282,12 @@ std::string TextOutliner::frameText(const QString& fontSpec, const QString& text
         }
     }
     const double leading = sizePt * 1.2;
-    double baseline = frame.y() + frame.height() - ascent(fontSpec, sizePt);
+    double baseline = frame.y() + frame.height() - ascent(fontName, sizePt);
     const double bottom = frame.y() - sizePt;  // below this nothing can show any more
     for (const QString& line : lines) {
         if (baseline < bottom)
             break;
-        out += lineText(fontSpec, line, sizePt, frame.x(), baseline);
+        out += lineText(fontName, line, sizePt, frame.x(), baseline);
         baseline -= leading;
     }
     return out;

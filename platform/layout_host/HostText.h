@@ -20,7 +20,7 @@ public:
     TextOutliner& operator=(const TextOutliner&) = delete;
 
     // Width of one line of text at the given size, in points.
-    double lineWidth(const QString& fontSpec, const QString& text, double sizePt);
+    double lineWidth(const QString& fontName, const QString& text, double sizePt);
 
     // Path operators (m, l, c, h and a fill per glyph) that set `text` into
     // `frame`, given in PDF points with y upwards: the frame spans x to x+w
@@ -28,15 +28,15 @@ public:
     // break at line ends in the text; a line wider than the frame is set one
     // character per line, top down. Neither clip nor colour: the caller adds
     // both.
-    std::string frameText(const QString& fontSpec, const QString& text, double sizePt,
+    std::string frameText(const QString& fontName, const QString& text, double sizePt,
                           const QRectF& frame);
 
     // One line, its baseline starting at (x, y).
-    std::string lineText(const QString& fontSpec, const QString& text, double sizePt,
+    std::string lineText(const QString& fontName, const QString& text, double sizePt,
                          double x, double y);
 
     // The ascent of the font in points at the given size.
-    double ascent(const QString& fontSpec, double sizePt);
+    double ascent(const QString& fontName, double sizePt);
 
 private:
     struct Impl;

@@ -420,7 +420,7 @@ QString LayoutHost::Impl::inddPage(const ScriptValues& values)
         throw LayoutError(("cannot read the InDesign document " + path).toStdString());
     // The page count stands in the document's XMP packet, as an element
     // (<xmpTPg:NPages>12</xmpTPg:NPages>) or an attribute (xmpTPg:NPages="12").
-    // Documents can be large, so the file is read in pieces that overlap.
+    // Documents can be large, so the file is read in overlapping chunks.
     static const QRegularExpression re(
         QStringLiteral("xmpTPg:NPages\\s*(?:>\\s*(\\d+)\\s*<|=\\s*[\"'](\\d+)[\"'])"));
     constexpr qint64 chunk = 4 << 20, overlap = 256;

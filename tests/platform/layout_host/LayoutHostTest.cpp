@@ -209,7 +209,7 @@ TEST(LayoutHost, ImageResolutionIsReadFromTheFile)
     const QByteArray ihdr = bytes({0, 0, 0, 13}) + "IHDR" + QByteArray(13, '\0') + QByteArray(4, '\0');
     const QByteArray phys300 = bytes({0, 0, 0, 9}) + "pHYs" + bytes({0, 0, 0x2E, 0x23, 0, 0, 0x2E, 0x23, 1}) +
                                QByteArray(4, '\0');  // 11811 px/m = 300 ppi
-    const QByteArray physAspect = bytes({0, 0, 0, 9}) + "pHYs" + bytes({0, 0, 0, 1, 0, 0, 0, 1, 0}) +
+    const QByteArray physRatioOnly = bytes({0, 0, 0, 9}) + "pHYs" + bytes({0, 0, 0, 1, 0, 0, 0, 1, 0}) +
                                   QByteArray(4, '\0');
     const QByteArray idat = bytes({0, 0, 0, 0}) + "IDAT" + QByteArray(4, '\0');
     auto jfif = [&](int units, int x, int y) {
@@ -234,10 +234,10 @@ TEST(LayoutHost, ImageResolutionIsReadFromTheFile)
     const Case cases[] = {
         {"png 300", pngSig + ihdr + phys300 + idat, 300},
         {"png without pHYs", pngSig + ihdr + idat, 0},
-        {"png aspect only", pngSig + ihdr + physAspect + idat, 0},
+        {"png pixel ratio only", pngSig + ihdr + physRatioOnly + idat, 0},
         {"jpeg dpi", jfif(1, 200, 200), 200},
         {"jpeg dpcm", jfif(2, 100, 100), 254},
-        {"jpeg aspect only", jfif(0, 1, 1), 0},
+        {"jpeg pixel ratio only", jfif(0, 1, 1), 0},
         {"bmp 3780 px/m", bmp(3780), 96.012},
         {"bmp zero", bmp(0), 0},
         {"tiff inch", tiff, 150},
@@ -347,6 +347,17 @@ TEST(LayoutHost, EpsIsConvertedOnceAndPlaced)
     EXPECT_LT(qRed(pixelAtMm(page, 72, 50, 50)), 50);
     EXPECT_FALSE(inked(pixelAtMm(page, 72, 50, 50 + 15)));  // 72 pt is 25.4 mm high
     EXPECT_TRUE(inked(pixelAtMm(page, 72, 50 + 24, 50)));   // 144 pt is 50.8 mm wide
+
+    // A later document takes the converted file from the cache: it places
+    // the EPS even where Ghostscript cannot be found any more.
+    const QString other = dir.filePath("other.eps");
+    QFile::copy(eps, other);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit());
+    ASSERT_EQ(host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"})), "true");
+    EXPECT_EQ(frameCall(host, eps, "1", {"0", "0", "100", "100"}), "0");
+    EXPECT_EQ(frameCall(host, other, "1", {"0", "0", "100", "100"}), "1");
+    qputenv("PATH", path);
     unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
