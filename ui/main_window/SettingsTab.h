@@ -1,0 +1,94 @@
+#pragma once
+// The settings tab "面付設定" of the main window: every imposition setting as
+// a control, the diagram box, the four size labels, the template button and
+// the start button. The controls hold no setting of their own: each is bound
+// both ways to its entry of the settings form, which stays the one store, and
+// the settings panel's handlers listen to the form. So a template, the run
+// tool or a handler that sets the form moves the widgets too, and an
+// operator's edit goes through the form and runs the same handlers.
+
+#include "engine/Session.h"
+#include "ui/settings_panel/SettingsPanel.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+
+namespace quillora {
+
+class TabPage;
+
+// Canvas1: shows the panel's diagram fitted into the diagram box, moving and
+// resizing itself to exactly the scaled picture.
+class DiagramCanvas : public QWidget {
+    Q_OBJECT
+public:
+    DiagramCanvas(SettingsPanel& panel, TabPage& page, QWidget* parent);
+    // Moves the canvas to the box of the current picture (nothing without one).
+    void applyFit();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    SettingsPanel& panel_;
+    TabPage& page_;
+};
+
+class SettingsTab : public QObject {
+    Q_OBJECT
+public:
+    // Buttons whose work belongs to other parts of the program. Each may stay
+    // empty: the button then does nothing.
+    struct Actions {
+        std::function<void()> startRun;         // 面付開始 (PushButton11)
+        std::function<void()> templates;        // 面付設定保存・読込 (PushButton10)
+        std::function<void()> collationMarks;   // 背丁を付ける ticked or unticked (setyou)
+        std::function<void()> collationSettings;  // its 設定 (PushButton12)
+        std::function<void()> registerMarks;    // 中綴じ鞍レジスター ticked or unticked (naktojiregi)
+        std::function<void()> registerSettings; // its 設定 (PushButton16)
+    };
+
+    // Builds the controls on `page` (of the window whose content widget is
+    // `content`), binds them to session.form and attaches the settings panel.
+    // Without a diagram maker the panel draws the application's diagram.
+    SettingsTab(Session& session, TabPage& page, QWidget* content, Actions actions = {},
+                SettingsPanel::DiagramMaker zumen = {});
+    ~SettingsTab() override;
+
+    SettingsPanel& panel() { return *panel_; }
+    // A control by its name ("PageX", "GroupBox8", "Canvas1", "StaticText35" …).
+    QWidget* control(const QString& name) const { return controls_.value(name); }
+    DiagramCanvas* canvas() const { return canvas_; }
+    void setActions(Actions actions) { actions_ = std::move(actions); }
+
+    // Window boxes of the tab's controls in the form (before any fit).
+    static QRect designBox(const QString& name);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build(QWidget* content);
+    void bindToForm();
+    void syncFromForm(const QString& name, SettingChange what);
+    void syncAll();
+
+    Session& session_;
+    TabPage& page_;
+    Actions actions_;
+    std::unique_ptr<SettingsPanel> panel_;
+    QHash<QString, QWidget*> controls_;
+    QHash<QObject*, QString> fieldNames_;
+    DiagramCanvas* canvas_ = nullptr;
+    int subscription_ = 0;
+};
+
+}  // namespace quillora
