@@ -1,7 +1,10 @@
 // PDFQuillora: the imposition tool's start-up.
 
+#include "engine/run/Start.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "shell/App.h"
+#include "shell/dialogs/QtRunUi.h"
+#include "ui/main_window/SettingsTab.h"
 #include "ui/main_window/Pictures.h"
 
 #include <QApplication>
@@ -34,8 +37,18 @@ int main(int argc, char** argv)
     window.setMenuBar(menu);
     window.AddMenuHandlers(menu);
 
+    // The settings tab "面付設定"; its start button runs an imposition
+    // through the same bridge, showing the run's windows over this one.
+    quillora::QtRunUi runUi(&window);
+    runUi.setIconPicture(QPixmap::fromImage(quillora::appPictures().icon32()));
+    runUi.pageCount = [&] { window.PageCount(); };
+    quillora::SettingsTab::Actions settingsActions;
+    settingsActions.startRun = [&] { ::Window1::PushButton11_Action(window.session(), bridge, runUi); };
+    window.installSettingsTab([&](quillora::Window1& w, quillora::TabPage& page) {
+        new quillora::SettingsTab(w.session(), page, w.centralWidget(), settingsActions);
+    });
+
     // Where the other parts of the main window plug in:
-    //   window.installSettingsTab(...)  the settings tab "面付設定"
     //   window.setAboutHandler(...)     the About window
     //   window.setPreviewHandler(...)   the page preview
     //   OpenHooks below: serial number, update check and window, font list

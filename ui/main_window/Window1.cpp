@@ -115,7 +115,10 @@ Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), serv
 
 Window1::~Window1()
 {
-    // The page tab and the model listen to the session's list: let go first.
+    // The page tab and the model listen to the session's list, the settings
+    // tab to its form: let go first.
+    delete settingsTab_;
+    settingsTab_ = nullptr;
     pageTab_.reset();
     marks_.reset();
     delete ListBox1;

@@ -1,5 +1,6 @@
 #include "ui/settings_panel/SettingsPanel.h"
 
+#include "geometry/diagram/Zumen.h"
 #include "ui/settings_panel/FieldCalc.h"
 
 #include <QDebug>
@@ -456,7 +457,7 @@ void SettingsPanel::focusLost(const QString& field)
 
 SettingsPanel::DiagramMaker applicationDiagram()
 {
-    return {};
+    return [](Session& s) { return ZumenSakusei::Zumen(s).picture; };
 }
 
 }  // namespace quillora

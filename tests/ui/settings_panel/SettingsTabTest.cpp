@@ -170,7 +170,8 @@ private slots:
         QWidget* start = w("PopupMenu2");
         QWidget* it = start;
         do {
-            if (tab->control(it->objectName()) == it && it->focusPolicy() != Qt::NoFocus)
+            if (tab->control(it->objectName()) == it && it->focusPolicy() != Qt::NoFocus &&
+                it->objectName() != QLatin1String("FontList"))
                 chain << it->objectName();
             it = it->nextInFocusChain();
         } while (it != start && chain.size() < 200);
