@@ -20,6 +20,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace quillora {
@@ -321,6 +322,7 @@ void SettingsTab::build(QWidget* content)
             e->setPalette(pal);
             e->setFrame(true);
             e->setTextMargins(0, 0, 0, 0);
+            e->setMaxLength(std::numeric_limits<int>::max());  // a field takes text of any length
             e->installEventFilter(this);
             fieldNames_.insert(e, name);
             w = e;

@@ -149,6 +149,11 @@ private slots:
         }
         QCOMPARE(w("StaticText31")->toolTip(), QStringLiteral("折製本の貼り込み位置の調整をします。"));
 
+        // A field takes a text of any length, also one that code sets.
+        const QString longText(40000, u'1');
+        form().setText("omotePage", longText);
+        QCOMPARE(w<QLineEdit>("omotePage")->text(), longText);
+
         // No button is the default: Return in a field presses nothing.
         for (auto* b : window->findChildren<QPushButton*>())
             QVERIFY(!b->isDefault() && !b->autoDefault());
