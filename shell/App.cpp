@@ -134,6 +134,7 @@ void App::Event_Open(Window1& window, const Window1::OpenHooks& hooks)
     startup.revision = BugVersion;
     startup.hooks = hooks;
     window.Event_Open(startup);
+    window.placeCentred();
     window.show();
 }
 

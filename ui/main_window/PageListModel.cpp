@@ -7,33 +7,41 @@
 
 namespace quillora {
 
-PageListModel::PageListModel(PageList& list, QObject* parent) : QAbstractTableModel(parent), list_(list)
+PageListModel::PageListModel(PageList& list, QObject* parent)
+    : QAbstractTableModel(parent), list_(list), shown_(list.rows())
 {
-    // The list tells us after it changed; the view is told in the same
-    // breath, so row-bound state (selection marks) follows each change.
+    // The list tells us after it changed. The view is shown a copy that
+    // follows each change inside the model's begin/end brackets, so the view
+    // and its row-bound state (selection marks) never see a half-done change.
     subscription_ = list_.subscribe([this](PageList::Change change, int first, int last) {
         switch (change) {
         case PageList::Change::Inserted:
             beginInsertRows({}, first, last);
+            for (int r = first; r <= last; ++r)
+                shown_.insert(shown_.begin() + r, list_.row(r));
             endInsertRows();
             break;
         case PageList::Change::Removed:
             beginRemoveRows({}, first, last);
+            shown_.erase(shown_.begin() + first, shown_.begin() + last + 1);
             endRemoveRows();
             break;
         case PageList::Change::Moved:
-            if (beginMoveRows({}, first, first, {}, last > first ? last + 1 : last))
+            if (beginMoveRows({}, first, first, {}, last > first ? last + 1 : last)) {
+                PageEntry moved = std::move(shown_[std::size_t(first)]);
+                shown_.erase(shown_.begin() + first);
+                shown_.insert(shown_.begin() + last, std::move(moved));
                 endMoveRows();
-            else {
-                beginResetModel();
-                endResetModel();
             }
             break;
         case PageList::Change::Reset:
             beginResetModel();
+            shown_ = list_.rows();
             endResetModel();
             break;
         case PageList::Change::CellChanged:
+            for (int r = first; r <= last; ++r)
+                shown_[std::size_t(r)] = list_.row(r);
             emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
             break;
         }
@@ -42,18 +50,19 @@ PageListModel::PageListModel(PageList& list, QObject* parent) : QAbstractTableMo
 
 PageListModel::~PageListModel() { list_.unsubscribe(subscription_); }
 
-int PageListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : list_.rowCount(); }
+int PageListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_.size()); }
 int PageListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant PageListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= list_.rowCount())
+    if (!index.isValid() || index.row() >= int(shown_.size()))
         return {};
+    const PageEntry& row = shown_[std::size_t(index.row())];
     if (role == Qt::DisplayRole)
-        return list_.cell(index.row(), index.column());
+        return row.cells[std::size_t(index.column())];
     // The path column is never shown; the file name shows it on hovering.
     if (role == Qt::ToolTipRole && index.column() == 1)
-        return list_.cell(index.row(), 2);
+        return row.cells[2];
     if (role == Qt::TextAlignmentRole && (index.column() == 0 || index.column() == 3))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -114,7 +123,7 @@ std::vector<int> PageListModel::draggedRows(const QMimeData* mime) const
     for (const QByteArray& part : payload.mid(semicolon + 1).split(',')) {
         bool ok = false;
         const int r = part.toInt(&ok);
-        if (ok && r >= 0 && r < list_.rowCount())
+        if (ok && r >= 0 && r < int(shown_.size()))
             rows.push_back(r);
     }
     return rows;

@@ -37,6 +37,7 @@ public:
 private:
     QByteArray dragToken() const;
     PageList& list_;
+    std::vector<PageEntry> shown_;
     int subscription_;
 };
 

@@ -105,9 +105,13 @@ Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), serv
 
     buildPageTab();
 
-    // Centred on the main screen.
+    placeCentred();
+}
+
+void Window1::placeCentred()
+{
+    adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        adjustSize();
         const QRect avail = screen->availableGeometry();
         move(avail.center() - QPoint(width() / 2, height() / 2));
     }

@@ -97,6 +97,9 @@ public:
     // start, after it has appended blank pages).
     void PageCount() { pageTab_->PageCount(); }
 
+    // Centres the window on the main screen (again once the menu bar is in).
+    void placeCentred();
+
     // Repaints the two canvases, the tab panel and the window, in this order.
     void TabPanel1_Change();
 

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QAbstractItemModelTester>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,6 +68,9 @@ class Window1Test : public QObject {
         s.message = [this](const QString& m) { messages.append(m); };
         s.chooseFile = [this] { return chosen; };
         auto w = std::make_unique<Window1>(s);
+        // Checks every change the model reports against what it shows.
+        new QAbstractItemModelTester(w->pageModel(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     w->pageModel());
         Window1::Startup startup;
         startup.myVersion = QStringLiteral("PDFQuillora OS X 2.5.3");
         w->Event_Open(startup);
