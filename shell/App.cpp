@@ -64,6 +64,7 @@ QMenuBar* App::buildMenuBar(QWidget* parent)
     file->setObjectName(QStringLiteral("FileMenu"));
     QAction* quit = item(file, "FileQuit", QStringLiteral("終了"), QKeySequence(QStringLiteral("Ctrl+Q")));
     quit->setMenuRole(QAction::QuitRole);
+    quit->setShortcutContext(Qt::ApplicationShortcut);  // from any window
     QObject::connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     QMenu* edit = bar->addMenu(QStringLiteral("編集"));
