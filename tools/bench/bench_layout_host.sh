@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmark of the layout host: a 1,000-page A5 source imposed as 250
 # four-page sides with crop marks, beside a plain page copy with qpdf.
-# Usage: tools/bench/bench_layout_host.sh [BUILD_DIR] [PAGES]
+# Usage: tools/bench/bench_layout_host.sh [BUILD_DIR] [PAGES]   (RUNS=n repeats, default 5)
+# Times are wall clock of the whole process, best of the runs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$here/build}
@@ -17,22 +18,34 @@ src=$work/source.pdf
 src_size=$(stat -c %s "$src")
 
 peak() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
+now() { date +%s.%N; }
+runs=${RUNS:-5}
+best() { printf '%s\n' "$@" | sort -g | head -1; }
 
-start=$(date +%s.%N)
-/usr/bin/time -v -o "$work/qpdf.time" qpdf --empty --pages "$src" -- "$work/copy.pdf"
-qpdf_s=$(echo "$(date +%s.%N) - $start" | bc)
+# Each side is timed $runs times; the best run counts (the machine is shared).
+qpdf_times=() host_times=() alone_times=()
+for _ in $(seq "$runs"); do
+  rm -f "$work/copy.pdf"
+  start=$(now)
+  /usr/bin/time -v -o "$work/qpdf.time" qpdf --empty --pages "$src" -- "$work/copy.pdf"
+  qpdf_times+=("$(echo "$(now) - $start" | bc)")
+
+  rm -rf "$PDFQUILLORA_OUTPUT_DIR"
+  start=$(now)
+  /usr/bin/time -v -o "$work/host.time" "$driver" impose "$src" "$pages" > "$work/host.out"
+  host_times+=("$(echo "$(now) - $start" | bc)")
+  alone_times+=("$(sed -n 2p "$work/host.out")")
+done
+qpdf_s=$(best "${qpdf_times[@]}")
+host_s=$(best "${host_times[@]}")
 qpdf_size=$(stat -c %s "$work/copy.pdf")
-
-start=$(date +%s.%N)
-/usr/bin/time -v -o "$work/host.time" "$driver" impose "$src" "$pages" > "$work/host.out"
-host_s=$(echo "$(date +%s.%N) - $start" | bc)
 out=$(sed -n 1p "$work/host.out")
 host_size=$(stat -c %s "$out")
 
 echo "source:        $pages pages, $src_size bytes"
 printf 'qpdf copy:     %.3f s, %d bytes, peak %d kB\n' "$qpdf_s" "$qpdf_size" "$(peak "$work/qpdf.time")"
 printf 'layout host:   %.3f s (host alone %.3f s), %d bytes, peak %d kB, %d sides\n' \
-  "$host_s" "$(sed -n 2p "$work/host.out")" "$host_size" "$(peak "$work/host.time")" $((pages / 4))
+  "$host_s" "$(best "${alone_times[@]}")" "$host_size" "$(peak "$work/host.time")" $((pages / 4))
 printf 'time ratio:    %.2f (host / qpdf)\n' "$(echo "$host_s / $qpdf_s" | bc -l)"
 printf 'size ratio:    %.3f (output / source), %.3f (output / qpdf copy)\n' \
   "$(echo "$host_size / $src_size" | bc -l)" "$(echo "$host_size / $qpdf_size" | bc -l)"
