@@ -1,0 +1,197 @@
+// A grid run and a folded run through the real layout host: the written PDF
+// is read back, and every page must stand in its own cell (grid) or panel
+// (folded) on its own side. Each source page carries "P<n>" at its centre.
+
+#include "engine/run/Ruvuvorasagyou.h"
+#include "geometry/Geometry.h"
+#include "placement/Placement.h"
+#include "platform/layout_host/LayoutHost.h"
+#include "platform/layout_host/LayoutHostBridge.h"
+
+#include <poppler/qt6/poppler-qt6.h>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+using quillora::ImpositionLayout;
+
+namespace {
+
+void writeNumberedPdf(const QString& path, int pages, double wMm, double hMm)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(wMm, hMm), QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    const double k = 72.0 / 25.4;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(20);
+    painter.setFont(font);
+    for (int i = 1; i <= pages; ++i) {
+        if (i > 1)
+            writer.newPage();
+        painter.drawText(QRectF(0, 0, wMm * k, hMm * k), Qt::AlignCenter, QStringLiteral("P%1").arg(i));
+    }
+}
+
+struct Placed {
+    int side = 0;     // from 1
+    QPointF centre;   // mm from the top-left corner of the side
+};
+
+// Page number → where its word stands in the written document.
+std::map<int, Placed> wordsOf(const QString& pdf)
+{
+    std::map<int, Placed> out;
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(pdf);
+    if (!doc)
+        return out;
+    for (int i = 0; i < doc->numPages(); ++i) {
+        std::unique_ptr<Poppler::Page> page = doc->page(i);
+        for (const auto& box : page->textList()) {
+            const QString text = box->text();
+            if (text.startsWith(QLatin1Char('P')) && text.size() > 1)
+                out[text.mid(1).toInt()] = {i + 1, box->boundingBox().center() * (25.4 / 72.0)};
+        }
+    }
+    return out;
+}
+
+class HostRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        setenv("PDFQUILLORA_OUTPUT_DIR", dir.filePath("out").toLocal8Bit().constData(), 1);
+        setenv("PDFQUILLORA_NO_VIEWER", "1", 1);
+        s.form.openWindow();
+    }
+    void TearDown() override { unsetenv("PDFQUILLORA_OUTPUT_DIR"); }
+
+    void addPages(const QString& file, int count)
+    {
+        for (int n = 1; n <= count; ++n)
+            s.pages.addRow({QString::number(n), "pages.pdf", file, QString::number(n), QString::number(count)});
+    }
+
+    QTemporaryDir dir;
+    quillora::Session s;
+};
+
+}  // namespace
+
+TEST_F(HostRun, GridRunPutsEveryPageInItsCellOnItsSide)
+{
+    // Eight pages a side, saddle stitch, gutter 5: two sheets, four sides.
+    s.form.setIndex("ruvuvora", int(ImpositionLayout::EightPage));
+    ZumenSakusei::setSheetGrid(s.zumen, int(ImpositionLayout::EightPage));
+    s.form.setText("PageX", "100");
+    s.form.setText("PageY", "140");
+    s.form.setEnabled("DobuTate", true);
+    s.form.setText("DobuTate", "5");
+    const ZumenSakusei::SheetGeometry g = ZumenSakusei::updateSheetGeometry(s);
+    const QString src = dir.filePath("pages.pdf");
+    writeNumberedPdf(src, 32, 100, 140);
+    addPages(src, 32);
+    s.run.PNum = 32;
+
+    quillora::LayoutHostBridge bridge;
+    ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
+    std::int64_t lastStep = 0;
+    ASSERT_TRUE(MakeRuvuvora::AddPage(s, bridge, [&](std::int64_t n) { lastStep = n; }));
+    EXPECT_EQ(lastStep, 32);
+    bridge.ScriptCall("activate", {});
+    const auto words = wordsOf(bridge.host().lastWrittenFile());
+    ASSERT_EQ(words.size(), 32u);
+
+    // The cells of the finished sheet, in mm: 0.. columns, the gutter band
+    // between columns 1 and 2.
+    const double W = 100, H = 140;
+    const double lefts[4] = {g.originX / 4.0, g.originX / 4.0 + W, g.originX / 4.0 + 2 * W + 5 + 6,
+                             g.originX / 4.0 + 3 * W + 5 + 6};
+    const double tops[2] = {g.originY / 4.0, g.originY / 4.0 + H + 6};
+    for (std::size_t slot = 0; slot < s.run.Pl.size(); ++slot) {
+        const int page = int(s.run.Pl[slot]);
+        const int side = int(slot / 8) + 1, pos = int(slot % 8);
+        SCOPED_TRACE(testing::Message() << "page " << page << " slot " << slot);
+        ASSERT_TRUE(words.count(page));
+        const Placed& p = words.at(page);
+        EXPECT_EQ(p.side, side);
+        const QRectF cell(lefts[pos / 2], tops[pos % 2], W, H);
+        EXPECT_TRUE(cell.contains(p.centre)) << p.centre.x() << ", " << p.centre.y();
+        // Centred in the cell, up to the size of the word itself.
+        EXPECT_NEAR(p.centre.x(), cell.center().x(), 6.0);
+        EXPECT_NEAR(p.centre.y(), cell.center().y(), 6.0);
+    }
+}
+
+TEST_F(HostRun, FoldedRunMirrorsTheBackAndRefusesAMissingFile)
+{
+    s.form.setIndex("ruvuvora", int(ImpositionLayout::FourPanel));
+    ZumenSakusei::setSheetGrid(s.zumen, int(ImpositionLayout::FourPanel));
+    s.form.setText("PageX", "100");
+    s.form.setText("PageY", "140");
+    s.form.setText("Tune4", "4");  // the right end panel is 4 mm narrower
+    s.form.setIndex("PS4", 0);     // its page kept to the left edge
+    s.form.setText("omotePage", "1,2,3,4");
+    s.form.setText("uraPage", "5,6,7,8");
+    ZumenSakusei::updateSheetGeometry(s);
+    const QString src = dir.filePath("pages.pdf");
+    writeNumberedPdf(src, 8, 100, 140);
+    addPages(src, 8);
+    s.run.PNum = 8;
+
+    quillora::LayoutHostBridge bridge;
+    ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
+    ASSERT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
+    bridge.ScriptCall("activate", {});
+    const auto words = wordsOf(bridge.host().lastWrittenFile());
+    ASSERT_EQ(words.size(), 8u);
+
+    // Finished panels from the left of each side (S + b = 13): front widths
+    // 100, 100, 100, 96; the back mirrors them.
+    const double frontLefts[5] = {13, 113, 213, 313, 409};
+    const double backLefts[5] = {13, 109, 209, 309, 409};
+    for (int p = 0; p < 4; ++p) {
+        for (int side : {1, 2}) {
+            const int page = side == 1 ? p + 1 : p + 5;
+            SCOPED_TRACE(testing::Message() << "page " << page);
+            const Placed& w = words.at(page);
+            EXPECT_EQ(w.side, side);
+            const double* lefts = side == 1 ? frontLefts : backLefts;
+            EXPECT_GT(w.centre.x(), lefts[p]);
+            EXPECT_LT(w.centre.x(), lefts[p + 1]);
+            EXPECT_NEAR(w.centre.y(), 13 + 70, 6.0);
+        }
+    }
+    // The narrowed panel's page keeps to the fold beside it on both sides:
+    // its centre stands a full page width from its neighbour's (centred in
+    // the panel it would stand 98 mm off).
+    EXPECT_NEAR(words.at(4).centre.x() - words.at(3).centre.x(), 100.0, 0.5);
+    EXPECT_NEAR(words.at(6).centre.x() - words.at(5).centre.x(), 100.0, 0.5);
+
+    // A page whose file has gone: an empty path, which the host refuses.
+    s.pages.setCell(1, 2, dir.filePath("gone.pdf"));
+    quillora::LayoutHostBridge again;
+    ASSERT_TRUE(MakeRuvuvora::NewDocu(s, again));
+    EXPECT_FALSE(MakeRuvuvora::AddPage34(s, again));
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
