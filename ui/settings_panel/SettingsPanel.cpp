@@ -154,10 +154,11 @@ bool SettingsPanel::redraw()
     if (!zumen_)
         return false;
     auto& form = session_.form;
-    // The diagram writes the size labels before it draws. When the picture
-    // then cannot be made, the labels go back to the values of the picture
-    // that stays on display, so the sizes a run reads always belong to the
-    // diagram the operator sees.
+    // The diagram writes the size labels before it draws. When drawing then
+    // fails, the labels go back to the values of the picture that stays on
+    // display, so the sizes a run reads always belong to the diagram the
+    // operator sees. A plate without size is no failure: its labels are
+    // current and there is simply nothing to draw.
     QStringList before;
     for (const QString& label : sizeLabels())
         before << form.text(label);
@@ -165,8 +166,6 @@ bool SettingsPanel::redraw()
     QImage picture;
     try {
         picture = zumen_(session_);
-        if (picture.isNull())
-            failure = QStringLiteral("the diagram could not be drawn");
     } catch (const std::exception& e) {
         failure = QString::fromLocal8Bit(e.what());
     } catch (...) {
@@ -179,6 +178,10 @@ bool SettingsPanel::redraw()
         if (redrawFailed)
             redrawFailed(failure);
         return false;
+    }
+    if (picture.isNull()) {
+        clearBackdrop();
+        return true;
     }
     setBackdrop(std::move(picture));
     return true;

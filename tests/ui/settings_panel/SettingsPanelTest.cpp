@@ -159,7 +159,7 @@ TEST_F(Panel, FailedRedrawKeepsPictureAndLabelsAndTheHandlerGoesOn)
     const qint64 key = panel.backdrop().cacheKey();
     const QStringList shown = labels();
 
-    for (auto mode : {FakeDiagram::Mode::Throw, FakeDiagram::Mode::NoPicture}) {
+    for (auto mode : {FakeDiagram::Mode::Throw}) {
         diagram->mode = mode;
         form().setText("PageX", "200");  // a keystroke
         EXPECT_EQ(panel.backdrop().cacheKey(), key);
@@ -180,6 +180,20 @@ TEST_F(Panel, FailedRedrawKeepsPictureAndLabelsAndTheHandlerGoesOn)
     form().setText("PageX", "100");
     EXPECT_NE(panel.backdrop().cacheKey(), key);
     EXPECT_EQ(labels().first(), "200");
+}
+
+TEST_F(Panel, PlateWithoutSizeShowsNoPictureButCurrentLabels)
+{
+    form().setText("PageX", "148");
+    form().setText("PageY", "210");
+    form().setIndex("ruvuvora", 2);
+    ASSERT_TRUE(panel.hasBackdrop());
+
+    diagram->mode = FakeDiagram::Mode::NoPicture;
+    form().setText("PageX", "200");
+    EXPECT_FALSE(panel.hasBackdrop()) << "no stale picture of another size stays on display";
+    EXPECT_EQ(labels().first(), "400") << "the labels follow the settings";
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 // --- the fit of the diagram --------------------------------------------------
