@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces both placements share.
+// Helpers both placements share.
 
 #include "engine/PageList.h"
 
