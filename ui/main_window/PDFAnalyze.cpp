@@ -49,6 +49,10 @@ ImportError::ImportError(const QString& fileName, const QString& reason)
 {
 }
 
+namespace {
+constexpr int maxInDesignPages = 9999;
+}
+
 void pdflist(quillora::PageList& list, const QString& path, const ImportServices& services)
 {
     if (path.isEmpty())
@@ -80,6 +84,11 @@ void pdflist(quillora::PageList& list, const QString& path, const ImportServices
             if (!services.inddPageCount)
                 throw ImportError(name, QStringLiteral("InDesignに接続できません。"));
             count = services.inddPageCount(nativePath);
+            // InDesign itself makes no document of more pages than this; a
+            // larger count comes from damaged metadata and would flood the
+            // list with rows.
+            if (count > maxInDesignPages)
+                throw ImportError(name, QStringLiteral("ページ数が正しくありません（%1）。").arg(count));
             if (count <= 0 && services.message)
                 services.message(inddNoPagesMessage(name));
             break;

@@ -43,7 +43,9 @@ void makeSource(const QString& path, int pages)
         page.replaceKey("/Resources", resources);
         pagesHelper.addPage(QPDFPageObjectHelper(page), false);
     }
-    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    // QPDFWriter keeps the file name until write(): hold its bytes here.
+    const QByteArray fileName = QFile::encodeName(path);
+    QPDFWriter writer(pdf, fileName.constData());
     writer.write();
 }
 

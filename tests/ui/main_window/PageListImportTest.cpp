@@ -175,6 +175,22 @@ TEST_F(ImportTest, InDesignDocumentWithoutPagesIsReportedNotIgnored)
     EXPECT_EQ(fakes.messages.size(), 1);
 }
 
+TEST_F(ImportTest, AbsurdInDesignPageCountIsRefusedByName)
+{
+    // Damaged metadata can claim billions of pages: refused, nothing added.
+    fakes.inddPages = 2000000000;
+    try {
+        pdflist(list, file("broken.indd"), fakes.services());
+        ADD_FAILURE() << "no error for an absurd page count";
+    } catch (const ImportError& e) {
+        EXPECT_EQ(e.fileName(), "broken.indd");
+    }
+    EXPECT_EQ(list.rowCount(), 0);
+    fakes.inddPages = 9999;  // the largest document InDesign makes still imports
+    pdflist(list, file("big.indd"), fakes.services());
+    EXPECT_EQ(list.rowCount(), 9999);
+}
+
 TEST_F(ImportTest, FilesThatCannotBeImportedRaiseNamingTheFileAndAddNothing)
 {
     addRows(2);
