@@ -1,4 +1,5 @@
 #include "platform/layout_host/HostText.h"
+#include "platform/layout_host/PdfNumber.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -14,19 +15,6 @@
 namespace quillora::host {
 namespace {
 
-std::string num(double v)
-{
-    if (std::fabs(v) < 5e-5)
-        return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    std::string s(buf);
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    return s;
-}
 
 struct OutlineSink {
     std::string* out;
@@ -35,9 +23,9 @@ struct OutlineSink {
     bool open = false;
     void point(double x, double y)
     {
-        *out += num(ox + x * scale);
+        *out += pdfNumber(ox + x * scale);
         *out += ' ';
-        *out += num(oy + y * scale);
+        *out += pdfNumber(oy + y * scale);
         *out += ' ';
     }
 };

@@ -1,4 +1,5 @@
 #include "platform/layout_host/LayoutHost.h"
+#include "platform/layout_host/PdfNumber.h"
 
 #include "bridge/ScriptValueText.h"
 #include "engine/NumberText.h"
@@ -34,19 +35,6 @@ constexpr double kPtPerMm = 72.0 / 25.4;
 constexpr double kMaxPageMm = 14400.0 / kPtPerMm;
 constexpr int kMaxPages = 99999;
 
-std::string num(double v)
-{
-    if (std::fabs(v) < 5e-5)
-        return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    std::string s(buf);
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    return s;
-}
 
 // A value that must be a number: the whole text a decimal number, finite.
 bool strictNumber(const QString& text, double& out)
@@ -313,11 +301,11 @@ QString LayoutHost::Impl::makerectangle(const ScriptValues& values)
     const double me = cx - (ma * bcx + mc * bcy), mf = cy - (mb * bcx + md * bcy);
 
     std::string& ops = target->ops;
-    ops += "q\n" + num(px(l)) + " " + num(py(b)) + " " + num(px(r) - px(l)) + " " + num(py(t) - py(b)) +
+    ops += "q\n" + pdfNumber(px(l)) + " " + pdfNumber(py(b)) + " " + pdfNumber(px(r) - px(l)) + " " + pdfNumber(py(t) - py(b)) +
            " re W n\n";
-    ops += num(ma) + " " + num(mb) + " " + num(mc) + " " + num(md) + " " + num(me) + " " + num(mf) + " cm\n";
+    ops += pdfNumber(ma) + " " + pdfNumber(mb) + " " + pdfNumber(mc) + " " + pdfNumber(md) + " " + pdfNumber(me) + " " + pdfNumber(mf) + " cm\n";
     if (p->image)
-        ops += num(p->x1) + " 0 0 " + num(p->y1) + " 0 0 cm\n";
+        ops += pdfNumber(p->x1) + " 0 0 " + pdfNumber(p->y1) + " 0 0 cm\n";
     ops += p->name + " Do\nQ\n";
     target->xobjects[p->name] = p->xobject;
     return QStringLiteral("0");
@@ -329,11 +317,11 @@ void LayoutHost::Impl::placeholder(Page& p, double l, double t, double b, double
     // once which frame is missing its page.
     const double x0 = px(l), x1 = px(r), y0 = py(b), y1 = py(t);
     std::string& ops = p.ops;
-    ops += "q\n" + num(x0) + " " + num(y0) + " " + num(x1 - x0) + " " + num(y1 - y0) + " re W n\n";
+    ops += "q\n" + pdfNumber(x0) + " " + pdfNumber(y0) + " " + pdfNumber(x1 - x0) + " " + pdfNumber(y1 - y0) + " re W n\n";
     ops += "0.5 w 0 J 0 0 0 0.6 K\n";
-    ops += num(x0) + " " + num(y0) + " " + num(x1 - x0) + " " + num(y1 - y0) + " re S\n";
-    ops += num(x0) + " " + num(y0) + " m " + num(x1) + " " + num(y1) + " l S\n";
-    ops += num(x0) + " " + num(y1) + " m " + num(x1) + " " + num(y0) + " l S\n";
+    ops += pdfNumber(x0) + " " + pdfNumber(y0) + " " + pdfNumber(x1 - x0) + " " + pdfNumber(y1 - y0) + " re S\n";
+    ops += pdfNumber(x0) + " " + pdfNumber(y0) + " m " + pdfNumber(x1) + " " + pdfNumber(y1) + " l S\n";
+    ops += pdfNumber(x0) + " " + pdfNumber(y1) + " m " + pdfNumber(x1) + " " + pdfNumber(y0) + " l S\n";
     double size = 9;
     const double width = text.lineWidth(QString(), label, size);
     const double room = (x1 - x0) * 0.9;
@@ -344,8 +332,8 @@ void LayoutHost::Impl::placeholder(Page& p, double l, double t, double b, double
     const std::string glyphs = text.lineText(QString(), label, size, std::max(x0 + 1, tx), ty);
     if (!glyphs.empty()) {
         // A white ground under the label keeps it readable across the cross.
-        ops += "0 0 0 0 k " + num(std::max(x0 + 1, tx) - 1) + " " + num(ty - size * 0.3) + " " +
-               num(std::min(w, x1 - x0 - 2) + 2) + " " + num(size * 1.3) + " re f\n";
+        ops += "0 0 0 0 k " + pdfNumber(std::max(x0 + 1, tx) - 1) + " " + pdfNumber(ty - size * 0.3) + " " +
+               pdfNumber(std::min(w, x1 - x0 - 2) + 2) + " " + pdfNumber(size * 1.3) + " re f\n";
         ops += "0 0 0 1 k\n" + glyphs;
     }
     ops += "Q\n";
@@ -368,8 +356,8 @@ QString LayoutHost::Impl::makeline(const ScriptValues& values, bool onePage)
         if (!a.integer(5, side) || side < 1 || side > 2 || !(target = page(side)))
             return QStringLiteral("1");
     }
-    const std::string ops = "q /CSAll CS 1 SCN " + num(weight) + " w 0 J\n" + num(px(x1)) + " " +
-                            num(py(y1)) + " m " + num(px(x2)) + " " + num(py(y2)) + " l S\nQ\n";
+    const std::string ops = "q /CSAll CS 1 SCN " + pdfNumber(weight) + " w 0 J\n" + pdfNumber(px(x1)) + " " +
+                            pdfNumber(py(y1)) + " m " + pdfNumber(px(x2)) + " " + pdfNumber(py(y2)) + " l S\nQ\n";
     (target ? target->ops : doc->master) += ops;
     return QStringLiteral("0");
 }
@@ -385,8 +373,8 @@ QString LayoutHost::Impl::makeSehyou(const ScriptValues& values)
     const Swatch* sw = findSwatch(a.text(5));
     if (!sw)
         return QStringLiteral("1");
-    target->ops += std::string("q ") + sw->fill + "\n" + num(px(l)) + " " + num(py(b)) + " " +
-                   num(px(r) - px(l)) + " " + num(py(t) - py(b)) + " re f\nQ\n";
+    target->ops += std::string("q ") + sw->fill + "\n" + pdfNumber(px(l)) + " " + pdfNumber(py(b)) + " " +
+                   pdfNumber(px(r) - px(l)) + " " + pdfNumber(py(t) - py(b)) + " re f\nQ\n";
     return QStringLiteral("0");
 }
 
@@ -406,8 +394,8 @@ QString LayoutHost::Impl::addText(const ScriptValues& values)
     const std::string glyphs = text.frameText(a.text(8), a.text(5), size, frame);
     if (glyphs.empty())
         return a.text(5).trimmed().isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
-    target->ops += "q\n" + num(frame.x()) + " " + num(frame.y()) + " " + num(frame.width()) + " " +
-                   num(frame.height()) + " re W n\n" + sw->fill + "\n" + glyphs + "Q\n";
+    target->ops += "q\n" + pdfNumber(frame.x()) + " " + pdfNumber(frame.y()) + " " + pdfNumber(frame.width()) + " " +
+                   pdfNumber(frame.height()) + " re W n\n" + sw->fill + "\n" + glyphs + "Q\n";
     return QStringLiteral("0");
 }
 

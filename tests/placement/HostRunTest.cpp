@@ -7,14 +7,9 @@
 #include "placement/Placement.h"
 #include "platform/layout_host/LayoutHost.h"
 #include "platform/layout_host/LayoutHostBridge.h"
+#include "tests/support/PdfTestSupport.h"
 
-#include <poppler/qt6/poppler-qt6.h>
-
-#include <QFont>
 #include <QGuiApplication>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,22 +22,11 @@ using quillora::ImpositionLayout;
 
 namespace {
 
+// Source pages carry "P<n>" at their centre, so the word's centre is the
+// centre of the placed page.
 void writeNumberedPdf(const QString& path, int pages, double wMm, double hMm)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(wMm, hMm), QPageSize::Millimeter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    const double k = 72.0 / 25.4;
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(20);
-    painter.setFont(font);
-    for (int i = 1; i <= pages; ++i) {
-        if (i > 1)
-            writer.newPage();
-        painter.drawText(QRectF(0, 0, wMm * k, hMm * k), Qt::AlignCenter, QStringLiteral("P%1").arg(i));
-    }
+    pdftest::writeNumberedPdf(path, pages, wMm, hMm, hMm / 2);
 }
 
 struct Placed {
@@ -54,17 +38,11 @@ struct Placed {
 std::map<int, Placed> wordsOf(const QString& pdf)
 {
     std::map<int, Placed> out;
-    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(pdf);
-    if (!doc)
-        return out;
-    for (int i = 0; i < doc->numPages(); ++i) {
-        std::unique_ptr<Poppler::Page> page = doc->page(i);
-        for (const auto& box : page->textList()) {
-            const QString text = box->text();
-            if (text.startsWith(QLatin1Char('P')) && text.size() > 1)
-                out[text.mid(1).toInt()] = {i + 1, box->boundingBox().center() * (25.4 / 72.0)};
-        }
-    }
+    const int sides = pdftest::pageCount(pdf);
+    for (int side = 1; side <= sides; ++side)
+        for (const pdftest::Word& w : pdftest::wordsOnPage(pdf, side))
+            if (w.text.startsWith(QLatin1Char('P')) && w.text.size() > 1)
+                out[w.text.mid(1).toInt()] = {side, w.box.center()};
     return out;
 }
 

@@ -9,14 +9,9 @@
 #include "placement/Placement.h"
 #include "platform/layout_host/LayoutHost.h"
 #include "platform/layout_host/LayoutHostBridge.h"
+#include "tests/support/PdfTestSupport.h"
 
-#include <poppler/qt6/poppler-qt6.h>
-
-#include <QFont>
 #include <QGuiApplication>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,24 +26,6 @@ namespace {
 
 constexpr double kPageW = 100, kPageH = 140;  // mm
 
-void writeNumberedPdf(const QString& path, int pages, double wMm, double hMm)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(wMm, hMm), QPageSize::Millimeter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    const double k = 72.0 / 25.4;
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(28);
-    painter.setFont(font);
-    for (int i = 1; i <= pages; ++i) {
-        if (i > 1)
-            writer.newPage();
-        painter.drawText(QRectF(0, 12 * k, wMm * k, 16 * k), Qt::AlignCenter, QStringLiteral("P%1").arg(i));
-    }
-}
-
 struct Word {
     int number = 0;
     QPointF centre;  // mm from the top-left corner of the sheet side
@@ -58,22 +35,13 @@ struct Word {
 std::vector<Word> numbersOnFirstSide(const QString& pdf)
 {
     std::vector<Word> out;
-    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(pdf);
-    if (!doc)
-        return out;
-    std::unique_ptr<Poppler::Page> page = doc->page(0);
-    if (!page)
-        return out;
-    const double k = 25.4 / 72.0;
-    for (const auto& box : page->textList()) {
-        const QString text = box->text();
-        if (!text.startsWith(QLatin1Char('P')) || text.size() < 2)
+    for (const pdftest::Word& box : pdftest::wordsOnPage(pdf, 1)) {
+        if (!box.text.startsWith(QLatin1Char('P')) || box.text.size() < 2)
             continue;
         Word w;
-        w.number = text.mid(1).toInt();
-        w.centre = box->boundingBox().center() * k;
-        const QPointF first = box->charBoundingBox(0).center(), last = box->charBoundingBox(text.size() - 1).center();
-        const QPointF d = last - first;
+        w.number = box.text.mid(1).toInt();
+        w.centre = box.box.center();
+        const QPointF d = box.chars.back() - box.chars.front();
         if (std::abs(d.x()) > std::abs(d.y()))
             w.reads = d.x() > 0 ? 'p' : 'n';
         else
@@ -107,9 +75,9 @@ TEST(DiagramAgreement, CellsShowWhereAndHowTheWrittenSheetPlacesEachPage)
     // Upright pages for the upright slots, and landscape pages, which a turn
     // of a quarter stands in the same slots, for turned runs.
     const QString upright = dir.filePath("pages.pdf");
-    writeNumberedPdf(upright, 16, kPageW, kPageH);
+    pdftest::writeNumberedPdf(upright, 16, kPageW, kPageH);
     const QString landscape = dir.filePath("landscape.pdf");
-    writeNumberedPdf(landscape, 16, kPageH, kPageW);
+    pdftest::writeNumberedPdf(landscape, 16, kPageH, kPageW);
     setenv("PDFQUILLORA_OUTPUT_DIR", dir.filePath("out").toLocal8Bit().constData(), 1);
     setenv("PDFQUILLORA_NO_VIEWER", "1", 1);
 

@@ -1,7 +1,7 @@
 // A whole run through the real host: a source PDF made here, a document of
 // two sides with turned, moved and clipped pages, lines, a box and text,
 // written out and read back.
-#include "HostTestSupport.h"
+#include "tests/support/PdfTestSupport.h"
 
 #include "platform/layout_host/LayoutHost.h"
 #include "platform/layout_host/LayoutHostBridge.h"
@@ -22,7 +22,7 @@
 #include <cstdlib>
 
 using namespace quillora;
-using namespace hosttest;
+using namespace pdftest;
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The layout host's operations one by one: what they accept, what they
 // refuse, and how they answer.
-#include "HostTestSupport.h"
+#include "tests/support/PdfTestSupport.h"
 
 #include "bridge/ScriptValueText.h"
 #include "bridge/SwatchList.h"
 #include "platform/layout_host/HostSources.h"
 #include "platform/layout_host/LayoutHost.h"
+#include "platform/layout_host/PdfNumber.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -21,10 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 using namespace quillora;
 using namespace quillora::host;
-using namespace hosttest;
+using namespace pdftest;
 
 namespace {
 
@@ -35,6 +37,18 @@ QString frameCall(LayoutHost& host, const QString& path, const QString& page = "
 }
 
 }  // namespace
+
+TEST(LayoutHost, ContentStreamNumbersArePlainDecimals)
+{
+    // Written with to_chars, so a user locale with a decimal comma cannot
+    // leak into the content stream.
+    struct Case { double v; const char* text; };
+    const Case cases[] = {{0, "0"}, {-0.00004, "0"}, {1, "1"}, {-2.5, "-2.5"}, {0.12345, "0.1235"},
+                          {1234.5678, "1234.5678"}, {2.83464566, "2.8346"}, {1e6, "1000000"},
+                          {std::numeric_limits<double>::quiet_NaN(), "0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(pdfNumber(c.v), c.text) << c.v;
+}
 
 TEST(LayoutHost, DocumentCreationAcceptsOnlyAValidDocument)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the layout host's tests: source files made at test time and
-// the written document read back.
+// Helpers of the tests that write and read PDFs: numbered source files made
+// at test time, and the written document read back with poppler.
 
 #include "bridge/LayoutBridge.h"
 
@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace hosttest {
+namespace pdftest {
 
 // A PDF of `pages` pages of w × h mm; every page is filled light grey and
 // carries "P<n>" near its head (centred, `headMm` from the top edge).
@@ -24,7 +24,8 @@ struct Word {
     QRectF box;
     std::vector<QPointF> chars;
 };
-std::vector<Word> wordsOnPage(const QString& pdf, int page);
+std::vector<Word> wordsOnPage(const QString& pdf, int page);  // page from 1
+int pageCount(const QString& pdf);  // 0 when it cannot be read
 
 // The page rendered at `dpi`; pixel (x, y) of the image at mm coordinates.
 QImage renderPage(const QString& pdf, int page, double dpi);
@@ -34,4 +35,4 @@ bool inked(QRgb c);
 // Values as the callers send them: all texts.
 quillora::ScriptValues texts(const QStringList& list);
 
-}  // namespace hosttest
+}  // namespace pdftest

@@ -1,4 +1,4 @@
-#include "HostTestSupport.h"
+#include "tests/support/PdfTestSupport.h"
 
 #include <poppler/qt6/poppler-qt6.h>
 
@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace hosttest {
+namespace pdftest {
 
 void writeNumberedPdf(const QString& path, int pages, double wMm, double hMm, double headMm)
 {
@@ -81,6 +81,12 @@ bool inked(QRgb c)
     return qRed(c) < 235 || qGreen(c) < 235 || qBlue(c) < 235;
 }
 
+int pageCount(const QString& pdf)
+{
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(pdf);
+    return doc ? doc->numPages() : 0;
+}
+
 quillora::ScriptValues texts(const QStringList& list)
 {
     quillora::ScriptValues v;
@@ -89,4 +95,4 @@ quillora::ScriptValues texts(const QStringList& list)
     return v;
 }
 
-}  // namespace hosttest
+}  // namespace pdftest
