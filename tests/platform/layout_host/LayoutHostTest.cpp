@@ -429,12 +429,14 @@ TEST(LayoutHost, OutputFolderAndFileNames)
 
 TEST(LayoutHost, CmykJpegStaysCmyk)
 {
-    const QString convert = QStandardPaths::findExecutable("convert");
-    if (convert.isEmpty())
-        GTEST_SKIP() << "ImageMagick is not installed";
+    // Ghostscript (installed for EPS anyway) writes a CMYK JPEG.
+    const QString gs = QStandardPaths::findExecutable("gs");
+    ASSERT_FALSE(gs.isEmpty()) << "Ghostscript is not installed";
     QTemporaryDir dir;
     const QString path = dir.filePath("cyan.jpg");
-    ASSERT_EQ(QProcess::execute(convert, {"-size", "64x32", "xc:cyan", "-colorspace", "CMYK", path}), 0);
+    ASSERT_EQ(QProcess::execute(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=jpegcmyk", "-g64x32",
+                                     "-sOutputFile=" + path, "-c", "1 0 0 0 setcmykcolor clippath fill showpage"}),
+              0);
     QTemporaryDir out;
     setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
     LayoutHost host;
