@@ -6,6 +6,8 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <cmath>
 #include <vector>
 
@@ -103,30 +105,72 @@ double pictureScale(double width, double height)
     return s;
 }
 
-QImage PictureBuffers::take(int width, int height, QImage::Format format)
+// One block of picture memory, in use while a picture built over it lives.
+struct PictureBuffers::Block {
+    std::unique_ptr<uchar[]> memory;
+    std::size_t capacity = 0;
+    bool inUse = false;
+};
+
+namespace {
+
+// More blocks than this are not kept: a redraw needs one for the picture on
+// display and one for the picture being painted.
+constexpr std::size_t MaxBlocksKept = 3;
+
+}  // namespace
+
+PictureBuffers::~PictureBuffers() = default;
+
+void PictureBuffers::release(void* holder)
 {
-    for (QImage& slot : slots_) {
-        // A detached slot is referred to by this pool alone.
-        if (!slot.isNull() && slot.isDetached() && slot.width() == width && slot.height() == height
-            && slot.format() == format) {
-            QImage img = std::move(slot);
-            slot = QImage();
-            return img;
-        }
-    }
-    return QImage(width, height, format);
+    auto* block = static_cast<std::shared_ptr<Block>*>(holder);
+    (*block)->inUse = false;
+    delete block;
 }
 
-void PictureBuffers::keep(const QImage& picture)
+QImage PictureBuffers::take(int width, int height, QImage::Format format)
 {
-    for (QImage& slot : slots_) {
-        if (slot.isNull()) {
-            slot = picture;
-            return;
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    if (width <= 0 || height <= 0 || depth <= 0)
+        return {};
+    // Scan lines padded to 32 bits, as Qt lays out its own images.
+    const qsizetype bytesPerLine = ((qsizetype(width) * depth + 31) / 32) * 4;
+    const std::size_t needed = std::size_t(bytesPerLine) * std::size_t(height);
+
+    // A free block fits when it holds the picture without being more than
+    // twice its size; free blocks that do not fit belong to sizes the
+    // operator has moved away from and are given back.
+    auto fits = [&](const std::shared_ptr<Block>& b) { return b->capacity >= needed && b->capacity / 2 <= needed; };
+    std::erase_if(blocks_, [&](const std::shared_ptr<Block>& b) { return !b->inUse && !fits(b); });
+    std::shared_ptr<Block> block;
+    for (const std::shared_ptr<Block>& b : blocks_)
+        if (!b->inUse && (!block || b->capacity < block->capacity))
+            block = b;
+    if (!block) {
+        if (blocks_.size() >= MaxBlocksKept)
+            return QImage(width, height, format);  // many pictures held at once: not pooled
+        block = std::make_shared<Block>();
+        // Room for a picture a quarter larger, as when the operator types
+        // on into a length.
+        block->capacity = needed + needed / 4;
+        try {
+            block->memory = std::make_unique_for_overwrite<uchar[]>(block->capacity);  // pages untouched
+        } catch (const std::bad_alloc&) {
+            return {};
         }
+        blocks_.push_back(block);
+        ++made_;
     }
-    slots_[next_] = picture;
-    next_ = (next_ + 1) % 2;
+
+    auto* holder = new std::shared_ptr<Block>(block);
+    QImage img(block->memory.get(), width, height, bytesPerLine, format, release, holder);
+    if (img.isNull()) {
+        delete holder;  // Qt made no picture, so it will not call back
+        return {};
+    }
+    block->inUse = true;
+    return img;
 }
 
 PictureBuffers& PictureBuffers::shared()
@@ -206,8 +250,6 @@ QImage paintDrawing(const Drawing& d, PictureBuffers* buffers)
         }
     }
     p.end();
-    if (buffers)
-        buffers->keep(img);
     return img;
 }
 

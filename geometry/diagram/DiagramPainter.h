@@ -6,6 +6,9 @@
 
 #include <QImage>
 
+#include <memory>
+#include <vector>
+
 namespace ZumenSakusei {
 
 // A plate so large that its picture would exceed these (a mistyped 2970 mm,
@@ -19,23 +22,36 @@ inline constexpr double MaxPicturePixels = 32.0 * 1024 * 1024;
 double pictureScale(double width, double height);
 
 // Picture memory kept between redraws. A redraw on every keystroke makes a
-// picture of many megabytes; taking fresh memory from the system each time
-// costs more than the painting. A buffer is reused only once nobody else
-// holds it (the diagram box lets go of the picture before last), so a
-// picture handed out is never painted over.
+// picture of many megabytes, and its size changes whenever the operator
+// types into a length; taking fresh memory from the system each time (and
+// faulting its pages in) costs far more than the painting. So the pictures
+// are built over blocks of raw memory kept here, each a little larger than
+// the picture that first needed it, so that a somewhat larger picture fits
+// too. A block is in use from the moment it is handed out until the last
+// copy of that picture is gone (the diagram box keeps the picture it shows
+// until the next one replaces it), so a picture still held anywhere is
+// never painted over. Blocks outlive the pool while a picture holds them.
 class PictureBuffers {
 public:
-    // An image of that size and format that nobody else holds (its content
-    // is whatever it held): a free kept one, else a new one.
+    PictureBuffers() = default;
+    PictureBuffers(const PictureBuffers&) = delete;
+    PictureBuffers& operator=(const PictureBuffers&) = delete;
+    ~PictureBuffers();
+
+    // An image of that size and format that nobody else holds; its pixels
+    // hold whatever the memory held. A null image when it cannot be made.
     QImage take(int width, int height, QImage::Format format);
-    // Keeps a reference to a finished picture, to reuse its memory once
-    // everybody else has let go of it.
-    void keep(const QImage& picture);
+    // Blocks taken from the system so far, and blocks now kept.
+    int blocksMade() const { return made_; }
+    int blocksKept() const { return int(blocks_.size()); }
+
     static PictureBuffers& shared();
 
 private:
-    QImage slots_[2];
-    int next_ = 0;
+    struct Block;
+    static void release(void* holder);  // Qt calls it when a picture's last copy goes
+    std::vector<std::shared_ptr<Block>> blocks_;
+    int made_ = 0;
 };
 
 // The picture of the drawing; a null image when the drawing has no size.

@@ -35,8 +35,8 @@ void BM_ZumenEightPageA4(benchmark::State& state)
 }
 BENCHMARK(BM_ZumenEightPageA4)->Unit(benchmark::kMillisecond);
 
-// Typing into the page width: every redraw has a new picture size, so no
-// picture memory can be reused.
+// Typing into the page width: every redraw has a new picture size, while
+// the box still shows the previous picture.
 void BM_ZumenEightPageNewSizeEachTime(benchmark::State& state)
 {
     quillora::Session s = eightPageA4();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 using namespace ZumenSakusei;
 
@@ -58,4 +59,90 @@ TEST(Painter, NoSizeMeansNoPictureAndHugePlatesAreScaledDown)
 
     // A very long thin plate is held to the longest side.
     EXPECT_LE(100000 * pictureScale(100000, 50), MaxPictureSide);
+}
+
+namespace {
+
+const uchar* memoryOf(const QImage& img) { return img.constBits(); }
+
+Drawing plate(double w, double h)
+{
+    Drawing d;
+    d.width = w + 1;
+    d.height = h + 2;
+    d.fill(colours::sheet, 0, 0, w, h);
+    d.fill(colours::cell, 10, 10, w - 20, h - 20);
+    d.outline(colours::plateOutline, 0, 0, w, h);
+    return d;
+}
+
+}  // namespace
+
+TEST(PictureBuffers, APictureStillHeldIsNeverPaintedOver)
+{
+    PictureBuffers pool;
+    // The operator types into the page width: each redraw has a new size,
+    // while the box still shows the previous picture.
+    QImage shown = paintDrawing(plate(400, 300), &pool);
+    ASSERT_FALSE(shown.isNull());
+    const QImage before = shown.copy();
+    const uchar* first = memoryOf(shown);
+
+    QImage next = paintDrawing(plate(420, 300), &pool);
+    ASSERT_EQ(next.size(), QSize(421, 302));
+    EXPECT_NE(memoryOf(next), first);
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(next.pixelColor(420, 150), QColor(0, 0, 255));
+    EXPECT_EQ(next.pixelColor(200, 150), QColor(255, 255, 0));
+
+    // The box lets go of the old picture: its memory serves the next size.
+    shown = next;
+    next = QImage();
+    const uchar* second = memoryOf(shown);
+    QImage third = paintDrawing(plate(430, 300), &pool);
+    EXPECT_EQ(memoryOf(third), first);
+    EXPECT_EQ(pool.blocksMade(), 2);
+    EXPECT_EQ(third.pixelColor(430, 150), QColor(0, 0, 255));
+    EXPECT_EQ(third.pixelColor(425, 150), QColor(255, 255, 255));
+
+    // A copy kept anywhere holds the memory as well.
+    const QImage elsewhere = shown;
+    shown = third;
+    third = QImage();
+    QImage fourth = paintDrawing(plate(410, 300), &pool);
+    EXPECT_NE(memoryOf(fourth), second);
+    EXPECT_NE(memoryOf(fourth), memoryOf(shown));
+    EXPECT_EQ(memoryOf(elsewhere), second);
+    EXPECT_EQ(elsewhere.pixelColor(420, 150), QColor(0, 0, 255));
+    // Held at once: the one on display, the copy, the new one; a fourth
+    // picture held at the same time is not pooled but still made.
+    EXPECT_EQ(pool.blocksKept(), 3);
+    const QImage extra = paintDrawing(plate(400, 300), &pool);
+    EXPECT_FALSE(extra.isNull());
+    EXPECT_EQ(pool.blocksKept(), 3);
+}
+
+TEST(PictureBuffers, GivesBackMemoryFarLargerThanNeededAndOutlivesThePool)
+{
+    auto pool = std::make_unique<PictureBuffers>();
+    {
+        // A mistyped huge plate, then a normal one: the big block goes back.
+        const QImage big = pool->take(2000, 2000, QImage::Format_RGB32);
+        ASSERT_FALSE(big.isNull());
+    }
+    QImage small = pool->take(200, 100, QImage::Format_RGB32);
+    ASSERT_FALSE(small.isNull());
+    EXPECT_EQ(pool->blocksMade(), 2);
+    EXPECT_EQ(pool->blocksKept(), 1);
+    EXPECT_EQ(small.bytesPerLine(), 800);
+
+    // A picture handed out stays good after the pool is gone.
+    pool.reset();
+    small.fill(QColor(255, 0, 255));
+    EXPECT_EQ(small.pixelColor(199, 99), QColor(255, 0, 255));
+    small = QImage();
+
+    PictureBuffers other;
+    EXPECT_TRUE(other.take(0, 10, QImage::Format_RGB32).isNull());
+    EXPECT_TRUE(other.take(10, -1, QImage::Format_RGB32).isNull());
 }
