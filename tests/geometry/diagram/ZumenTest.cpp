@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace ZumenSakusei;
@@ -242,4 +243,41 @@ TEST(Zumen, MistypedHugePlateIsDrawnSmaller)
     EXPECT_LE(double(z.picture.width()) * z.picture.height(), MaxPicturePixels);
     // The drawing itself keeps the diagram's own pixels.
     EXPECT_EQ(cells(z.drawing).front().w, 11880);
+}
+
+TEST(Zumen, EightPageCropMarksStandAtTheCellEdgesWhateverBleedAndGutter)
+{
+    // The marks follow the same centre band as the cells and the printed
+    // marks: with no bleed and no gutter the right half's pages close up to
+    // the left half, and their crop marks must come with them.
+    struct Case {
+        const char* bleed;
+        const char* gutter;
+        const char* gap;
+    };
+    for (const Case& c : {Case{"0", "0", "6"}, Case{"3", "0", "6"}, Case{"3", "5", "6"}, Case{"0", "5", "0"}}) {
+        Session s;
+        choose(s, 3);
+        s.form.setText("PageX", "100");
+        s.form.setText("PageY", "150");
+        s.form.setText("Nuritashi", c.bleed);
+        s.form.setEnabled("Yokoaki", true);
+        s.form.setText("Yokoaki", c.gap);
+        s.form.setEnabled("DobuTate", true);
+        s.form.setText("DobuTate", c.gutter);
+        const SheetDiagram z = Zumen(s);
+        const float marginTop = z.geometry.marginTop;
+        std::vector<double> above;  // x of every vertical mark above the sheet
+        for (const Primitive& p : z.drawing.linesOnly())
+            if (p.x == p.x2 && p.y2 == marginTop)
+                above.push_back(p.x);
+        const std::vector<Cell> got = cells(z.drawing);
+        ASSERT_EQ(got.size(), 8u);
+        for (const Cell& cell : got) {
+            for (double edge : {cell.x, cell.x + cell.w})
+                EXPECT_NE(std::find(above.begin(), above.end(), edge), above.end())
+                    << "bleed " << c.bleed << " gutter " << c.gutter << " cell edge " << edge;
+        }
+        EXPECT_EQ(z.drawing.linesOnly().size(), 48u);
+    }
 }
