@@ -360,6 +360,28 @@ TEST(LayoutHost, ImagesComeInAtTheSizeTheirResolutionGives)
         EXPECT_EQ(frameCall(host, path, "2", {"0", "0", "200", "200"}), "1") << c.name;
         unsetenv("PDFQUILLORA_OUTPUT_DIR");
     }
+
+    // GIF, which Qt reads but cannot write: one red pixel, written by hand.
+    // A GIF states no resolution, so the pixel is 1/72 inch wide.
+    const QString gif = dir.filePath("dot.gif");
+    {
+        QFile f(gif);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                           "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b", 35));
+    }
+    QTemporaryDir out;
+    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
+    LayoutHost host;
+    ASSERT_EQ(host.run("makedocu", texts({"10", "10", "1", "0", "0", "0"})), "true");
+    ASSERT_EQ(frameCall(host, gif, "1", {"0", "0", "10", "10"}), "0");
+    host.run("activate", {});
+    const QImage page = renderPage(host.lastWrittenFile(), 1, 1440);
+    const QRgb centre = pixelAtMm(page, 1440, 5, 5);
+    EXPECT_GT(qRed(centre), 200);
+    EXPECT_LT(qGreen(centre), 60);
+    EXPECT_FALSE(inked(pixelAtMm(page, 1440, 5 + 0.3, 5)));  // 0.35 mm wide, centred
+    unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
 TEST(LayoutHost, JpegIsEmbeddedAsItIs)
