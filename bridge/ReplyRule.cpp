@@ -12,13 +12,15 @@ double replyValue(const QString& reply)
     if (t.isEmpty())
         return 0.0;
     static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!number.match(t).hasMatch())
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE]([+-]?)\\d+)?$"));
+    const QRegularExpressionMatch m = number.match(t);
+    if (!m.hasMatch())
         return 1.0;
     const double v = readNumber(t);
-    // An overflowing exponent reads as 0 but is no success either.
-    if (v == 0.0 && t.contains(QRegularExpression(QStringLiteral("[1-9]"))) &&
-        t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+    // A number out of range reads as 0. One too small to hold ("1e-400") is
+    // as good as 0; one too large ("1e400") is no success.
+    if (v == 0.0 && m.captured(1).contains(QRegularExpression(QStringLiteral("[1-9]"))) &&
+        m.capturedLength(2) > 0 && m.captured(3) != QLatin1String("-"))
         return 1.0;
     return v;
 }

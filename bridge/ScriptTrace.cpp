@@ -77,18 +77,24 @@ void appendTrace(const QString& operation, const ScriptValues& values,
     }
 }
 
-QString TracingBridge::ScriptCall(const QString& operation, const ScriptValues& values)
+QString tracedCall(const QString& operation, const ScriptValues& values,
+                   const std::function<QString()>& run)
 {
-    const bool noReply = operation == QLatin1String("activate");
     QString reply;
     try {
-        reply = inner_.ScriptCall(operation, values);
+        reply = run();
     } catch (const std::exception& e) {
         appendTrace(operation, values, std::nullopt, QString::fromUtf8(e.what()));
         throw;
     }
+    const bool noReply = operation == QLatin1String("activate");
     appendTrace(operation, values, noReply ? std::nullopt : std::optional<QString>(reply));
     return reply;
+}
+
+QString TracingBridge::ScriptCall(const QString& operation, const ScriptValues& values)
+{
+    return tracedCall(operation, values, [&] { return inner_.ScriptCall(operation, values); });
 }
 
 }  // namespace quillora

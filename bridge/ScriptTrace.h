@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quillora {
@@ -28,6 +29,11 @@ QString traceLine(const QString& operation, const ScriptValues& values,
 void appendTrace(const QString& operation, const ScriptValues& values,
                  const std::optional<QString>& reply,
                  const std::optional<QString>& error = std::nullopt);
+
+// Carries out one call with `run` and traces it: its reply (none for
+// `activate`), or the error it raised, which then passes on unchanged.
+QString tracedCall(const QString& operation, const ScriptValues& values,
+                   const std::function<QString()>& run);
 
 // A bridge that passes every call on to another one and traces it.
 class TracingBridge : public LayoutBridge {

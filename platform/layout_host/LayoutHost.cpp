@@ -34,6 +34,11 @@ constexpr double kPtPerMm = 72.0 / 25.4;
 // The largest page PDF readers accept without a user unit: 14400 points.
 constexpr double kMaxPageMm = 14400.0 / kPtPerMm;
 constexpr int kMaxPages = 99999;
+// Lengths beyond this (100 m) cannot belong to any sheet; they would only
+// put absurd numbers into the content stream, so they are refused.
+constexpr double kMaxLengthMm = 100000.0;
+// The heaviest stroke a layout application offers.
+constexpr double kMaxStrokePt = 1000.0;
 
 
 // A value that must be a number: the whole text a decimal number, finite.
@@ -100,7 +105,11 @@ public:
                                   .arg(op).arg(expected).arg(values.size()).toStdString());
     }
     QString text(std::size_t i) const { return valueText(values_[i]); }
-    bool number(std::size_t i, double& out) const { return strictNumber(text(i), out); }
+    // A length, an offset or an angle: a number of a size the host can draw.
+    bool number(std::size_t i, double& out) const
+    {
+        return strictNumber(text(i), out) && std::fabs(out) <= kMaxLengthMm;
+    }
     bool integer(std::size_t i, long long& out) const { return strictInteger(text(i), out); }
 
 private:
@@ -221,6 +230,10 @@ QString LayoutHost::run(const QString& operation, const ScriptValues& values)
 QString LayoutHost::Impl::makedocu(const ScriptValues& values)
 {
     Args a(QStringLiteral("makedocu"), values, 6);
+    // A failed document creation leaves no document behind: the run's later
+    // calls must not draw on, and `activate` must not write again, the
+    // document of an earlier run.
+    doc.reset();
     double w = 0, h = 0;
     long long n = 0;
     if (!a.number(0, w) || !a.number(1, h) || !a.integer(2, n) || w <= 0 || h <= 0 ||
@@ -350,6 +363,8 @@ QString LayoutHost::Impl::makeline(const ScriptValues& values, bool onePage)
     // The weight comes as the operator typed it; 0 is the thinnest line the
     // output device can draw.
     const double weight = std::max(0.0, readNumber(a.text(4)));
+    if (weight > kMaxStrokePt)
+        return QStringLiteral("1");
     Page* target = nullptr;
     if (onePage) {
         long long side = 0;

@@ -9,6 +9,11 @@
 // sheet) for positive rotation angles: at 90 its head points to the left
 // side of the sheet, at -90 to the right, at 180 it stands upside down.
 //
+// The operations act on the document the last `makedocu` made. Before any
+// document, and after a `makedocu` that made none, the drawing operations
+// reply "1" and `activate` writes nothing. Lengths beyond 100 m and stroke
+// weights above 1000 pt are refused with "1".
+//
 // Environment: PDFQUILLORA_OUTPUT_DIR overrides the output folder (default:
 // "PDFQuillora" in the user's documents folder); PDFQUILLORA_NO_VIEWER=1
 // keeps the written file from being opened in the desktop's viewer.

@@ -10,16 +10,7 @@ LayoutHostBridge::~LayoutHostBridge() = default;
 
 QString LayoutHostBridge::ScriptCall(const QString& operation, const ScriptValues& values)
 {
-    QString reply;
-    try {
-        reply = host_->run(operation, values);
-    } catch (const std::exception& e) {
-        appendTrace(operation, values, std::nullopt, QString::fromUtf8(e.what()));
-        throw;
-    }
-    const bool noReply = operation == QLatin1String("activate");
-    appendTrace(operation, values, noReply ? std::nullopt : std::optional<QString>(reply));
-    return reply;
+    return tracedCall(operation, values, [&] { return host_->run(operation, values); });
 }
 
 bool LayoutHostBridge::isRunning()

@@ -78,19 +78,73 @@ TEST(LayoutHost, DocumentCreationAcceptsOnlyAValidDocument)
     EXPECT_EQ(host.guides(), QList<double>({10, 8, 7}));
 }
 
-TEST(LayoutHost, NothingIsDrawnBeforeADocumentExists)
+TEST(LayoutHost, NothingIsDrawnWithoutADocument)
 {
+    // Before any document, and after a document creation that failed: an
+    // earlier run's document must neither be drawn on nor written again.
+    QTemporaryDir out;
+    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
+    for (const bool earlierRun : {false, true}) {
+        LayoutHost host;
+        if (earlierRun) {
+            ASSERT_EQ(host.run("makedocu", texts({"200", "200", "2", "0", "0", "0"})), "true");
+            ASSERT_EQ(host.run("makeline", texts({"0", "0", "10", "0", "0.2"})), "0");
+            ASSERT_EQ(host.run("makedocu", texts({"0", "200", "2", "0", "0", "0"})), "false");
+            EXPECT_FALSE(host.hasDocument());
+        }
+        EXPECT_EQ(frameCall(host, "/x.pdf"), "1");
+        EXPECT_EQ(host.run("makeline", texts({"0", "0", "10", "0", "0.2"})), "1");
+        EXPECT_EQ(host.run("makeline34", {QString("0"), QString("0"), QString("1"), QString("1"), QString("1"),
+                                          std::int64_t{1}}), "1");
+        EXPECT_EQ(host.run("makeSehyou", texts({"1", "0", "0", "1", "1", "Black"})), "1");
+        EXPECT_EQ(host.run("AddText", texts({"1", "0", "0", "10", "10", "a", "Black", "12", "Sans"})), "1");
+        EXPECT_EQ(host.run("activate", {}), "");
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty()) << earlierRun;
+    }
+    unsetenv("PDFQUILLORA_OUTPUT_DIR");
+}
+
+TEST(LayoutHost, AbsurdNumbersAreRefusedAndTheFileStaysSound)
+{
+    // Numbers a typing slip or a garbled caller can send. Each is refused
+    // with "1"; what is written stays a PDF that qpdf finds no fault in.
+    QTemporaryDir dir;
+    const QString src = dir.filePath("a.pdf");
+    writeNumberedPdf(src, 1, 100, 140);
     QTemporaryDir out;
     setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
     LayoutHost host;
-    EXPECT_EQ(frameCall(host, "/x.pdf"), "1");
-    EXPECT_EQ(host.run("makeline", texts({"0", "0", "10", "0", "0.2"})), "1");
-    EXPECT_EQ(host.run("makeline34", {QString("0"), QString("0"), QString("1"), QString("1"), QString("1"),
-                                      std::int64_t{1}}), "1");
-    EXPECT_EQ(host.run("makeSehyou", texts({"1", "0", "0", "1", "1", "Black"})), "1");
-    EXPECT_EQ(host.run("AddText", texts({"1", "0", "0", "10", "10", "a", "Black", "12", "Sans"})), "1");
-    EXPECT_EQ(host.run("activate", {}), "");
-    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    ASSERT_EQ(host.run("makedocu", texts({"200", "200", "1", "0", "0", "0"})), "true");
+    auto frame = [&](const QStringList& edges, const char* rot, const char* ox, const char* oy) {
+        return host.run("makerectangle", texts(QStringList{"1", src, "1"} + edges + QStringList{rot, ox, oy}));
+    };
+    const QStringList edges{"10", "10", "150", "110"};
+    struct Case { const char* what; QString reply; };
+    const Case cases[] = {
+        {"huge edge", frame({"-1e300", "10", "150", "1e300"}, "0", "0", "0")},
+        {"edge just beyond 100 m", frame({"10", "10", "150", "100001"}, "0", "0", "0")},
+        {"huge offset", frame(edges, "0", "1e300", "0")},
+        {"huge rotation", frame(edges, "1e300", "0", "0")},
+        {"nan rotation", frame(edges, "nan", "0", "0")},
+        {"huge line", host.run("makeline", texts({"0", "0", "1e300", "0", "1"}))},
+        {"huge stroke", host.run("makeline", texts({"0", "0", "10", "0", "1e300"}))},
+        {"stroke beyond 1000 pt", host.run("makeline", texts({"0", "0", "10", "0", "1001"}))},
+        {"huge box", host.run("makeSehyou", texts({"1", "0", "0", "1e300", "1e300", "Black"}))},
+        {"huge text frame", host.run("AddText", texts({"1", "0", "0", "1e300", "1e300", "a", "Black", "12", "Sans"}))},
+        {"huge font size", host.run("AddText", texts({"1", "0", "0", "10", "10", "a", "Black", "1e300", "Sans"}))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.reply, "1") << c.what;
+    // Still drawn: a frame partly off the sheet, a stroke typed as nonsense
+    // (the thinnest line), the heaviest stroke.
+    EXPECT_EQ(frame({"-50", "-50", "100", "60"}, "-90", "0", "0"), "0");
+    EXPECT_EQ(host.run("makeline", texts({"0", "0", "10", "0", "nan"})), "0");
+    EXPECT_EQ(host.run("makeline", texts({"0", "5", "10", "5", "1000"})), "0");
+    host.run("activate", {});
+    QProcess check;
+    check.start("qpdf", {"--check", host.lastWrittenFile()});
+    ASSERT_TRUE(check.waitForFinished(30000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
     unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
@@ -306,6 +360,28 @@ TEST(LayoutHost, ImagesComeInAtTheSizeTheirResolutionGives)
         EXPECT_EQ(frameCall(host, path, "2", {"0", "0", "200", "200"}), "1") << c.name;
         unsetenv("PDFQUILLORA_OUTPUT_DIR");
     }
+
+    // GIF, which Qt reads but cannot write: one red pixel, written by hand.
+    // A GIF states no resolution, so the pixel is 1/72 inch wide.
+    const QString gif = dir.filePath("dot.gif");
+    {
+        QFile f(gif);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                           "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b", 35));
+    }
+    QTemporaryDir out;
+    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
+    LayoutHost host;
+    ASSERT_EQ(host.run("makedocu", texts({"10", "10", "1", "0", "0", "0"})), "true");
+    ASSERT_EQ(frameCall(host, gif, "1", {"0", "0", "10", "10"}), "0");
+    host.run("activate", {});
+    const QImage page = renderPage(host.lastWrittenFile(), 1, 1440);
+    const QRgb centre = pixelAtMm(page, 1440, 5, 5);
+    EXPECT_GT(qRed(centre), 200);
+    EXPECT_LT(qGreen(centre), 60);
+    EXPECT_FALSE(inked(pixelAtMm(page, 1440, 5 + 0.3, 5)));  // 0.35 mm wide, centred
+    unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
 TEST(LayoutHost, JpegIsEmbeddedAsItIs)
