@@ -465,6 +465,10 @@ TEST_F(GridPlacement, TrimBoxesLieOnTheCellsOfTheFinishedSheet)
         {"210", "297", "3", "6", "6", "5"},
         {"182", "257", "3.5", "5", "7", "7"},
         {"148", "210", "2", "0", "0", "0"},
+        // No bleed and no gutter: the eight-page centre band closes to 0.
+        {"148", "210", "0", "4", "6", "0"},
+        // A negative gutter counts as 0 in the geometry and the frames alike.
+        {"148", "210", "3", "4", "6", "-3"},
     };
     const ImpositionLayout layouts[] = {ImpositionLayout::TwoPage, ImpositionLayout::FourPage,
                                         ImpositionLayout::EightPage, ImpositionLayout::EightPage};
