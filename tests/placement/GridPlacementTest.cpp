@@ -451,6 +451,42 @@ TEST_F(GridPlacement, CreepFollowsThePageNumbersUnderSaddleStitch)
     }
 }
 
+TEST_F(GridPlacement, RotaryFoldShiftsEachPositionAsTheFlatFoldDoes)
+{
+    // The rotary order puts other pages in the slots, but the creep of a slot
+    // follows its position, side and closed edge alone.
+    for (bool foot : {true, false}) {
+        SCOPED_TRACE(foot ? "foot closed" : "head closed");
+        layout(ImpositionLayout::EightPage);
+        s.form.setChecked(foot ? "Chibukuro" : "Tenbukuro", true);
+        s.form.setEnabled("kamiatsu", true);
+        s.form.setText("kamiatsu", "0.1");
+        fillPages(32);
+        std::vector<std::vector<float>> offsets;
+        for (bool rotary : {false, true}) {
+            s.form.setChecked("RintenOri", rotary);
+            bridge.clearCalls();
+            ASSERT_TRUE(run());
+            std::vector<float> x;
+            for (const auto& f : frames(bridge))
+                x.push_back(f.offX);
+            ASSERT_EQ(x.size(), 32u);
+            offsets.push_back(x);
+        }
+        EXPECT_EQ(offsets[0], offsets[1]);
+        // Side 1 under the foot closed: 0, +3, 0, -3, +1, +2, -1, -2 steps
+        // beside the saddle-stitch offsets of ±1.5.
+        if (foot) {
+            const int steps[8] = {0, 3, 0, -3, 1, 2, -1, -2};
+            const double step = double(MakeRuvuvora::CreepStep(u"0.1"));
+            for (int pos = 0; pos < 8; ++pos)
+                EXPECT_EQ(offsets[1][std::size_t(pos)],
+                          static_cast<float>(double(s.run.POfX[std::size_t(pos)]) + steps[pos] * step))
+                    << pos;
+        }
+    }
+}
+
 // The strong cross-check: the finished page that each frame carries (frame
 // centre plus content offset, ± half the finished page) lies exactly on the
 // cell of the finished sheet that the geometry computes for the frame's
