@@ -314,9 +314,12 @@ TEST_F(GridPlacement, ReplySumAndMarks)
     EXPECT_TRUE(run(hooks));  // 5 - 5 + 0
     EXPECT_EQ(order, (QStringList{"setyou after 8 frames", "register"}));
 
-    // Ticked and enabled, but the mark is not available: nothing drawn.
+    // Ticked and enabled, but the mark is not available (as in a run until
+    // the collation and register marks are built): nothing but the frames.
     bridge.clearCalls();
     EXPECT_TRUE(run());
+    EXPECT_EQ(frames(bridge).size(), bridge.calls().size());
+    EXPECT_EQ(bridge.calls().size(), 8u);
 }
 
 TEST_F(GridPlacement, PageOrderNamingNoRowFailsThatFrameOnly)
