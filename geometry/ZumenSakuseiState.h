@@ -10,7 +10,11 @@ namespace ZumenSakusei {
 struct State {
     std::int64_t Yoko = 0;  // page columns of one sheet side
     std::int64_t Tate = 0;  // page rows of one sheet side
-    std::array<double, 4> tyousei{};  // narrowing of panels 1..4, mm
+    // Narrowing of fold panels 1..4, counted from the left of the front
+    // side. Scratch: each user refills it before reading it, in its own unit
+    // (the diagram in diagram pixels, the folded marks and placement in
+    // millimetres), and stores single-precision values only.
+    std::array<double, 4> tyousei{};
     std::int64_t RotatePage = 0;      // 0 or 90
 };
 

@@ -33,6 +33,7 @@ struct SizeCase {
     bool gutterEnabled;                // DobuTate
     float finishW, finishH, plateW, plateH;  // pixels
     const char* labels[4];                   // ShiagariYoko, ShiagariTate, HanYoko, HanTate
+    std::array<std::int64_t, 4> panelPage{};   // front page numbers of the panels
 };
 
 }  // namespace
@@ -56,7 +57,7 @@ TEST(SheetGeometry, WorkedExamplesFillAllFourLabels)
          1680, 1188, 1784, 1292, {"420", "297", "446", "323"}},
         {"three panel narrowed", ImpositionLayout::ThreePanel,
          {{"PageX", "100"}, {"PageY", "210"}, {"Tune3", "2"}, {"omotePage", "5,6,1"}}, false, false,
-         1192, 840, 1296, 944, {"298", "210", "324", "236"}},
+         1192, 840, 1296, 944, {"298", "210", "324", "236"}, {5, 6, 1, 0}},
         {"four panel, all narrowings", ImpositionLayout::FourPanel,
          {{"PageX", "100"}, {"PageY", "210"}, {"Tune1", "1"}, {"Tune2", "2"}, {"Tune3", "3"}, {"Tune4", "4"}},
          false, false, 1560, 840, 1664, 944, {"390", "210", "416", "236"}},
@@ -81,6 +82,7 @@ TEST(SheetGeometry, WorkedExamplesFillAllFourLabels)
         EXPECT_EQ(s.form.shiagariTateText(), QString::fromUtf8(c.labels[1]));
         EXPECT_EQ(s.form.hanYokoText(), QString::fromUtf8(c.labels[2]));
         EXPECT_EQ(s.form.hanTateText(), QString::fromUtf8(c.labels[3]));
+        EXPECT_EQ(g.panelPage, c.panelPage);
     }
 }
 

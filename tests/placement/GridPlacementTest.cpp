@@ -314,9 +314,12 @@ TEST_F(GridPlacement, ReplySumAndMarks)
     EXPECT_TRUE(run(hooks));  // 5 - 5 + 0
     EXPECT_EQ(order, (QStringList{"setyou after 8 frames", "register"}));
 
-    // Ticked and enabled, but the mark is not available: nothing drawn.
+    // Ticked and enabled, but the mark is not available (as in a run until
+    // the collation and register marks are built): nothing but the frames.
     bridge.clearCalls();
     EXPECT_TRUE(run());
+    EXPECT_EQ(frames(bridge).size(), bridge.calls().size());
+    EXPECT_EQ(bridge.calls().size(), 8u);
 }
 
 TEST_F(GridPlacement, PageOrderNamingNoRowFailsThatFrameOnly)
@@ -451,6 +454,42 @@ TEST_F(GridPlacement, CreepFollowsThePageNumbersUnderSaddleStitch)
     }
 }
 
+TEST_F(GridPlacement, RotaryFoldShiftsEachPositionAsTheFlatFoldDoes)
+{
+    // The rotary order puts other pages in the slots, but the creep of a slot
+    // follows its position, side and closed edge alone.
+    for (bool foot : {true, false}) {
+        SCOPED_TRACE(foot ? "foot closed" : "head closed");
+        layout(ImpositionLayout::EightPage);
+        s.form.setChecked(foot ? "Chibukuro" : "Tenbukuro", true);
+        s.form.setEnabled("kamiatsu", true);
+        s.form.setText("kamiatsu", "0.1");
+        fillPages(32);
+        std::vector<std::vector<float>> offsets;
+        for (bool rotary : {false, true}) {
+            s.form.setChecked("RintenOri", rotary);
+            bridge.clearCalls();
+            ASSERT_TRUE(run());
+            std::vector<float> x;
+            for (const auto& f : frames(bridge))
+                x.push_back(f.offX);
+            ASSERT_EQ(x.size(), 32u);
+            offsets.push_back(x);
+        }
+        EXPECT_EQ(offsets[0], offsets[1]);
+        // Side 1 under the foot closed: 0, +3, 0, -3, +1, +2, -1, -2 steps
+        // beside the saddle-stitch offsets of ±1.5.
+        if (foot) {
+            const int steps[8] = {0, 3, 0, -3, 1, 2, -1, -2};
+            const double step = double(MakeRuvuvora::CreepStep(u"0.1"));
+            for (int pos = 0; pos < 8; ++pos)
+                EXPECT_EQ(offsets[1][std::size_t(pos)],
+                          static_cast<float>(double(s.run.POfX[std::size_t(pos)]) + steps[pos] * step))
+                    << pos;
+        }
+    }
+}
+
 // The strong cross-check: the finished page that each frame carries (frame
 // centre plus content offset, ± half the finished page) lies exactly on the
 // cell of the finished sheet that the geometry computes for the frame's
@@ -465,6 +504,10 @@ TEST_F(GridPlacement, TrimBoxesLieOnTheCellsOfTheFinishedSheet)
         {"210", "297", "3", "6", "6", "5"},
         {"182", "257", "3.5", "5", "7", "7"},
         {"148", "210", "2", "0", "0", "0"},
+        // No bleed and no gutter: the eight-page centre band closes to 0.
+        {"148", "210", "0", "4", "6", "0"},
+        // A negative gutter counts as 0 in the geometry and the frames alike.
+        {"148", "210", "3", "4", "6", "-3"},
     };
     const ImpositionLayout layouts[] = {ImpositionLayout::TwoPage, ImpositionLayout::FourPage,
                                         ImpositionLayout::EightPage, ImpositionLayout::EightPage};

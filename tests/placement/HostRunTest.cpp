@@ -4,6 +4,7 @@
 
 #include "engine/run/Ruvuvorasagyou.h"
 #include "geometry/Geometry.h"
+#include "marks/crop/MakeTonbo.h"
 #include "placement/Placement.h"
 #include "platform/layout_host/LayoutHost.h"
 #include "platform/layout_host/LayoutHostBridge.h"
@@ -164,6 +165,115 @@ TEST_F(HostRun, FoldedRunMirrorsTheBackAndRefusesAMissingFile)
     quillora::LayoutHostBridge again;
     ASSERT_TRUE(MakeRuvuvora::NewDocu(s, again));
     EXPECT_FALSE(MakeRuvuvora::AddPage34(s, again));
+}
+
+// The marks of the written sheet, read back from the rendered sides, stand on
+// the page edges. Eight pages without bleed or gutter, with a column gap:
+// the centre boundary closes to 0, and the right half's crop lines must
+// follow the pages there, not stand a gap further right.
+TEST_F(HostRun, GridMarksOfTheWrittenSheetStandOnThePageEdges)
+{
+    s.form.setIndex("ruvuvora", int(ImpositionLayout::EightPage));
+    ZumenSakusei::setSheetGrid(s.zumen, int(ImpositionLayout::EightPage));
+    s.form.setChecked("Musentoji", true);
+    s.form.setEnabled("Yokoaki", true);
+    s.form.setText("Yokoaki", "4");
+    s.form.setEnabled("DobuTate", true);
+    s.form.setText("DobuTate", "0");
+    s.form.setText("Nuritashi", "0");
+    s.form.setText("PageX", "100");
+    s.form.setText("PageY", "140");
+    s.form.setText("TonboHaba", "1");  // wide enough to find at a modest resolution
+    ZumenSakusei::updateSheetGeometry(s);
+    ASSERT_EQ(s.form.hanYokoText(), "428");  // 4 x 100 + 2 gaps of 4 + margins
+    const QString src = dir.filePath("pages.pdf");
+    writeNumberedPdf(src, 16, 100, 140);
+    addPages(src, 16);
+    s.run.PNum = 16;
+
+    quillora::LayoutHostBridge bridge;
+    ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
+    ASSERT_TRUE(MakeRuvuvora::MakeTonbo(s, bridge));
+    ASSERT_TRUE(MakeRuvuvora::AddPage(s, bridge, {}));
+    bridge.ScriptCall("activate", {});
+    const QString pdf = bridge.host().lastWrittenFile();
+    ASSERT_EQ(pdftest::pageCount(pdf), 2);
+
+    // Finished page edges: two pairs of columns 4 apart, the pairs touching.
+    const double edges[] = {10, 110, 114, 214, 314, 318, 418};
+    const double folds[] = {112, 316};  // in the gaps; none at the centre
+    const double plateH = 10 + 140 + 6 + 140 + 10;
+    const double dpi = 200;
+    for (int side = 1; side <= 2; ++side) {
+        SCOPED_TRACE(testing::Message() << "side " << side);
+        const QImage image = pdftest::renderPage(pdf, side, dpi);
+        ASSERT_FALSE(image.isNull());
+        auto markAt = [&](double x) {
+            return pdftest::inked(pdftest::pixelAtMm(image, dpi, x, 5)) &&
+                   pdftest::inked(pdftest::pixelAtMm(image, dpi, x, plateH - 5));
+        };
+        for (double x : edges) {
+            EXPECT_TRUE(markAt(x)) << "crop line at " << x;
+            // A page stands beside the line: its fill on one side at least.
+            EXPECT_TRUE(pdftest::inked(pdftest::pixelAtMm(image, dpi, x - 1, 80)) ||
+                        pdftest::inked(pdftest::pixelAtMm(image, dpi, x + 1, 80)))
+                << x;
+        }
+        for (double x : folds) {
+            EXPECT_TRUE(markAt(x)) << "fold mark at " << x;
+            EXPECT_FALSE(pdftest::inked(pdftest::pixelAtMm(image, dpi, x, 80))) << "gap at " << x;
+        }
+        // Where the right half would stand one gap further right, nothing.
+        for (double x : {218.0, 322.0, 422.0})
+            EXPECT_FALSE(markAt(x)) << x;
+    }
+}
+
+// Panel fold marks reach the side they belong to: the front's between the
+// front panels, the back's between the mirrored back panels.
+TEST_F(HostRun, PanelFoldMarksOfTheWrittenSheetStandOnTheirOwnSide)
+{
+    s.form.setIndex("ruvuvora", int(ImpositionLayout::ThreePanel));
+    ZumenSakusei::setSheetGrid(s.zumen, int(ImpositionLayout::ThreePanel));
+    s.form.setText("PageX", "100");
+    s.form.setText("PageY", "140");
+    s.form.setText("Tune1", "2");
+    s.form.setText("Tune2", "1");
+    s.form.setText("omotePage", "1,2,3");
+    s.form.setText("uraPage", "4,5,6");
+    s.form.setText("TonboHaba", "1");
+    ZumenSakusei::updateSheetGeometry(s);
+    const QString src = dir.filePath("pages.pdf");
+    writeNumberedPdf(src, 6, 100, 140);
+    addPages(src, 6);
+    s.run.PNum = 6;
+
+    quillora::LayoutHostBridge bridge;
+    ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
+    ASSERT_TRUE(MakeRuvuvora::MakeTonbo34(s, bridge));
+    ASSERT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
+    bridge.ScriptCall("activate", {});
+    const QString pdf = bridge.host().lastWrittenFile();
+
+    const double plateH = 10 + 3 + 140 + 3 + 10;
+    const double dpi = 200;
+    const std::vector<double> front = {111, 210}, back = {113, 212};
+    for (int side = 1; side <= 2; ++side) {
+        SCOPED_TRACE(testing::Message() << "side " << side);
+        const QImage image = pdftest::renderPage(pdf, side, dpi);
+        ASSERT_FALSE(image.isNull());
+        auto markAt = [&](double x) {
+            return pdftest::inked(pdftest::pixelAtMm(image, dpi, x, 5)) &&
+                   pdftest::inked(pdftest::pixelAtMm(image, dpi, x, plateH - 5));
+        };
+        // The strip's edges (13 and 13 + 297) on both sides.
+        EXPECT_TRUE(markAt(13));
+        EXPECT_TRUE(markAt(310));
+        for (double x : side == 1 ? front : back)
+            EXPECT_TRUE(markAt(x)) << "own fold at " << x;
+        for (double x : side == 1 ? back : front)
+            EXPECT_FALSE(markAt(x)) << "other side's fold at " << x;
+    }
 }
 
 int main(int argc, char** argv)

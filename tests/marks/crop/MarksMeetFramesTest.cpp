@@ -111,6 +111,28 @@ TEST(MarksMeetFrames, CropLinesLieOnTheFinishedEdgesOfThePlacedPages)
                         }
                         i += 4;
                     }
+                    // The vertical sheet bleed lines stand one bleed outside
+                    // the outer pages, so the plate closes on the frames.
+                    const double b = std::stod(bleed);
+                    EXPECT_NEAR(x1Of(all[i]), pages.front().left - b, 1e-3);
+                    EXPECT_NEAR(x1Of(all[i + 2]), pages.back().right + b, 1e-3);
+                    // Fold marks, after the centre marks: in the middle of the
+                    // gap between neighbouring pages, none across the centre
+                    // band, where the sheet is cut.
+                    std::size_t f = i + 4 + 8;
+                    for (int k = 0; k + 1 < rows; ++k, f += 2)
+                        EXPECT_NEAR(y1Of(all[f]), (pages[std::size_t(k)].bottom + pages[std::size_t(k + 1)].top) / 2,
+                                    1e-3)
+                            << "row fold " << k;
+                    for (int j = 0; j + 1 < cols; ++j) {
+                        if (band && j == cols / 2 - 1)
+                            continue;
+                        const double gapMiddle =
+                            (pages[std::size_t(j * rows)].right + pages[std::size_t((j + 1) * rows)].left) / 2;
+                        EXPECT_NEAR(x1Of(all[f]), gapMiddle, 1e-3) << "column fold " << j;
+                        f += 2;
+                    }
+                    EXPECT_EQ(f, all.size());
                 }
 }
 
