@@ -10,6 +10,7 @@
 #include "ui/main_window/Window1.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -364,6 +365,18 @@ private slots:
         chosen = path("three.pdf");
         w->PushButton1->click();
         QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：3"));
+    }
+
+    void openDialogOfTheImportButton()
+    {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        Window1::prepareOpenDialog(dialog);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("ファイル選択"));
+        QCOMPARE(dialog.labelText(QFileDialog::FileName), QStringLiteral("ファイルを選択して下さい。"));
+        QCOMPARE(dialog.labelText(QFileDialog::Accept), QStringLiteral("選択"));
+        QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(dialog.nameFilters(), QStringList{QStringLiteral("* (*)")});
     }
 
     void draggingRowsKeepsEveryCell()
