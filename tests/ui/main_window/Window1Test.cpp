@@ -2,6 +2,7 @@
 // the page list driven through the real widgets with real files.
 
 #include "bridge/LayoutBridge.h"
+#include "platform/layout_host/LayoutHostBridge.h"
 #include "tests/platform/pdf_engine/PdfFixtures.h"
 #include "ui/main_window/PageListModel.h"
 #include "ui/main_window/PageListView.h"
@@ -291,6 +292,43 @@ private slots:
         QCOMPARE(w->pageModel()->rowCount(), 5);
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0].contains(QStringLiteral("Empty.indd")));
+    }
+
+    // Names with blanks, Japanese, quotes and other shell-sensitive marks
+    // reach the PDF engine and the layout host unchanged, and the rows
+    // carry them as the file system gives them.
+    void oddFileNamesImportAsGiven()
+    {
+        LayoutHostBridge host;
+        Window1::Services s;
+        s.bridge = &host;
+        s.pdfDialog = &pdfDialog;
+        s.pdfLog = [this](const QString& l) { log.append(l); };
+        s.message = [this](const QString& m) { messages.append(m); };
+        Window1 w(s);
+        QTemporaryDir odd(dir.filePath(QStringLiteral("作業 フォルダ 'x' \"y\" $HOME-XXXXXX")));
+        QVERIFY(odd.isValid());
+        const QString pdf = odd.filePath(QStringLiteral("表紙 \"最終\" 'v2' & $(x).PDF"));
+        QVERIFY(QFile::copy(path("three.pdf"), pdf));
+        const QString indd = odd.filePath(QStringLiteral("本文 [第1章] ;`x`.Indd"));
+        QFile f(indd);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("junk<xmpTPg:NPages>2</xmpTPg:NPages>junk");
+        f.close();
+        const QString jpg = odd.filePath(QStringLiteral("写真 #1%20.JPG"));
+        QVERIFY(QFile::copy(path("one.pdf"), jpg));  // one page, never opened
+
+        dropFiles(w, {pdf, indd, jpg});
+        QCOMPARE(names(w), (QStringList{QFileInfo(pdf).fileName(), QFileInfo(pdf).fileName(), QFileInfo(pdf).fileName(),
+                                        QFileInfo(indd).fileName(), QFileInfo(indd).fileName(),
+                                        QFileInfo(jpg).fileName()}));
+        QCOMPARE(w.session().pages.cell(0, 2), pdf);
+        QCOMPARE(w.session().pages.cell(3, 2), indd);
+        QCOMPARE(w.session().pages.cell(4, 3), QStringLiteral("2"));
+        QCOMPARE(w.session().pages.cell(5, 2), jpg);
+        QCOMPARE(w.PageNum->text(), QStringLiteral("登録頁数：6"));
+        QVERIFY(messages.isEmpty());
+        QVERIFY(pdfDialog.asked.isEmpty());
     }
 
     void inDesignWithoutTheLayoutApplicationIsRefusedByName()
