@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
@@ -195,10 +196,14 @@ private slots:
         for (int c = 0; c < 4; ++c)
             QCOMPARE(w->pageModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headings[c]);
         QCOMPARE(h->sectionSize(0), 40);
-        QCOMPARE(h->sectionSize(1), 200);
         QCOMPARE(h->sectionSize(3), 50);
         QVERIFY(h->isSectionHidden(2));
         QCOMPARE(h->sectionResizeMode(2), QHeaderView::Fixed);
+        QVERIFY(!h->sectionsMovable());
+        // The columns fill the list inside its frame; the file name takes
+        // what the frame leaves of its 200.
+        QVERIFY(h->sectionSize(1) >= 190 && h->sectionSize(1) <= 200);
+        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), w->ListBox1->viewport()->width());
         QCOMPARE(w->ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
     }
 
@@ -394,6 +399,21 @@ private slots:
         QVERIFY(w->StaticText1->text().isEmpty());
     }
 
+    // Once the rows need a scroll bar, the page column stays whole in view.
+    void pageColumnStaysInViewWithAScrollBar()
+    {
+        auto w = makeWindow();
+        for (int i = 0; i < 10; ++i)
+            dropFiles(*w, {path("three.pdf")});
+        QCoreApplication::processEvents();
+        QVERIFY(w->ListBox1->verticalScrollBar()->isVisible());
+        QHeaderView* h = w->ListBox1->header();
+        QCOMPARE(h->sectionSize(3), 50);
+        QCOMPARE(h->sectionSize(0), 40);
+        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), w->ListBox1->viewport()->width());
+        QVERIFY(w->ListBox1->visualRect(w->pageModel()->index(0, 3)).right() < w->ListBox1->viewport()->width());
+    }
+
     void importButtonAndCancel()
     {
         auto w = makeWindow();
@@ -483,6 +503,9 @@ private slots:
             QSKIP("QUILLORA_SCREENSHOT not set");
         auto w = makeWindow();
         dropFiles(*w, {path("three.pdf"), empty("cover.jpg"), path("Art.AI"), empty("job.indd")});
+        if (qEnvironmentVariableIsSet("QUILLORA_SCREENSHOT_MANY"))
+            for (int i = 0; i < 8; ++i)
+                dropFiles(*w, {path("three.pdf")});
         select(*w, {1});
         w->PushButton2->click();
         select(*w, {4});
