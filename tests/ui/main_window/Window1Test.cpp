@@ -276,6 +276,9 @@ private slots:
             if (!r.warning)
                 codes.append(r.explanation.section(':', 0, 0).toInt());
         QCOMPARE(codes, (QList<int>{PDFModule::CannotOpen, PDFModule::Encrypted}));
+        QCOMPARE(pdfDialog.asked.size(), 2);  // one dialog per bad file
+        QVERIFY(pdfDialog.asked[0].explanation.contains(path("broken.pdf")));
+        QVERIFY(pdfDialog.asked[1].explanation.contains(path("locked.pdf")));
         QCOMPARE(messages, QStringList{QStringLiteral("このタイプのファイルには対応していません。")});
         QVERIFY(log.size() >= 2);
 
