@@ -41,18 +41,26 @@ public:
     DiagnosticsCapture(const DiagnosticsCapture&) = delete;
     DiagnosticsCapture& operator=(const DiagnosticsCapture&) = delete;
 
-    // Reports what was collected since the last flush as one warning, so a
-    // badly damaged file raises one dialog and not hundreds.
-    void flush(EngineObject& object, const QString& path)
+    // What was collected since the last flush or take, at most a screenful;
+    // empty when nothing was.
+    QString take()
     {
         if (lines_.isEmpty())
-            return;
+            return {};
         QStringList shown = lines_.mid(0, MaxDiagnosticLines);
         if (lines_.size() > MaxDiagnosticLines)
             shown.append(QStringLiteral("(%1 more)").arg(lines_.size() - MaxDiagnosticLines));
         lines_.clear();
-        object.Event_Error(Diagnostics, QFileInfo(path).fileName() + QStringLiteral(": ") + shown.join(QLatin1Char('\n')),
-                           WarningFlag);
+        return shown.join(QLatin1Char('\n'));
+    }
+
+    // Reports what was collected as one warning, so a damaged file that the
+    // library repaired raises one dialog and not hundreds.
+    void flush(EngineObject& object, const QString& path)
+    {
+        const QString text = take();
+        if (!text.isEmpty())
+            object.Event_Error(Diagnostics, QFileInfo(path).fileName() + QStringLiteral(": ") + text, WarningFlag);
     }
 
 private:
@@ -67,15 +75,22 @@ std::unique_ptr<Poppler::Document> openDocument(const QString& path, EngineObjec
     std::unique_ptr<Poppler::Document> doc;
     if (info.isFile() && info.isReadable())
         doc = Poppler::Document::load(path);
-    capture.flush(object, path);
+    // A file that cannot be used is one error, with the library's reasons
+    // in it: the operator answers one dialog per file, not a warning first.
     if (!doc) {
-        object.Event_Error(CannotOpen, QStringLiteral("Cannot open the file as PDF: ") + path, 0);
+        QString message = QStringLiteral("Cannot open the file as PDF: ") + path;
+        const QString reasons = capture.take();
+        if (!reasons.isEmpty())
+            message += QLatin1Char('\n') + reasons;
+        object.Event_Error(CannotOpen, message, 0);
         return nullptr;
     }
     if (doc->isLocked()) {
+        capture.take();  // only the library's "incorrect password"
         object.Event_Error(Encrypted, QStringLiteral("The file is encrypted and needs a password: ") + path, 0);
         return nullptr;
     }
+    capture.flush(object, path);
     return doc;
 }
 

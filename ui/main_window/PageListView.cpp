@@ -42,12 +42,14 @@ void PageListView::setPageModel(PageListModel* model)
     h->setMinimumSectionSize(0);
     h->setSectionResizeMode(QHeaderView::Fixed);
     // Widths 40, 200, 0 and 50: the path column is there but never seen and
-    // cannot be widened.
+    // cannot be widened. The file name gives way to the list's frame and to
+    // the scroll bar once the rows need one, so the page column stays in view.
     setColumnWidth(0, 40);
     setColumnWidth(1, 200);
     setColumnWidth(2, 0);
     setColumnWidth(3, 50);
     h->setSectionHidden(2, true);
+    h->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 int PageListView::dropRowAt(const QPoint& pos) const

@@ -341,13 +341,22 @@ void Window1::ListBox1_Change()
     StaticText29->clear();
 }
 
-QString Window1::defaultChooseFile()
+void Window1::prepareOpenDialog(QFileDialog& dialog)
 {
-    QFileDialog dialog(this, QStringLiteral("ファイル選択"));
+    dialog.setWindowTitle(QStringLiteral("ファイル選択"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // The prompt stands where the chosen file's name is shown.
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ファイルを選択して下さい。"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("選択"));
+    // Every file: the page list sorts out the kinds it takes afterwards.
     dialog.setNameFilter(QStringLiteral("* (*)"));
+}
+
+QString Window1::defaultChooseFile()
+{
+    QFileDialog dialog(this);
+    prepareOpenDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();

@@ -20,6 +20,7 @@
 #include <memory>
 
 class QCheckBox;
+class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QMenuBar;
@@ -96,6 +97,10 @@ public:
     // Writes the page-count label and renumbers (also for the imposition
     // start, after it has appended blank pages).
     void PageCount() { pageTab_->PageCount(); }
+
+    // The import button's open dialog: one existing file of any kind, with
+    // the title, prompt and action button the operator is shown.
+    static void prepareOpenDialog(QFileDialog& dialog);
 
     // Centres the window on the main screen (again once the menu bar is in).
     void placeCentred();

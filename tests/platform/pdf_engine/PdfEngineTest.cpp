@@ -66,6 +66,7 @@ private slots:
         QVERIFY(quillora::testing::writeEncryptedPdf(path("three.pdf"), path("locked.pdf")));
         QVERIFY(QFile::copy(path("three.pdf"), path("art.ai")));
         QVERIFY(QDir(dir.path()).mkdir("folder.pdf"));
+        QVERIFY(quillora::testing::writePdfWithUnknownOperator(path("odd.pdf")));
     }
 
     void countsPagesOfPdfAndIllustratorFiles()
@@ -92,6 +93,8 @@ private slots:
         QFETCH(int, code);
         Recorder r;
         QCOMPARE(PDFCountPage(path(file), r.services()), 0);
+        // One dialog per file: the library's reasons travel inside the error.
+        QCOMPARE(int(r.dialog.asked.size()), 1);
         QCOMPARE(r.errorCodes(), QList<int>{code});
         const auto& err = r.dialog.asked.back();
         QCOMPARE(err.text, errorText());
@@ -101,7 +104,24 @@ private slots:
         // The render takes the same road.
         Recorder r2;
         QVERIFY(PDF2PICT(path(file), 1, r2.services()).isNull());
+        QCOMPARE(int(r2.dialog.asked.size()), 1);
         QCOMPARE(r2.errorCodes(), QList<int>{code});
+    }
+
+    void theLibrarysComplaintsWhileDrawingAreOneWarning()
+    {
+        Recorder r;
+        QCOMPARE(PDFCountPage(path("odd.pdf"), r.services()), 1);
+        QVERIFY(r.dialog.asked.empty());
+        const QImage page = PDF2PICT(path("odd.pdf"), 1, r.services());
+        QCOMPARE(page.size(), QSize(200, 300));
+        QCOMPARE(int(r.dialog.asked.size()), 1);
+        const auto& w = r.dialog.asked[0];
+        QVERIFY(w.warning);
+        QCOMPARE(w.text, warningText());
+        QVERIFY2(w.explanation.startsWith(QStringLiteral("%1: odd.pdf: ").arg(int(Diagnostics))), qPrintable(w.explanation));
+        QVERIFY(w.explanation.contains(QStringLiteral("bogusop")));
+        QCOMPARE(r.log, QStringList{w.explanation});
     }
 
     void rendersTheRequestedPageAtOnePixelPerPoint()

@@ -275,9 +275,16 @@ TEST(PageTabImport, ImportByDialog)
 TEST(PreviewBox, FitsAndCentresInThePreviewFrame)
 {
     EXPECT_EQ(previewBox(QSize(560, 792)), QRect(326, 55, 280, 396));
-    EXPECT_EQ(previewBox(QSize(595, 842)), QRect(326, 55, 279, 396));
+    EXPECT_EQ(previewBox(QSize(280, 396)), QRect(326, 55, 280, 396));
+    EXPECT_EQ(previewBox(QSize(560, 396)), QRect(326, 154, 280, 198));
+    // The scale is single precision: an A4 page stays one pixel inside.
+    EXPECT_EQ(previewBox(QSize(595, 842)), QRect(326, 55, 279, 395));
+    EXPECT_EQ(previewBox(QSize(842, 595)), QRect(326, 154, 279, 197));
+    EXPECT_EQ(previewBox(QSize(100, 100)), QRect(326, 113, 279, 279));
+    EXPECT_EQ(previewBox(QSize(128, 128)), QRect(326, 113, 280, 280));
+    EXPECT_EQ(previewBox(QSize(1, 1)), QRect(326, 113, 280, 280));
     EXPECT_EQ(previewBox(QSize(1000, 100)), QRect(326, 239, 280, 28));
-    EXPECT_EQ(previewBox(QSize(100, 1000)), QRect(446, 55, 39, 396));
+    EXPECT_EQ(previewBox(QSize(100, 1000)), QRect(446, 55, 39, 395));
     EXPECT_TRUE(previewBox(QSize(0, 0)).isEmpty());
 }
 

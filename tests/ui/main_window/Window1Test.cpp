@@ -2,6 +2,7 @@
 // the page list driven through the real widgets with real files.
 
 #include "bridge/LayoutBridge.h"
+#include "platform/layout_host/LayoutHostBridge.h"
 #include "tests/platform/pdf_engine/PdfFixtures.h"
 #include "ui/main_window/PageListModel.h"
 #include "ui/main_window/PageListView.h"
@@ -10,11 +11,13 @@
 #include "ui/main_window/Window1.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
@@ -193,10 +196,14 @@ private slots:
         for (int c = 0; c < 4; ++c)
             QCOMPARE(w->pageModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headings[c]);
         QCOMPARE(h->sectionSize(0), 40);
-        QCOMPARE(h->sectionSize(1), 200);
         QCOMPARE(h->sectionSize(3), 50);
         QVERIFY(h->isSectionHidden(2));
         QCOMPARE(h->sectionResizeMode(2), QHeaderView::Fixed);
+        QVERIFY(!h->sectionsMovable());
+        // The columns fill the list inside its frame; the file name takes
+        // what the frame leaves of its 200.
+        QVERIFY(h->sectionSize(1) >= 190 && h->sectionSize(1) <= 200);
+        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), w->ListBox1->viewport()->width());
         QCOMPARE(w->ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
     }
 
@@ -269,6 +276,9 @@ private slots:
             if (!r.warning)
                 codes.append(r.explanation.section(':', 0, 0).toInt());
         QCOMPARE(codes, (QList<int>{PDFModule::CannotOpen, PDFModule::Encrypted}));
+        QCOMPARE(pdfDialog.asked.size(), 2);  // one dialog per bad file
+        QVERIFY(pdfDialog.asked[0].explanation.contains(path("broken.pdf")));
+        QVERIFY(pdfDialog.asked[1].explanation.contains(path("locked.pdf")));
         QCOMPARE(messages, QStringList{QStringLiteral("このタイプのファイルには対応していません。")});
         QVERIFY(log.size() >= 2);
 
@@ -290,6 +300,43 @@ private slots:
         QCOMPARE(w->pageModel()->rowCount(), 5);
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0].contains(QStringLiteral("Empty.indd")));
+    }
+
+    // Names with blanks, Japanese, quotes and other shell-sensitive marks
+    // reach the PDF engine and the layout host unchanged, and the rows
+    // carry them as the file system gives them.
+    void oddFileNamesImportAsGiven()
+    {
+        LayoutHostBridge host;
+        Window1::Services s;
+        s.bridge = &host;
+        s.pdfDialog = &pdfDialog;
+        s.pdfLog = [this](const QString& l) { log.append(l); };
+        s.message = [this](const QString& m) { messages.append(m); };
+        Window1 w(s);
+        QTemporaryDir odd(dir.filePath(QStringLiteral("作業 フォルダ 'x' \"y\" $HOME-XXXXXX")));
+        QVERIFY(odd.isValid());
+        const QString pdf = odd.filePath(QStringLiteral("表紙 \"最終\" 'v2' & $(x).PDF"));
+        QVERIFY(QFile::copy(path("three.pdf"), pdf));
+        const QString indd = odd.filePath(QStringLiteral("本文 [第1章] ;`x`.Indd"));
+        QFile f(indd);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("junk<xmpTPg:NPages>2</xmpTPg:NPages>junk");
+        f.close();
+        const QString jpg = odd.filePath(QStringLiteral("写真 #1%20.JPG"));
+        QVERIFY(QFile::copy(path("one.pdf"), jpg));  // one page, never opened
+
+        dropFiles(w, {pdf, indd, jpg});
+        QCOMPARE(names(w), (QStringList{QFileInfo(pdf).fileName(), QFileInfo(pdf).fileName(), QFileInfo(pdf).fileName(),
+                                        QFileInfo(indd).fileName(), QFileInfo(indd).fileName(),
+                                        QFileInfo(jpg).fileName()}));
+        QCOMPARE(w.session().pages.cell(0, 2), pdf);
+        QCOMPARE(w.session().pages.cell(3, 2), indd);
+        QCOMPARE(w.session().pages.cell(4, 3), QStringLiteral("2"));
+        QCOMPARE(w.session().pages.cell(5, 2), jpg);
+        QCOMPARE(w.PageNum->text(), QStringLiteral("登録頁数：6"));
+        QVERIFY(messages.isEmpty());
+        QVERIFY(pdfDialog.asked.isEmpty());
     }
 
     void inDesignWithoutTheLayoutApplicationIsRefusedByName()
@@ -355,6 +402,21 @@ private slots:
         QVERIFY(w->StaticText1->text().isEmpty());
     }
 
+    // Once the rows need a scroll bar, the page column stays whole in view.
+    void pageColumnStaysInViewWithAScrollBar()
+    {
+        auto w = makeWindow();
+        for (int i = 0; i < 10; ++i)
+            dropFiles(*w, {path("three.pdf")});
+        QCoreApplication::processEvents();
+        QVERIFY(w->ListBox1->verticalScrollBar()->isVisible());
+        QHeaderView* h = w->ListBox1->header();
+        QCOMPARE(h->sectionSize(3), 50);
+        QCOMPARE(h->sectionSize(0), 40);
+        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), w->ListBox1->viewport()->width());
+        QVERIFY(w->ListBox1->visualRect(w->pageModel()->index(0, 3)).right() < w->ListBox1->viewport()->width());
+    }
+
     void importButtonAndCancel()
     {
         auto w = makeWindow();
@@ -364,6 +426,18 @@ private slots:
         chosen = path("three.pdf");
         w->PushButton1->click();
         QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：3"));
+    }
+
+    void openDialogOfTheImportButton()
+    {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        Window1::prepareOpenDialog(dialog);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("ファイル選択"));
+        QCOMPARE(dialog.labelText(QFileDialog::FileName), QStringLiteral("ファイルを選択して下さい。"));
+        QCOMPARE(dialog.labelText(QFileDialog::Accept), QStringLiteral("選択"));
+        QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(dialog.nameFilters(), QStringList{QStringLiteral("* (*)")});
     }
 
     void draggingRowsKeepsEveryCell()
@@ -432,6 +506,9 @@ private slots:
             QSKIP("QUILLORA_SCREENSHOT not set");
         auto w = makeWindow();
         dropFiles(*w, {path("three.pdf"), empty("cover.jpg"), path("Art.AI"), empty("job.indd")});
+        if (qEnvironmentVariableIsSet("QUILLORA_SCREENSHOT_MANY"))
+            for (int i = 0; i < 8; ++i)
+                dropFiles(*w, {path("three.pdf")});
         select(*w, {1});
         w->PushButton2->click();
         select(*w, {4});
