@@ -247,9 +247,17 @@ void DiagramCanvas::paintEvent(QPaintEvent*)
     if (!fit)
         return;
     applyFit();
+    // The picture is usually shrunk to a sixth or less. Sampling it would
+    // miss its one-pixel mark lines and plate outline altogether; averaging
+    // every source pixel into the shown one keeps them in view. The shrunk
+    // copy is kept until the picture or its box changes.
+    const QSize shown(fit->width, fit->height);
+    if (shrunkKey_ != picture.cacheKey() || shrunk_.size() != shown) {
+        shrunk_ = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shrunkKey_ = picture.cacheKey();
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(0, 0, fit->width, fit->height), picture, picture.rect());
+    p.drawImage(QPoint(0, 0), shrunk_);
 }
 
 // --- the tab -----------------------------------------------------------------
@@ -476,8 +484,13 @@ void SettingsTab::bindToForm()
             actions_.registerSettings();
     });
 
-    // Form → widgets, and the panel's requests to the widgets.
-    subscription_ = form.subscribe([this](const QString& name, SettingChange what) { syncFromForm(name, what); });
+    // Form → widgets, and the panel's requests to the widgets. A change of
+    // a mark box's value, by the operator or by code, also runs its handler.
+    subscription_ = form.subscribe([this](const QString& name, SettingChange what) {
+        syncFromForm(name, what);
+        if (what == SettingChange::Checked)
+            markBoxChanged(name);
+    });
     panel_->backdropChanged = [this] {
         if (canvas_) {
             canvas_->applyFit();
@@ -525,10 +538,6 @@ void SettingsTab::syncFromForm(const QString& name, SettingChange what)
             const QSignalBlocker block(b);
             b->setChecked(form.checked(name));
         }
-        if (name == QLatin1String("setyou") && actions_.collationMarks)
-            actions_.collationMarks();
-        else if (name == QLatin1String("naktojiregi") && actions_.registerMarks)
-            actions_.registerMarks();
         break;
     case SettingChange::Index:
         if (auto* m = qobject_cast<QComboBox*>(w)) {
@@ -543,6 +552,14 @@ void SettingsTab::syncFromForm(const QString& name, SettingChange what)
         w->setVisible(form.visible(name));
         break;
     }
+}
+
+void SettingsTab::markBoxChanged(const QString& name)
+{
+    if (name == QLatin1String("setyou") && actions_.collationMarks)
+        actions_.collationMarks();
+    else if (name == QLatin1String("naktojiregi") && actions_.registerMarks)
+        actions_.registerMarks();
 }
 
 bool SettingsTab::eventFilter(QObject* watched, QEvent* event)

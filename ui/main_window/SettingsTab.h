@@ -11,6 +11,7 @@
 #include "ui/settings_panel/SettingsPanel.h"
 
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -40,6 +41,8 @@ protected:
 private:
     SettingsPanel& panel_;
     TabPage& page_;
+    QImage shrunk_;       // the picture at the size shown
+    qint64 shrunkKey_ = 0;  // of the picture it was made from
 };
 
 class SettingsTab : public QObject {
@@ -79,7 +82,8 @@ private:
     void build(QWidget* content);
     void bindToForm();
     void syncFromForm(const QString& name, SettingChange what);
-    void syncAll();
+    void syncAll();  // every widget from the form; runs no handler
+    void markBoxChanged(const QString& name);
 
     Session& session_;
     TabPage& page_;
