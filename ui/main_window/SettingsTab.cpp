@@ -249,15 +249,11 @@ void DiagramCanvas::paintEvent(QPaintEvent*)
     applyFit();
     // The picture is usually shrunk to a sixth or less. Sampling it would
     // miss its one-pixel mark lines and plate outline altogether; averaging
-    // every source pixel into the shown one keeps them in view. The shrunk
-    // copy is kept until the picture or its box changes.
-    const QSize shown(fit->width, fit->height);
-    if (shrunkKey_ != picture.cacheKey() || shrunk_.size() != shown) {
-        shrunk_ = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        shrunkKey_ = picture.cacheKey();
-    }
+    // every source pixel into the shown one keeps them in view (and takes
+    // well under a millisecond).
     QPainter p(this);
-    p.drawImage(QPoint(0, 0), shrunk_);
+    p.drawImage(QPoint(0, 0),
+                picture.scaled(fit->width, fit->height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 // --- the tab -----------------------------------------------------------------

@@ -11,7 +11,6 @@
 #include "ui/settings_panel/SettingsPanel.h"
 
 #include <QHash>
-#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -41,8 +40,6 @@ protected:
 private:
     SettingsPanel& panel_;
     TabPage& page_;
-    QImage shrunk_;       // the picture at the size shown
-    qint64 shrunkKey_ = 0;  // of the picture it was made from
 };
 
 class SettingsTab : public QObject {
