@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -206,6 +208,25 @@ QFont tabFont(int pixels, bool system = false)
     return f;
 }
 
+// A pop-up menu whose chosen row is longer than the menu shows it cut short
+// with "…" instead of cut off mid-character; the open list shows it whole.
+class MenuBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideRight, field.width() - 2);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
+};
+
 // The look that sets the two wide buttons apart from the standard push
 // buttons.
 const char* kWideButtonStyle =
@@ -333,7 +354,7 @@ void SettingsTab::build(QWidget* content)
             break;
         }
         case Kind::Menu: {
-            auto* m = new QComboBox(parent);
+            auto* m = new MenuBox(parent);
             m->addItems(form.items(name));
             m->setCurrentIndex(form.index(name));
             w = m;
