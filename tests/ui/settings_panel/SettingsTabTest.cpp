@@ -464,8 +464,15 @@ private slots:
         pageX->selectAll();
         QTest::keyClick(pageX, Qt::Key_Delete);  // width "": the guard stops
         const int before = diagram->calls;
-        QTest::keyClicks(pageX, "297/2");
-        QCOMPARE(diagram->calls, before + 5);
+        // Each keystroke redraws, and the labels on the tab follow at once
+        // (4 pages side by side in pairs: the sheet is twice the page wide).
+        const char* typed = "297/2";
+        const char* sheetWidths[] = {"4", "58", "594", "594", "594"};
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(pageX, typed[i]);
+            QCOMPARE(diagram->calls, before + i + 1);
+            QCOMPARE(w<QLabel>("ShiagariYoko")->text(), QString::fromLatin1(sheetWidths[i]));
+        }
         QCOMPARE(form().text("PageX"), QStringLiteral("297/2"));
         QCOMPARE(w<QLabel>("ShiagariYoko")->text(), QStringLiteral("594"));  // "297/" reads 297
         QTest::keyClick(pageX, Qt::Key_Return);
