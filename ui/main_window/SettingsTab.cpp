@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -206,6 +208,25 @@ QFont tabFont(int pixels, bool system = false)
     return f;
 }
 
+// A pop-up menu whose chosen row is longer than the menu shows it cut short
+// with "…" instead of cut off mid-character; the open list shows it whole.
+class MenuBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideRight, field.width() - 2);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
+};
+
 // The look that sets the two wide buttons apart from the standard push
 // buttons.
 const char* kWideButtonStyle =
@@ -247,9 +268,13 @@ void DiagramCanvas::paintEvent(QPaintEvent*)
     if (!fit)
         return;
     applyFit();
+    // The picture is usually shrunk to a sixth or less. Sampling it would
+    // miss its one-pixel mark lines and plate outline altogether; averaging
+    // every source pixel into the shown one keeps them in view (and takes
+    // well under a millisecond).
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(0, 0, fit->width, fit->height), picture, picture.rect());
+    p.drawImage(QPoint(0, 0),
+                picture.scaled(fit->width, fit->height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 // --- the tab -----------------------------------------------------------------
@@ -329,7 +354,7 @@ void SettingsTab::build(QWidget* content)
             break;
         }
         case Kind::Menu: {
-            auto* m = new QComboBox(parent);
+            auto* m = new MenuBox(parent);
             m->addItems(form.items(name));
             m->setCurrentIndex(form.index(name));
             w = m;
@@ -476,8 +501,13 @@ void SettingsTab::bindToForm()
             actions_.registerSettings();
     });
 
-    // Form → widgets, and the panel's requests to the widgets.
-    subscription_ = form.subscribe([this](const QString& name, SettingChange what) { syncFromForm(name, what); });
+    // Form → widgets, and the panel's requests to the widgets. A change of
+    // a mark box's value, by the operator or by code, also runs its handler.
+    subscription_ = form.subscribe([this](const QString& name, SettingChange what) {
+        syncFromForm(name, what);
+        if (what == SettingChange::Checked)
+            markBoxChanged(name);
+    });
     panel_->backdropChanged = [this] {
         if (canvas_) {
             canvas_->applyFit();
@@ -525,10 +555,6 @@ void SettingsTab::syncFromForm(const QString& name, SettingChange what)
             const QSignalBlocker block(b);
             b->setChecked(form.checked(name));
         }
-        if (name == QLatin1String("setyou") && actions_.collationMarks)
-            actions_.collationMarks();
-        else if (name == QLatin1String("naktojiregi") && actions_.registerMarks)
-            actions_.registerMarks();
         break;
     case SettingChange::Index:
         if (auto* m = qobject_cast<QComboBox*>(w)) {
@@ -543,6 +569,14 @@ void SettingsTab::syncFromForm(const QString& name, SettingChange what)
         w->setVisible(form.visible(name));
         break;
     }
+}
+
+void SettingsTab::markBoxChanged(const QString& name)
+{
+    if (name == QLatin1String("setyou") && actions_.collationMarks)
+        actions_.collationMarks();
+    else if (name == QLatin1String("naktojiregi") && actions_.registerMarks)
+        actions_.registerMarks();
 }
 
 bool SettingsTab::eventFilter(QObject* watched, QEvent* event)

@@ -79,7 +79,8 @@ private:
     void build(QWidget* content);
     void bindToForm();
     void syncFromForm(const QString& name, SettingChange what);
-    void syncAll();
+    void syncAll();  // every widget from the form; runs no handler
+    void markBoxChanged(const QString& name);
 
     Session& session_;
     TabPage& page_;

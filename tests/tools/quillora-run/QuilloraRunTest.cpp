@@ -328,3 +328,31 @@ TEST_F(QuilloraRun, BadArgumentsExitWithTwo)
         EXPECT_TRUE(r.pdfs.isEmpty());
     }
 }
+
+TEST_F(QuilloraRun, SetRunsTheSettingsHandlersInTheOrderGiven)
+{
+    // The plate width the document is made at shows which handlers ran: the
+    // horizontal gap counts only while perfect binding has enabled it, and a
+    // binding chosen after a folded layout must not enable it again.
+    makeSource(dir.filePath("six.pdf"), 6);
+    auto plateWidth = [&](const QStringList& settings) {
+        QFile::remove(tracePath());
+        for (const QString& f : QDir(outDir()).entryList(QDir::Files))
+            QFile::remove(QDir(outDir()).filePath(f));
+        const Result r = run(settings + QStringList{"--set", "PageX=100", "--set", "PageY=210", "--set",
+                                                    "Yokoaki=10", "--add", "six.pdf"});
+        EXPECT_EQ(r.exitCode, 0) << settings.join(' ').toStdString() << "\n" << r.out.toStdString();
+        const auto docs = r.calls("makedocu");
+        return docs.size() == 1 ? docs[0].value("values").toArray()[0].toString().toDouble() : -1.0;
+    };
+    const QStringList folded{"--set", "ruvuvora=4", "--set", "omotePage=5,6,1", "--set", "uraPage=2,3,4"};
+
+    const double saddle = plateWidth({"--set", "ruvuvora=1"});
+    EXPECT_EQ(plateWidth({"--set", "Musentoji=1", "--set", "ruvuvora=1"}), saddle + 10);
+    EXPECT_EQ(plateWidth({"--set", "ruvuvora=1", "--set", "Musentoji=1"}), saddle + 10);
+
+    const double panels = plateWidth(folded);
+    EXPECT_GT(panels, 0);
+    EXPECT_EQ(plateWidth(QStringList{"--set", "Musentoji=1"} + folded), panels);
+    EXPECT_EQ(plateWidth(folded + QStringList{"--set", "Musentoji=1"}), panels);
+}

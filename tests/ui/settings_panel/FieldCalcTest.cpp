@@ -42,6 +42,7 @@ TEST(FieldCalc, EvaluatesLeftToRightWithoutPrecedence)
         {"0.1+0.2", "0.3"},          // written from the float, not the widened double
         {"abc+2", "2"},
         {" 5 + 3 ", "8"},
+        {"-5*0", "0"},  // negative zero is written as 0
     };
     for (const auto& c : cases)
         EXPECT_EQ(fieldCalc(QString::fromUtf8(c.typed)), QString::fromUtf8(c.result)) << c.typed;

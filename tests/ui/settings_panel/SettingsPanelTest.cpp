@@ -603,3 +603,33 @@ TEST_F(Panel, SwapMovesTextsUnchanged)
     EXPECT_EQ(form().text("PageX"), "100+5");
     EXPECT_EQ(form().text("PageY"), "210");
 }
+
+TEST(RealDiagram, RotaryFoldRedrawWithoutRowsOrSizeLeavesTheApplicationRunning)
+{
+    // The only redraw that can ask for a sheet without rows or without a page
+    // size is the rotary-fold box's; the application's diagram copes with it.
+    Session s;
+    SettingsPanel panel(s);
+    QStringList failures;
+    panel.redrawFailed = [&](const QString& m) { failures << m; };
+    s.form.openWindow();
+    s.form.setChecked("RintenOri", true);  // width 0, no layout
+    s.form.setChecked("RintenOri", false);
+    EXPECT_TRUE(failures.isEmpty());
+
+    s.form.setText("PageX", "148");
+    s.form.setText("PageY", "210");
+    s.form.setIndex("ruvuvora", 3);
+    ASSERT_TRUE(panel.hasBackdrop());
+    const QImage eightPages = panel.backdrop();
+    s.form.setChecked("RintenOri", true);
+    s.form.setIndex("ruvuvora", 0);  // clears, then the untick redraws a 0 × 0 grid
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_FALSE(s.form.rotaryFold());
+    EXPECT_NE(panel.backdrop().cacheKey(), eightPages.cacheKey()) << "the 8-page picture is gone";
+
+    s.form.setIndex("ruvuvora", 2);
+    ASSERT_TRUE(panel.hasBackdrop());
+    EXPECT_EQ(s.form.shiagariYokoText(), "296");
+    EXPECT_EQ(s.form.shiagariTateText(), "426");  // two rows and the vertical gap
+}
