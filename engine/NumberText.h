@@ -9,8 +9,10 @@
 
 namespace quillora {
 
-// The value of a field's text: C locale, leading white space skipped, the
-// longest leading decimal number (sign, digits, ".", optional exponent).
+// The value of a field's text: C locale, leading white space skipped (a
+// full-width space typed through the input method counts as white space
+// too), the longest leading decimal number (sign, digits, ".", optional
+// exponent).
 // Empty text, text without a leading number, and anything that is not finite
 // ("inf", "nan", an overflowing exponent) give 0. Hex and locale commas are
 // not numbers: "3+3" reads 3, "abc" reads 0, "1,5" reads 1.

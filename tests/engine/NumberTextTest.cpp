@@ -17,7 +17,7 @@ TEST(NumberText, ReadsTheLongestLeadingNumber)
         {"3e", 3}, {"3e+", 3}, {"1.5.6", 1.5}, {"-", 0}, {".", 0}, {"-.", 0}, {"+-1", 0},
         {"inf", 0}, {"-inf", 0}, {"nan", 0}, {"NaN", 0}, {"infinity", 0}, {"0x10", 0},
         {"1e999", 0}, {"-1e999", 0}, {"１０", 0} /* full-width digits are no number */,
-        {"12mm", 12},
+        {"12mm", 12}, {"\u3000 5", 5} /* full-width space before the number */, {"5\u3000", 5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readNumber(QString::fromUtf8(c.text)), c.value) << "text: " << c.text;

@@ -7,9 +7,10 @@
 // --set    sets a control of the settings form by name, through the same
 //          change handlers as an operator's edit (text fields and labels take
 //          the text, check boxes and radio buttons 1 or 0, menus the index).
-// --add    registers a file in the page list: one row per page of a PDF or
-//          Illustrator file, one row for an image or EPS file, the page count
-//          of an InDesign document from the layout host.
+// --add    registers a file in the page list as the page tab's import does:
+//          one row per page of a PDF or Illustrator file (counted by the PDF
+//          engine), one row for an image or EPS file, the page count of an
+//          InDesign document from the layout host.
 // --blank  appends a blank page.
 // --answer answers the blank-page dialog (default ok).
 // --yes/--no answers the register-mark question (default yes).
@@ -17,25 +18,26 @@
 // Every message the operator would see is printed on one line as
 // "message: TEXT", its line breaks written as \n (and \r). Exit status: 0 when
 // the run ended with "面付けが終わりました。", 1 for any other outcome, 2 for bad
-// arguments or a file that cannot be registered.
+// arguments, a file that cannot be registered among them (its messages are
+// printed first).
 
 #include "bridge/LayoutQueries.h"
 #include "engine/Session.h"
 #include "engine/run/Start.h"
 #include "geometry/Geometry.h"
 #include "platform/layout_host/LayoutHostBridge.h"
+#include "platform/pdf_engine/PdfEngine.h"
+#include "ui/main_window/PDFAnalyze.h"
 #include "ui/settings_panel/SettingsPanel.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-
+#include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <optional>
+#include <limits>
 
 using namespace quillora;
 
@@ -136,48 +138,49 @@ void setControl(ImpositionSettings& form, const QString& name, const QString& va
     }
 }
 
-int pdfPageCount(const QString& path)
-{
-    QPDF pdf;
-    pdf.processFile(QFile::encodeName(path).constData());
-    return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
-}
+// The PDF engine's error dialog, printed and answered with its default
+// button ("Continue"), as every other question of the tool is.
+class ConsoleErrorDialog : public PDFModule::ErrorDialog {
+public:
+    Answer ask(const Request& request) override
+    {
+        say(request.text + QLatin1Char('\n') + request.explanation);
+        return Answer::Continue;
+    }
+};
 
+// Registers a file exactly as the page tab's import does, messages
+// included. A file that cannot be registered at all, or that adds no row,
+// is a bad argument: a run without it would not be the run asked for.
 void addFile(Session& s, LayoutBridge& bridge, const QString& file)
 {
-    const QFileInfo info(file);
-    if (!info.isFile())
-        badArguments(QStringLiteral("cannot read ") + file);
-    const QString path = info.absoluteFilePath();
-    const QString ext = info.suffix().toLower();
+    static ConsoleErrorDialog dialog;
+    PDFModule::Services pdf;
+    pdf.dialog = &dialog;
+    pdf.log = [](const QString& line) {
+        std::fputs(("quillora-run: PDF engine: " + line + "\n").toUtf8().constData(), stderr);
+    };
 
-    int pages = 0;
-    static const QStringList single{"eps", "jpg", "jpeg", "tif", "tiff", "png", "gif", "bmp"};
-    if (ext == QLatin1String("pdf") || ext == QLatin1String("ai")) {
-        try {
-            pages = pdfPageCount(path);
-        } catch (const std::exception& e) {
-            badArguments(QStringLiteral("cannot read the PDF ") + file + QStringLiteral(": ") +
-                         QString::fromLocal8Bit(e.what()));
-        }
-    } else if (single.contains(ext)) {
-        pages = 1;
-    } else if (ext == QLatin1String("indd")) {
-        try {
-            pages = int(PDFAnalyze::inddCountPage(bridge, path));
-        } catch (const std::exception& e) {
-            badArguments(QStringLiteral("cannot read ") + file + QStringLiteral(": ") +
-                         QString::fromLocal8Bit(e.what()));
-        }
-    } else {
-        say(QStringLiteral("このタイプのファイルには対応していません。"));
-        badArguments(QStringLiteral("not a file type the page list takes: ") + file);
+    PDFAnalyze::ImportServices import;
+    import.pdfPageCount = [pdf](const QString& path) { return PDFModule::PDFCountPage(path, pdf); };
+    import.inddPageCount = [&bridge](const QString& path) -> int {
+        const std::int64_t count = PDFAnalyze::inddCountPage(bridge, path);
+        return int(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
+    };
+    import.message = [](const QString& text) { say(text); };
+
+    const int before = s.pages.rowCount();
+    try {
+        PDFAnalyze::pdflist(s.pages, file, import);
+    } catch (const PDFAnalyze::ImportError& e) {
+        say(PDFAnalyze::importFailedMessage(e.fileName(), e.reason()));
+        badArguments(QStringLiteral("cannot register ") + file);
+    } catch (const std::exception& e) {
+        say(PDFAnalyze::importFailedMessage(QFileInfo(file).fileName(), QString::fromUtf8(e.what())));
+        badArguments(QStringLiteral("cannot register ") + file);
     }
-    if (pages <= 0)
-        badArguments(QStringLiteral("no pages in ") + file);
-    for (int p = 1; p <= pages; ++p)
-        s.pages.addRow({QString(), info.fileName(), path, QString::number(p), QString::number(pages)});
-    s.pages.renumber();
+    if (s.pages.rowCount() == before)
+        badArguments(QStringLiteral("no page of ") + file + QStringLiteral(" could be registered"));
 }
 
 }  // namespace

@@ -326,6 +326,18 @@ TEST_F(QuilloraRun, BadArgumentsExitWithTwo)
         const Result r = run(args);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.pdfs.isEmpty());
+        // A file is refused with the messages the page tab's import shows.
+        if (args.contains("notes.txt")) {
+            EXPECT_EQ(r.out, QStringLiteral("message: このタイプのファイルには対応していません。\n"));
+        }
+        if (args.contains("broken.pdf")) {
+            EXPECT_TRUE(r.out.contains(QStringLiteral("message: An error occurred while processing your PDF code.")))
+                << r.out.toStdString();
+        }
+        if (args.contains("missing.pdf")) {
+            EXPECT_TRUE(r.out.startsWith(QStringLiteral("message: ファイルを取り込めませんでした。\\nmissing.pdf")))
+                << r.out.toStdString();
+        }
     }
 }
 
