@@ -130,4 +130,13 @@ int toInt(double value)
     return static_cast<int>(value);
 }
 
+float toSingle(double value)
+{
+    if (value > double(std::numeric_limits<float>::max()))
+        return std::numeric_limits<float>::max();
+    if (value < -double(std::numeric_limits<float>::max()))
+        return -std::numeric_limits<float>::max();
+    return static_cast<float>(value);
+}
+
 }  // namespace quillora

@@ -34,4 +34,10 @@ QString writeNumber(float value);
 std::int64_t toInt64(double value);
 int toInt(double value);
 
+// Double to single precision, rounding once. A value beyond the float range
+// (only an absurd typed length gets there) saturates instead of overflowing,
+// so the conversion is always defined and the result stays finite. NaN stays
+// NaN.
+float toSingle(double value);
+
 }  // namespace quillora

@@ -1,7 +1,8 @@
 #include "engine/PageOrder.h"
 
+#include "engine/NumberText.h"
+
 #include <array>
-#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 
@@ -96,19 +97,6 @@ void fillPageOrder(quillora::Session& s, bool saddle, bool left, const SheetTabl
     }
 }
 
-// Double to single precision, rounding once. A value beyond the float range
-// (only an absurd typed bleed or gap gets there) saturates instead of
-// overflowing, so the conversion is always defined and the frame still gets a
-// finite number.
-float toSingle(double v)
-{
-    if (v > double(FLT_MAX))
-        return FLT_MAX;
-    if (v < -double(FLT_MAX))
-        return -FLT_MAX;
-    return static_cast<float>(v);
-}
-
 // The content offsets of one sheet side, the same for every side of the run.
 // Each page image is pushed towards the frame edge away from the other page
 // of its pair of columns (0|1, 2|3) and of its pair of rows. Expressions are
@@ -159,8 +147,8 @@ void fillOffsets(quillora::Session& s, int p)
     for (int pos = 0; pos < p; ++pos) {
         const int col = pos / rows;
         const int row = pos % rows;
-        run.POfX[std::size_t(pos)] = toSingle(col % 2 == 0 ? evenX : oddX);
-        run.POfY[std::size_t(pos)] = toSingle(row == 0 ? row0Y : row1Y);
+        run.POfX[std::size_t(pos)] = quillora::toSingle(col % 2 == 0 ? evenX : oddX);
+        run.POfY[std::size_t(pos)] = quillora::toSingle(row == 0 ? row0Y : row1Y);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "engine/NumberText.h"
 #include "geometry/Geometry.h"
 
-#include <cfloat>
 #include <utility>
 
 namespace MakeRuvuvora {
@@ -14,20 +13,10 @@ namespace {
 using quillora::ImpositionLayout;
 using quillora::ImpositionSettings;
 using quillora::Session;
+using quillora::toSingle;
 
 const QString kMakeline = QStringLiteral("makeline");
 const QString kMakeline34 = QStringLiteral("makeline34");
-
-// Mark positions are held in single precision. A double beyond the float
-// range saturates instead of overflowing.
-float single(double v)
-{
-    if (v > double(FLT_MAX))
-        return FLT_MAX;
-    if (v < -double(FLT_MAX))
-        return -FLT_MAX;
-    return static_cast<float>(v);
-}
 
 // The settings and derived spans shared by both layout families, read once
 // before any line is worked out.
@@ -48,20 +37,20 @@ struct Frame {
 
     void readShared(const ImpositionSettings& f)
     {
-        pageX = single(f.pageX());
-        pageY = single(f.pageY());
-        ten = single(f.seihanTen());
-        kuwae = single(f.seihanKuwae());
-        sayuu = single(f.seihanSayuu());
-        bleed = single(f.nuritashi());
+        pageX = toSingle(f.pageX());
+        pageY = toSingle(f.pageY());
+        ten = toSingle(f.seihanTen());
+        kuwae = toSingle(f.seihanKuwae());
+        sayuu = toSingle(f.seihanSayuu());
+        bleed = toSingle(f.nuritashi());
     }
 
     void readMarksAndPlate(const ImpositionSettings& f)
     {
-        markLen = single(f.tonboTyou());
+        markLen = toSingle(f.tonboTyou());
         stroke = f.tonboHabaText();
-        hanYoko = single(f.hanYoko());
-        hanTate = single(f.hanTate());
+        hanYoko = toSingle(f.hanYoko());
+        hanTate = toSingle(f.hanTate());
     }
 
     // A mark is never longer than the margin it stands in.
@@ -147,26 +136,26 @@ void sheetBleedVertical(LineList& out, const Frame& f)
 // 3 mm outside it, the full mark length long.
 void centreMarks(LineList& out, const Frame& f)
 {
-    const float cx = single(double(f.hanYoko) / 2.0);
+    const float cx = toSingle(double(f.hanYoko) / 2.0);
     const float sheetH = f.hanTate - f.ten - f.kuwae;
-    const float cy = single(double(sheetH) / 2.0 + double(f.ten));
+    const float cy = toSingle(double(sheetH) / 2.0 + double(f.ten));
     const double half = double(f.markLen) / 2.0;
 
     out.line(cx, f.topA, cx, f.topB);
     out.line(cx, f.bottomA, cx, f.bottomB);
-    const float barL = single(double(cx) - half);
-    const float barR = single(double(cx) + half);
-    const float barTop = single(double(f.ten) - 3.0);
-    const float barBottom = single(double(f.bottomA) + 3.0);
+    const float barL = toSingle(double(cx) - half);
+    const float barR = toSingle(double(cx) + half);
+    const float barTop = toSingle(double(f.ten) - 3.0);
+    const float barBottom = toSingle(double(f.bottomA) + 3.0);
     out.line(barL, barTop, barR, barTop);
     out.line(barL, barBottom, barR, barBottom);
 
     out.line(f.leftA, cy, f.leftB, cy);
     out.line(f.rightA, cy, f.rightB, cy);
-    const float barUp = single(double(cy) - half);
-    const float barDown = single(double(cy) + half);
-    const float barLeft = single(double(f.sayuu) - 3.0);
-    const float barRight = single(double(f.rightA) + 3.0);
+    const float barUp = toSingle(double(cy) - half);
+    const float barDown = toSingle(double(cy) + half);
+    const float barLeft = toSingle(double(f.sayuu) - 3.0);
+    const float barRight = toSingle(double(f.rightA) + 3.0);
     out.line(barLeft, barUp, barLeft, barDown);
     out.line(barRight, barUp, barRight, barDown);
 }
@@ -189,9 +178,9 @@ std::vector<MarkLine> gridMarkLines(const Session& s)
     const ImpositionSettings& form = s.form;
     Frame f;
     f.readShared(form);
-    const float gapX = single(form.yokoakiIfEnabled());
-    const float gapY = single(form.tateAki());
-    const float gutter = single(form.dobuTateIfEnabled());
+    const float gapX = toSingle(form.yokoakiIfEnabled());
+    const float gapY = toSingle(form.tateAki());
+    const float gutter = toSingle(form.dobuTateIfEnabled());
     f.readMarksAndPlate(form);
 
     // The centre boundary is twice the bleed plus the gutter wide whenever
@@ -199,7 +188,7 @@ std::vector<MarkLine> gridMarkLines(const Session& s)
     // without bleed and gutter): stepping the ordinary gap there instead
     // would put the right half's marks off the pages the plate holds.
     const bool band = hasCentreBand(s);
-    const float centreGap = band ? single(2.0 * double(f.bleed) + double(gutter)) : 0.0f;
+    const float centreGap = band ? toSingle(2.0 * double(f.bleed) + double(gutter)) : 0.0f;
     f.deriveSpans();
 
     const std::int64_t rows = s.zumen.Tate;
@@ -230,7 +219,7 @@ std::vector<MarkLine> gridMarkLines(const Session& s)
         out.verticalPair(f, xL);
         out.verticalPair(f, xR);
         const float next = xL + f.pageX + gapX;
-        xL = centre ? single(double(next) + double(centreGap) - double(gapX)) : next;
+        xL = centre ? toSingle(double(next) + double(centreGap) - double(gapX)) : next;
     }
 
     sheetBleedVertical(out, f);
@@ -238,16 +227,16 @@ std::vector<MarkLine> gridMarkLines(const Session& s)
 
     // Fold marks: in the middle of every gap between rows, then between
     // columns; the centre band is cut, not folded, and carries none.
-    float y = single(double(f.originY + f.pageY) + double(gapY) / 2.0);
+    float y = toSingle(double(f.originY + f.pageY) + double(gapY) / 2.0);
     for (std::int64_t r = 0; r + 1 < rows; ++r) {
         out.horizontalPair(f, y);
         y = y + f.pageY + gapY;
     }
-    float x = single(double(f.originX + f.pageX) + double(gapX) / 2.0);
+    float x = toSingle(double(f.originX + f.pageX) + double(gapX) / 2.0);
     for (std::int64_t c = 0; c + 1 < columns; ++c) {
         const float next = x + f.pageX + gapX;
         if (isCentreColumn(band, c, columns)) {
-            x = single(double(next) + double(centreGap) - double(gapX));
+            x = toSingle(double(next) + double(centreGap) - double(gapX));
             continue;
         }
         out.verticalPair(f, x);
@@ -260,10 +249,10 @@ void refillNarrowing(Session& s)
 {
     auto& t = s.zumen.tyousei;
     const bool three = s.form.layout() == ImpositionLayout::ThreePanel;
-    t[0] = single(s.form.tune(1));
-    t[1] = single(s.form.tune(2));
-    t[2] = single(s.form.tune(3));
-    t[3] = three ? 0.0f : single(s.form.tune(4));
+    t[0] = toSingle(s.form.tune(1));
+    t[1] = toSingle(s.form.tune(2));
+    t[2] = toSingle(s.form.tune(3));
+    t[3] = three ? 0.0f : toSingle(s.form.tune(4));
 }
 
 std::vector<MarkLine> foldedMarkLines(const Session& s)
@@ -281,7 +270,7 @@ std::vector<MarkLine> foldedMarkLines(const Session& s)
     sheetBleedHorizontal(out, f);
     out.verticalPair(f, f.originX);
     const double stripWidth = form.shiagariYoko();
-    out.verticalPair(f, single(double(f.originX) + stripWidth));
+    out.verticalPair(f, toSingle(double(f.originX) + stripWidth));
     sheetBleedVertical(out, f);
     centreMarks(out, f);
 

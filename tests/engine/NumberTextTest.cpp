@@ -76,3 +76,13 @@ TEST(NumberText, IntegerConversionSaturates)
     EXPECT_EQ(toInt(-3e10), std::numeric_limits<int>::min());
     EXPECT_EQ(toInt(-7.5), -7);
 }
+
+TEST(NumberText, SinglePrecisionConversionSaturates)
+{
+    constexpr float maxF = std::numeric_limits<float>::max();
+    EXPECT_EQ(toSingle(210.1), 210.1f);
+    EXPECT_EQ(toSingle(1e300), maxF);
+    EXPECT_EQ(toSingle(-1e300), -maxF);
+    EXPECT_EQ(toSingle(std::numeric_limits<double>::infinity()), maxF);
+    EXPECT_TRUE(std::isnan(toSingle(std::nan(""))));
+}
