@@ -151,6 +151,20 @@ struct LayoutHost::Impl {
         return &doc->pages[std::size_t(side - 1)];
     }
 
+    // The page (value 0) and the box (values 1 to 4: left, top, bottom,
+    // right in millimetres) of a box or text operation, the box in PDF
+    // points. No page when the side or the box is not valid.
+    Page* pageBox(const Args& a, QRectF& box)
+    {
+        long long side = 0;
+        double l, t, b, r;
+        Page* target = a.integer(0, side) ? page(side) : nullptr;
+        if (!target || !a.number(1, l) || !a.number(2, t) || !a.number(3, b) || !a.number(4, r) || l > r || t > b)
+            return nullptr;
+        box = QRectF(px(l), py(b), px(r) - px(l), py(t) - py(b));
+        return target;
+    }
+
     QString makedocu(const ScriptValues& values);
     QString makerectangle(const ScriptValues& values);
     QString makeline(const ScriptValues& values, bool onePage);
@@ -380,32 +394,29 @@ QString LayoutHost::Impl::makeline(const ScriptValues& values, bool onePage)
 QString LayoutHost::Impl::makeSehyou(const ScriptValues& values)
 {
     Args a(QStringLiteral("makeSehyou"), values, 6);
-    long long side = 0;
-    Page* target = a.integer(0, side) ? page(side) : nullptr;
-    double l, t, b, r;
-    if (!target || !a.number(1, l) || !a.number(2, t) || !a.number(3, b) || !a.number(4, r) || l > r || t > b)
+    QRectF box;
+    Page* target = pageBox(a, box);
+    if (!target)
         return QStringLiteral("1");
     const Swatch* sw = findSwatch(a.text(5));
     if (!sw)
         return QStringLiteral("1");
-    target->ops += std::string("q ") + sw->fill + "\n" + pdfNumber(px(l)) + " " + pdfNumber(py(b)) + " " +
-                   pdfNumber(px(r) - px(l)) + " " + pdfNumber(py(t) - py(b)) + " re f\nQ\n";
+    target->ops += std::string("q ") + sw->fill + "\n" + pdfNumber(box.x()) + " " + pdfNumber(box.y()) + " " +
+                   pdfNumber(box.width()) + " " + pdfNumber(box.height()) + " re f\nQ\n";
     return QStringLiteral("0");
 }
 
 QString LayoutHost::Impl::addText(const ScriptValues& values)
 {
     Args a(QStringLiteral("AddText"), values, 9);
-    long long side = 0;
-    Page* target = a.integer(0, side) ? page(side) : nullptr;
-    double l, t, b, r;
-    if (!target || !a.number(1, l) || !a.number(2, t) || !a.number(3, b) || !a.number(4, r) || l > r || t > b)
+    QRectF frame;
+    Page* target = pageBox(a, frame);
+    if (!target)
         return QStringLiteral("1");
     const Swatch* sw = findSwatch(a.text(6));
     const double size = readNumber(a.text(7));
     if (!sw || !(size > 0) || size > 10000)
         return QStringLiteral("1");
-    const QRectF frame(px(l), py(b), px(r) - px(l), py(t) - py(b));
     const std::string glyphs = text.frameText(a.text(8), a.text(5), size, frame);
     if (glyphs.empty())
         return a.text(5).trimmed().isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
