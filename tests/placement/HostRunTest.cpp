@@ -58,10 +58,21 @@ protected:
     }
     void TearDown() override { unsetenv("PDFQUILLORA_OUTPUT_DIR"); }
 
-    void addPages(const QString& file, int count)
+    void chooseLayout(ImpositionLayout layout)
     {
+        s.form.setIndex("ruvuvora", int(layout));
+        ZumenSakusei::setSheetGrid(s.zumen, int(layout));
+    }
+
+    // A source of 100 x 140 mm pages, every page registered in order, and
+    // the page count of the run set.
+    void registerPages(int count)
+    {
+        const QString file = dir.filePath("pages.pdf");
+        writeNumberedPdf(file, count, 100, 140);
         for (int n = 1; n <= count; ++n)
             s.pages.addRow({QString::number(n), "pages.pdf", file, QString::number(n), QString::number(count)});
+        s.run.PNum = count;
     }
 
     QTemporaryDir dir;
@@ -73,17 +84,13 @@ protected:
 TEST_F(HostRun, GridRunPutsEveryPageInItsCellOnItsSide)
 {
     // Eight pages a side, saddle stitch, gutter 5: two sheets, four sides.
-    s.form.setIndex("ruvuvora", int(ImpositionLayout::EightPage));
-    ZumenSakusei::setSheetGrid(s.zumen, int(ImpositionLayout::EightPage));
+    chooseLayout(ImpositionLayout::EightPage);
     s.form.setText("PageX", "100");
     s.form.setText("PageY", "140");
     s.form.setEnabled("DobuTate", true);
     s.form.setText("DobuTate", "5");
     const ZumenSakusei::SheetGeometry g = ZumenSakusei::updateSheetGeometry(s);
-    const QString src = dir.filePath("pages.pdf");
-    writeNumberedPdf(src, 32, 100, 140);
-    addPages(src, 32);
-    s.run.PNum = 32;
+    registerPages(32);
 
     quillora::LayoutHostBridge bridge;
     ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
@@ -117,8 +124,7 @@ TEST_F(HostRun, GridRunPutsEveryPageInItsCellOnItsSide)
 
 TEST_F(HostRun, FoldedRunMirrorsTheBackAndRefusesAMissingFile)
 {
-    s.form.setIndex("ruvuvora", int(ImpositionLayout::FourPanel));
-    ZumenSakusei::setSheetGrid(s.zumen, int(ImpositionLayout::FourPanel));
+    chooseLayout(ImpositionLayout::FourPanel);
     s.form.setText("PageX", "100");
     s.form.setText("PageY", "140");
     s.form.setText("Tune4", "4");  // the right end panel is 4 mm narrower
@@ -126,10 +132,7 @@ TEST_F(HostRun, FoldedRunMirrorsTheBackAndRefusesAMissingFile)
     s.form.setText("omotePage", "1,2,3,4");
     s.form.setText("uraPage", "5,6,7,8");
     ZumenSakusei::updateSheetGeometry(s);
-    const QString src = dir.filePath("pages.pdf");
-    writeNumberedPdf(src, 8, 100, 140);
-    addPages(src, 8);
-    s.run.PNum = 8;
+    registerPages(8);
 
     quillora::LayoutHostBridge bridge;
     ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
@@ -173,8 +176,7 @@ TEST_F(HostRun, FoldedRunMirrorsTheBackAndRefusesAMissingFile)
 // follow the pages there, not stand a gap further right.
 TEST_F(HostRun, GridMarksOfTheWrittenSheetStandOnThePageEdges)
 {
-    s.form.setIndex("ruvuvora", int(ImpositionLayout::EightPage));
-    ZumenSakusei::setSheetGrid(s.zumen, int(ImpositionLayout::EightPage));
+    chooseLayout(ImpositionLayout::EightPage);
     s.form.setChecked("Musentoji", true);
     s.form.setEnabled("Yokoaki", true);
     s.form.setText("Yokoaki", "4");
@@ -186,10 +188,7 @@ TEST_F(HostRun, GridMarksOfTheWrittenSheetStandOnThePageEdges)
     s.form.setText("TonboHaba", "1");  // wide enough to find at a modest resolution
     ZumenSakusei::updateSheetGeometry(s);
     ASSERT_EQ(s.form.hanYokoText(), "428");  // 4 x 100 + 2 gaps of 4 + margins
-    const QString src = dir.filePath("pages.pdf");
-    writeNumberedPdf(src, 16, 100, 140);
-    addPages(src, 16);
-    s.run.PNum = 16;
+    registerPages(16);
 
     quillora::LayoutHostBridge bridge;
     ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
@@ -233,8 +232,7 @@ TEST_F(HostRun, GridMarksOfTheWrittenSheetStandOnThePageEdges)
 // front panels, the back's between the mirrored back panels.
 TEST_F(HostRun, PanelFoldMarksOfTheWrittenSheetStandOnTheirOwnSide)
 {
-    s.form.setIndex("ruvuvora", int(ImpositionLayout::ThreePanel));
-    ZumenSakusei::setSheetGrid(s.zumen, int(ImpositionLayout::ThreePanel));
+    chooseLayout(ImpositionLayout::ThreePanel);
     s.form.setText("PageX", "100");
     s.form.setText("PageY", "140");
     s.form.setText("Tune1", "2");
@@ -243,10 +241,7 @@ TEST_F(HostRun, PanelFoldMarksOfTheWrittenSheetStandOnTheirOwnSide)
     s.form.setText("uraPage", "4,5,6");
     s.form.setText("TonboHaba", "1");
     ZumenSakusei::updateSheetGeometry(s);
-    const QString src = dir.filePath("pages.pdf");
-    writeNumberedPdf(src, 6, 100, 140);
-    addPages(src, 6);
-    s.run.PNum = 6;
+    registerPages(6);
 
     quillora::LayoutHostBridge bridge;
     ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
