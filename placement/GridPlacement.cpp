@@ -152,11 +152,21 @@ bool AddPage(quillora::Session& s, quillora::LayoutBridge& bridge, const Progres
         }
     }
 
+    // An error raised while a mark is drawn fails the placement, whatever
+    // the replies summed to; the marks already sent stay on the sheets.
+    bool marksRaised = false;
+    auto addMarks = [&](const std::function<QString()>& draw) {
+        try {
+            sum.add(draw());
+        } catch (...) {
+            marksRaised = true;
+        }
+    };
     if (form.collationMarksWanted() && marks.addSetyou)
-        sum.add(marks.addSetyou());
-    if (form.registerMarksWanted() && marks.addNaktojiMark)
-        sum.add(marks.addNaktojiMark());
-    return sum.okAtMostZero();
+        addMarks(marks.addSetyou);
+    if (!marksRaised && form.registerMarksWanted() && marks.addNaktojiMark)
+        addMarks(marks.addNaktojiMark);
+    return !marksRaised && sum.okAtMostZero();
 }
 
 }  // namespace MakeRuvuvora

@@ -18,7 +18,9 @@ using ProgressStep = std::function<void(std::int64_t done)>;
 
 // The optional marks drawn after the grid walk. Each returns its error sum as
 // decimal integer text, which the placement adds into its own sum. An empty
-// function means the mark is not available and nothing is drawn.
+// function means the mark is not available and nothing is drawn. An error a
+// mark raises fails the placement; the register marks are not drawn after
+// collation marks that raised.
 struct GridMarkHooks {
     std::function<QString()> addSetyou;       // spine collation marks
     std::function<QString()> addNaktojiMark;  // saddle-stitch register marks

@@ -3,6 +3,7 @@
 
 #include "engine/run/Start.h"
 #include "marks/crop/MakeTonbo.h"
+#include "marks/register/RegisterMarks.h"
 #include "placement/Placement.h"
 
 namespace MakeRuvuvora {
@@ -14,6 +15,11 @@ RunSteps RunSteps::real()
     steps.makeTonbo34 = &MakeTonbo34;
     steps.addPage = &AddPage;
     steps.addPage34 = &AddPage34;
+    steps.markHooks = [](quillora::Session& s, quillora::LayoutBridge& bridge) {
+        GridMarkHooks hooks;
+        hooks.addNaktojiMark = [&s, &bridge] { return AddNaktojiMark(s, bridge); };
+        return hooks;
+    };
     return steps;
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 
 using quillora::ImpositionLayout;
 using quillora::Session;
@@ -320,6 +321,36 @@ TEST_F(GridPlacement, ReplySumAndMarks)
     EXPECT_TRUE(run());
     EXPECT_EQ(frames(bridge).size(), bridge.calls().size());
     EXPECT_EQ(bridge.calls().size(), 8u);
+}
+
+TEST_F(GridPlacement, MarkThatRaisesFailsThePlacementAndKeepsWhatWasDrawn)
+{
+    layout(ImpositionLayout::FourPage);
+    fillPages(8);
+    s.form.setChecked("naktojiregi", true);
+    // Frames summing to -5 would hide a failure counted as one more reply.
+    queueFrameReplies(bridge, {"-5"});
+    MakeRuvuvora::GridMarkHooks hooks;
+    hooks.addNaktojiMark = [this]() -> QString {
+        bridge.ScriptCall("makeSehyou", {QStringLiteral("1")});
+        throw quillora::LayoutError("the layout application went away");
+    };
+    EXPECT_FALSE(run(hooks));
+    EXPECT_EQ(bridge.calls().size(), 9u);  // eight frames and the mark sent before the error
+    EXPECT_EQ(bridge.calls().back().operation, "makeSehyou");
+
+    // Collation marks that raise leave the register marks undrawn.
+    s.form.setEnabled("setyou", true);
+    s.form.setChecked("setyou", true);
+    bool registerDrawn = false;
+    hooks.addSetyou = []() -> QString { throw std::runtime_error("no such font"); };
+    hooks.addNaktojiMark = [&registerDrawn] {
+        registerDrawn = true;
+        return QStringLiteral("0");
+    };
+    bridge.clearCalls();
+    EXPECT_FALSE(run(hooks));
+    EXPECT_FALSE(registerDrawn);
 }
 
 TEST_F(GridPlacement, PageOrderNamingNoRowFailsThatFrameOnly)
