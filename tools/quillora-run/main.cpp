@@ -1,9 +1,14 @@
 // quillora-run: one press of the start button without any window, for
 // end-to-end tests and benchmarks.
 //
-//   quillora-run [--set NAME=VALUE]... [--add FILE]... [--blank]...
-//                [--answer ok|cancel] [--yes|--no]
+//   quillora-run [--template NAME] [--set NAME=VALUE]... [--add FILE]...
+//                [--blank]... [--answer ok|cancel] [--yes|--no]
+//                [--save-template NAME]
 //
+// --template applies the settings template of that name from the preference
+//          file before any --set, as the template window's 設定 does
+//          (XDG_CONFIG_HOME chooses the file). An unknown name is a bad
+//          argument.
 // --set    sets a control of the settings form by name, through the same
 //          change handlers as an operator's edit (text fields and labels take
 //          the text, check boxes and radio buttons 1 or 0, menus the index).
@@ -14,6 +19,9 @@
 // --blank  appends a blank page.
 // --answer answers the blank-page dialog (default ok).
 // --yes/--no answers the register-mark question (default yes).
+// --save-template stores the settings, after every --set, as a new template
+//          of that name, as the template window's 新規登録 does, and ends
+//          without a run: 0 when stored, 1 when refused (its message printed).
 //
 // Every message the operator would see is printed on one line as
 // "message: TEXT", its line breaks written as \n (and \r). Exit status: 0 when
@@ -29,6 +37,8 @@
 #include "platform/pdf_engine/PdfEngine.h"
 #include "ui/main_window/PDFAnalyze.h"
 #include "ui/settings_panel/SettingsPanel.h"
+#include "ui/templates/TemplateFile.h"
+#include "ui/templates/TemplateSettings.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -44,8 +54,9 @@ using namespace quillora;
 namespace {
 
 const char* const usage =
-    "usage: quillora-run [--set NAME=VALUE]... [--add FILE]... [--blank]...\n"
-    "                    [--answer ok|cancel] [--yes|--no]\n";
+    "usage: quillora-run [--template NAME] [--set NAME=VALUE]... [--add FILE]...\n"
+    "                    [--blank]... [--answer ok|cancel] [--yes|--no]\n"
+    "                    [--save-template NAME]\n";
 
 QString printable(QString text)
 {
@@ -183,6 +194,51 @@ void addFile(Session& s, LayoutBridge& bridge, const QString& file)
         badArguments(QStringLiteral("no page of ") + file + QStringLiteral(" could be registered"));
 }
 
+// The templates of the preference file; a file that cannot be read ends
+// the tool with its message and `status`, leaving the file alone.
+TemplateRows readTemplates(QString* path, int status)
+{
+    *path = TemplateFile::locate();
+    if (path->isEmpty()) {
+        say(TemplateFile::noFolderMessage());
+        std::exit(status);
+    }
+    TemplateFile::ReadResult read = TemplateFile::read(*path);
+    if (read.status == TemplateFile::ReadResult::Failed) {
+        say(read.message);
+        std::exit(status);
+    }
+    return read.rows;
+}
+
+void applyTemplate(Session& s, const QString& name)
+{
+    QString path;
+    const TemplateRows rows = readTemplates(&path, 2);
+    const int row = TemplateSettings::findByName(rows, name);
+    if (row < 0)
+        badArguments(QStringLiteral("no template named ") + name + QStringLiteral(" in ") + path);
+    TemplateSettings::apply(s, rows[row]);
+}
+
+[[noreturn]] void saveTemplate(const Session& s, const QString& name)
+{
+    QString path;
+    TemplateRows rows = readTemplates(&path, 1);
+    const auto check = TemplateSettings::checkCapture(rows, name, s.form);
+    if (check != TemplateSettings::CaptureCheck::Accepted) {
+        say(TemplateSettings::refusalMessage(check));
+        std::exit(1);
+    }
+    rows << TemplateSettings::capture(s.form, name);
+    QString error;
+    if (!TemplateFile::write(path, rows, &error)) {
+        say(TemplateFile::saveFailedMessage(error));
+        std::exit(1);
+    }
+    std::exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -208,6 +264,22 @@ int main(int argc, char** argv)
     ConsoleRunUi ui;
 
     const QStringList args = app.arguments().mid(1);
+    // The template goes in before every --set, whatever the order given.
+    QString templateName, saveName;
+    bool useTemplate = false, save = false;
+    for (int i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--template")) {
+            templateName = args[++i];
+            useTemplate = true;
+        }
+        else if (args[i] == QLatin1String("--set") || args[i] == QLatin1String("--add") ||
+                 args[i] == QLatin1String("--answer") || args[i] == QLatin1String("--save-template")) {
+            ++i;  // a value, even one that reads like an option
+        }
+    }
+    if (useTemplate)
+        applyTemplate(s, templateName);
+
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         auto next = [&]() -> QString {
@@ -235,6 +307,11 @@ int main(int argc, char** argv)
             ui.yes = true;
         } else if (a == QLatin1String("--no")) {
             ui.yes = false;
+        } else if (a == QLatin1String("--template")) {
+            next();  // applied above
+        } else if (a == QLatin1String("--save-template")) {
+            saveName = next();
+            save = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             std::fputs(usage, stdout);
             return 0;
@@ -242,6 +319,9 @@ int main(int argc, char** argv)
             badArguments(QStringLiteral("unknown argument ") + a);
         }
     }
+
+    if (save)
+        saveTemplate(s, saveName);
 
     const auto outcome = Window1::PushButton11_Action(s, bridge, ui);
     return outcome == Window1::StartOutcome::Succeeded ? 0 : 1;

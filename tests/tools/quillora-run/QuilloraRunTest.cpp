@@ -98,6 +98,8 @@ protected:
     QTemporaryDir dir;
     QString outDir() const { return dir.filePath("out"); }
     QString tracePath() const { return dir.filePath("trace.jsonl"); }
+    QString configDir() const { return dir.filePath("config"); }
+    QString templateFile() const { return configDir() + "/PDFQuillora/Ruvuvora212.pref"; }
 
     void SetUp() override
     {
@@ -112,6 +114,7 @@ protected:
         env.insert("PDFQUILLORA_OUTPUT_DIR", outDir());
         env.insert("PDFQUILLORA_NO_VIEWER", "1");
         env.insert("PDFQUILLORA_TRACE", tracePath());
+        env.insert("XDG_CONFIG_HOME", configDir());  // the templates' preference file
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
@@ -367,4 +370,86 @@ TEST_F(QuilloraRun, SetRunsTheSettingsHandlersInTheOrderGiven)
     EXPECT_GT(panels, 0);
     EXPECT_EQ(plateWidth(QStringList{"--set", "Musentoji=1"} + folded), panels);
     EXPECT_EQ(plateWidth(folded + QStringList{"--set", "Musentoji=1"}), panels);
+}
+
+// Each operation the run sent, with its values and in its order.
+QStringList sentOperations(const Result& r)
+{
+    QStringList ops;
+    for (const auto& t : r.trace)
+        ops << t.value("op").toString() + QJsonDocument(t.value("values").toArray()).toJson(QJsonDocument::Compact);
+    return ops;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(QuilloraRun, SavedTemplateRunsAsTheSameSettingsGivenWithSet)
+{
+    makeSource(dir.filePath("book.pdf"), 16);
+    const QStringList settings{"--set", "PageX=148",    "--set", "PageY=210",     "--set", "ruvuvora=3",
+                               "--set", "Musentoji=1",  "--set", "RintenOri=1",   "--set", "Migitoji=1",
+                               "--set", "Tenbukuro=1",  "--set", "SeihanTen=12",  "--set", "Yokoaki=4",
+                               "--set", "DobuTate=5+1", "--set", "TonboHaba=0.3"};
+
+    // Stored without a run; the same name in other letters is refused.
+    Result saved = run(QStringList(settings) << "--save-template" << "八頁 無線");
+    ASSERT_EQ(saved.exitCode, 0) << saved.out.toStdString();
+    EXPECT_TRUE(saved.out.isEmpty());
+    EXPECT_TRUE(saved.trace.empty());
+    const QByteArray stored = fileBytes(templateFile());
+    EXPECT_EQ(stored.count('\n'), 25);
+    EXPECT_TRUE(stored.startsWith("八頁 無線\n148\n210\nOFF\n8ページ面付け\n無線綴じ\n輪転折\n右綴\n天袋\n12\n"));
+    EXPECT_TRUE(stored.contains("\n5+1\n"));
+
+    saved = run({"--set", "PageX=1", "--save-template", "八頁 無線"});
+    EXPECT_EQ(saved.exitCode, 1);
+    EXPECT_EQ(saved.out, QStringLiteral("message: 同じテンプレート名が有ります。変更して下さい。\n"));
+    saved = run({"--save-template", "新"});  // no layout chosen
+    EXPECT_EQ(saved.exitCode, 1);
+    EXPECT_EQ(saved.out, QStringLiteral("message: 必要な数値が設定されていません。もう一度確認して下さい。\n"));
+    EXPECT_EQ(fileBytes(templateFile()), stored);
+
+    const Result bySet = run(QStringList(settings) << "--add" << "book.pdf");
+    ASSERT_EQ(bySet.exitCode, 0) << bySet.out.toStdString();
+    QFile::remove(tracePath());
+    // The template goes in before the --set values, wherever it stands.
+    const Result byTemplate = run({"--set", "SeihanTen=12", "--add", "book.pdf", "--template", "八頁 無線"});
+    ASSERT_EQ(byTemplate.exitCode, 0) << byTemplate.out.toStdString();
+    EXPECT_FALSE(sentOperations(byTemplate).isEmpty());
+    EXPECT_EQ(sentOperations(byTemplate), sentOperations(bySet));
+    EXPECT_EQ(fileBytes(templateFile()), stored);
+
+    // A file written on another system, with CR LF and a byte-order mark,
+    // applies the same layout.
+    QFile crlf(templateFile());
+    ASSERT_TRUE(crlf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    crlf.write("\xEF\xBB\xBF" + QByteArray(stored).replace("\n", "\r\n"));
+    crlf.close();
+    QFile::remove(tracePath());
+    const Result foreign = run({"--add", "book.pdf", "--template", "八頁 無線"});
+    ASSERT_EQ(foreign.exitCode, 0) << foreign.out.toStdString();
+    EXPECT_EQ(sentOperations(foreign), sentOperations(bySet));
+}
+
+TEST_F(QuilloraRun, UnknownTemplateOrUnreadableFileExitsWithTwo)
+{
+    Result r = run({"--template", "none"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.trace.empty());
+
+    ASSERT_TRUE(QDir().mkpath(configDir() + "/PDFQuillora"));
+    QFile sjis(templateFile());
+    ASSERT_TRUE(sjis.open(QIODevice::WriteOnly));
+    sjis.write("\x83\x65\x83\x93\x83\x76\n");
+    sjis.close();
+    r = run({"--template", "none"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.out.startsWith("message: ") && r.out.contains(templateFile())) << r.out.toStdString();
+    r = run({"--set", "PageX=1", "--set", "PageY=1", "--set", "ruvuvora=1", "--save-template", "new"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(fileBytes(templateFile()), QByteArray("\x83\x65\x83\x93\x83\x76\n"));
 }

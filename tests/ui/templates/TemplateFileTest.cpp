@@ -1,0 +1,236 @@
+// The preference file: its exact lines, reading foreign line ends, refusing
+// to take a file it cannot read, and writes that never damage the old file.
+
+#include "ui/templates/TemplateFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace quillora;
+
+namespace {
+
+SettingsTemplate sample(const QString& name)
+{
+    SettingsTemplate t;
+    const QStringList values{name,       "210",  "297", "ON", "8ページ面付け", "中綴じ", "",   "左綴", "地袋",
+                             "10+5",     " 10 ", "10",  "3",  "",             "6",      "15", "0.2",  "",
+                             "0,1",      "",     "0",   "0",  "0",            "1,2,3",  ""};
+    for (int f = 0; f < SettingsTemplate::FieldCount; ++f)
+        t[f] = values[f];
+    return t;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void putBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// n lines "L1".."Ln", each ended by `eol`.
+QString numberedLines(int n, const QString& eol)
+{
+    QString text;
+    for (int i = 1; i <= n; ++i)
+        text += QStringLiteral("L%1").arg(i) + eol;
+    return text;
+}
+
+TEST(TemplateFileFormat, RoundTripKeepsEveryFieldVerbatimInExactlyTwentyFiveLinesEach)
+{
+    SettingsTemplate second = sample(QStringLiteral("ＡＢ判 チラシ　二つ折り"));
+    second[SettingsTemplate::Rotation] = QStringLiteral("OFF");
+    second[SettingsTemplate::Layout] = QStringLiteral("4面付け（観音・蛇腹）");
+    SettingsTemplate third;  // every field empty
+    for (const TemplateRows& rows : {TemplateRows{}, TemplateRows{sample("A4 冊子")},
+                                     TemplateRows{sample("A4 冊子"), second, third}}) {
+        const QByteArray bytes = TemplateFile::format(rows);
+        EXPECT_EQ(bytes.count('\n'), 25 * rows.size());
+        EXPECT_FALSE(bytes.contains('\r'));
+        if (rows.isEmpty())
+            EXPECT_TRUE(bytes.isEmpty());
+        else
+            EXPECT_TRUE(bytes.endsWith('\n'));
+        EXPECT_EQ(TemplateFile::parse(QString::fromUtf8(bytes)), rows);
+    }
+}
+
+TEST(TemplateFileFormat, LineEndsInsideAFieldAreWrittenAsBlanks)
+{
+    SettingsTemplate t = sample(QStringLiteral("two\nlines"));
+    t[SettingsTemplate::OmotePage] = QStringLiteral("1,2\r\n3\r4");
+    const QByteArray bytes = TemplateFile::format({t, sample("next")});
+    EXPECT_EQ(bytes.count('\n'), 50);
+    const TemplateRows back = TemplateFile::parse(QString::fromUtf8(bytes));
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0].name(), QStringLiteral("two lines"));
+    EXPECT_EQ(back[0][SettingsTemplate::OmotePage], QStringLiteral("1,2  3 4"));
+    EXPECT_EQ(back[1], sample("next"));
+}
+
+TEST(TemplateFileFormat, ForeignLineEndsAndAByteOrderMarkReadTheSame)
+{
+    const QString bom(QChar(0xFEFF));
+    for (const QString& eol : {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")}) {
+        for (const QString& lead : {QString(), bom}) {
+            const TemplateRows rows = TemplateFile::parse(lead + numberedLines(50, eol));
+            ASSERT_EQ(rows.size(), 2);
+            EXPECT_EQ(rows[0].name(), QStringLiteral("L1"));
+            EXPECT_EQ(rows[0][24], QStringLiteral("L25"));
+            EXPECT_EQ(rows[1].name(), QStringLiteral("L26"));
+            EXPECT_EQ(rows[1][24], QStringLiteral("L50"));
+        }
+    }
+    // Mixed ends, empty lines kept in their place, a last line without its end.
+    const TemplateRows mixed = TemplateFile::parse(QStringLiteral("a\r\n\r\rb\n\nc"));
+    ASSERT_EQ(mixed.size(), 1);
+    const QStringList expected{"a", "", "", "b", "", "c"};
+    for (int f = 0; f < SettingsTemplate::FieldCount; ++f)
+        EXPECT_EQ(mixed[0][f], f < expected.size() ? expected[f] : QString()) << f;
+}
+
+TEST(TemplateFileFormat, ACutShortTemplateIsPaddedWithEmptyFields)
+{
+    struct Case {
+        int lines;
+        int templates;
+    } const cases[] = {{0, 0}, {1, 1}, {25, 1}, {26, 2}, {50, 2}, {51, 3}};
+    for (const auto& c : cases) {
+        const TemplateRows rows = TemplateFile::parse(numberedLines(c.lines, "\n"));
+        ASSERT_EQ(rows.size(), c.templates) << c.lines;
+        if (c.lines % 25 == 1) {
+            EXPECT_EQ(rows.last().name(), QStringLiteral("L%1").arg(c.lines));
+            for (int f = 1; f < SettingsTemplate::FieldCount; ++f)
+                EXPECT_TRUE(rows.last()[f].isEmpty());
+        }
+    }
+    // Written back, the padded template takes its full 25 lines.
+    EXPECT_EQ(TemplateFile::format(TemplateFile::parse(numberedLines(26, "\n"))).count('\n'), 50);
+}
+
+class TemplateFileOnDisk : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(TemplateFile::FileName); }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+};
+
+TEST_F(TemplateFileOnDisk, WrittenFileReadsBackAndAnEmptyListIsAnEmptyFile)
+{
+    const TemplateRows rows{sample("一"), sample("二")};
+    ASSERT_TRUE(TemplateFile::write(path(), rows));
+    EXPECT_EQ(bytesOf(path()), TemplateFile::format(rows));
+    const auto read = TemplateFile::read(path());
+    EXPECT_EQ(read.status, TemplateFile::ReadResult::Read);
+    EXPECT_EQ(read.rows, rows);
+
+    ASSERT_TRUE(TemplateFile::write(path(), {}));
+    EXPECT_EQ(QFileInfo(path()).size(), 0);
+    EXPECT_EQ(TemplateFile::read(path()).rows.size(), 0);
+    EXPECT_EQ(TemplateFile::read(dir.filePath("none.pref")).status, TemplateFile::ReadResult::Missing);
+}
+
+TEST_F(TemplateFileOnDisk, AFileThatIsNoUtf8TextOrNoFileIsRefusedNamingIt)
+{
+    putBytes(path(), QByteArray("\x83\x65\x83\x93\x83\x76\x83\x8c\x81\x5b\x83\x67\n", 13));  // Shift_JIS
+    auto read = TemplateFile::read(path());
+    EXPECT_EQ(read.status, TemplateFile::ReadResult::Failed);
+    EXPECT_TRUE(read.rows.isEmpty());
+    EXPECT_TRUE(read.message.contains(path())) << read.message.toStdString();
+
+    QTemporaryDir other;
+    const QString folderInPlace = QDir(other.path()).filePath(TemplateFile::FileName);
+    ASSERT_TRUE(QDir().mkdir(folderInPlace));
+    read = TemplateFile::read(folderInPlace);
+    EXPECT_EQ(read.status, TemplateFile::ReadResult::Failed);
+    EXPECT_TRUE(read.message.contains(folderInPlace));
+
+    if (geteuid() != 0) {  // root reads any file
+        putBytes(path(), "x\n");
+        QFile::setPermissions(path(), QFileDevice::Permissions());
+        read = TemplateFile::read(path());
+        EXPECT_EQ(read.status, TemplateFile::ReadResult::Failed);
+        EXPECT_TRUE(read.message.contains(path()));
+    }
+}
+
+TEST_F(TemplateFileOnDisk, AFailedWriteLeavesTheOldFileByteIdentical)
+{
+    const QByteArray old = TemplateFile::format({sample("old")});
+    putBytes(path(), old);
+    const TemplateRows many(40, sample("新しいテンプレート"));
+
+    // A full disk: the file-size limit makes every write past 64 bytes fail,
+    // for root as well.
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 64;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        const bool written = TemplateFile::write(path(), many, &error);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, SIG_DFL);
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(error.contains(path())) << error.toStdString();
+        EXPECT_EQ(bytesOf(path()), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{TemplateFile::FileName});
+    }
+    // A folder that cannot be written (root writes anywhere).
+    if (geteuid() != 0) {
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        EXPECT_FALSE(TemplateFile::write(path(), many));
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(bytesOf(path()), old);
+    }
+    // A folder in the file's place stays a folder with its contents.
+    QTemporaryDir other;
+    const QString folderInPlace = QDir(other.path()).filePath(TemplateFile::FileName);
+    ASSERT_TRUE(QDir().mkpath(folderInPlace + "/kept"));
+    QString error;
+    EXPECT_FALSE(TemplateFile::write(folderInPlace, many, &error));
+    EXPECT_TRUE(error.contains(folderInPlace));
+    EXPECT_TRUE(QFileInfo(folderInPlace + "/kept").isDir());
+}
+
+TEST_F(TemplateFileOnDisk, TheFileLivesInAFolderOfOurOwnUnderXdgConfigHome)
+{
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    const QString config = dir.filePath("config home");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    const QString where = TemplateFile::locate();
+    EXPECT_EQ(where, config + "/PDFQuillora/Ruvuvora212.pref");
+    EXPECT_TRUE(QFileInfo(config + "/PDFQuillora").isDir());
+    EXPECT_FALSE(QFileInfo::exists(where));  // finding the place creates no file
+
+    // A file where our folder should be: there is no place.
+    const QString blocked = dir.filePath("blocked");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    putBytes(blocked + "/PDFQuillora", "not a folder");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocked));
+    EXPECT_TRUE(TemplateFile::locate().isEmpty());
+    if (!wasSet)
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// The template list window's behaviour, headless: opening reads the file,
+// the buttons and their enabling, and what reaches the file when.
+
+#include "ui/templates/TemplateList.h"
+
+#include "ui/settings_panel/SettingsPanel.h"
+#include "ui/templates/TemplateFile.h"
+#include "ui/templates/TemplateSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace quillora;
+using F = SettingsTemplate::Field;
+
+namespace {
+
+SettingsTemplate named(const QString& name, const QString& layout = QStringLiteral("4ページ面付け"))
+{
+    SettingsTemplate t;
+    const QStringList values{name, "182", "257", "OFF", layout, "無線綴じ", "", "右綴", "天袋", "10", "10", "10", "3",
+                             "6",  "6",   "15",  "0.2", "0",    "0",      "0", "0",   "0",  "0",  "",   ""};
+    for (int f = 0; f < SettingsTemplate::FieldCount; ++f)
+        t[f] = values[f];
+    return t;
+}
+
+class TemplateWindow : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    Session s;
+    SettingsPanel panel{s, [](Session&) { return QImage(1, 1, QImage::Format_RGB32); }};
+    QStringList messages;
+    TemplateList list{s, {[this] { return path(); }, [this](const QString& m) { messages << m; }}};
+
+    QString path() const { return dir.filePath(TemplateFile::FileName); }
+    QByteArray file() const
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    }
+    void store(const TemplateRows& rows) { ASSERT_TRUE(TemplateFile::write(path(), rows)); }
+    void expectButtons(bool apply, bool remove, bool add)
+    {
+        EXPECT_EQ(list.applyEnabled(), apply);
+        EXPECT_EQ(list.deleteEnabled(), remove);
+        EXPECT_EQ(list.addEnabled(), add);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        s.form.openWindow();
+    }
+};
+
+TEST_F(TemplateWindow, FirstOpeningCreatesAnEmptyFileAndOnlyTheNameEnablesNewEntry)
+{
+    int scrolled = 0;
+    list.scrollToStart = [&] { ++scrolled; };
+    ASSERT_TRUE(list.PushButton10_Action());
+    EXPECT_TRUE(list.isShown());
+    EXPECT_EQ(scrolled, 1);
+    EXPECT_TRUE(QFileInfo::exists(path()));
+    EXPECT_EQ(file(), QByteArray());
+    EXPECT_TRUE(list.rows().isEmpty());
+    expectButtons(false, false, false);
+    list.EditField1_TextChange("x");
+    expectButtons(false, false, true);
+    list.EditField1_TextChange("");
+    expectButtons(false, false, false);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(TemplateWindow, NewEntryStoresTheSettingsAndRefusalsKeepTheFile)
+{
+    store({named("B5 冊子")});
+    const QByteArray before = file();
+    ASSERT_TRUE(list.PushButton10_Action());
+
+    // A name taken but for letter case: the window stays with the name.
+    list.EditField1_TextChange("b5 冊子");
+    list.PushButton4_Action();
+    EXPECT_EQ(messages.value(0), QStringLiteral("同じテンプレート名が有ります。変更して下さい。"));
+    EXPECT_TRUE(list.isShown());
+    EXPECT_EQ(list.name(), "b5 冊子");
+    EXPECT_EQ(list.rows().size(), 1);
+    EXPECT_EQ(file(), before);
+
+    // A free name without a layout: the window closes, nothing is stored.
+    list.EditField1_TextChange("A4");
+    list.PushButton4_Action();
+    EXPECT_EQ(messages.value(1), QStringLiteral("必要な数値が設定されていません。もう一度確認して下さい。"));
+    EXPECT_FALSE(list.isShown());
+    EXPECT_TRUE(list.name().isEmpty());
+    EXPECT_EQ(list.rows().size(), 1);
+    EXPECT_EQ(file(), before);
+
+    s.form.setText("PageX", "210");
+    s.form.setText("PageY", "297");
+    s.form.setIndex("ruvuvora", 2);
+    ASSERT_TRUE(list.PushButton10_Action());
+    list.EditField1_TextChange("A4");
+    list.PushButton4_Action();
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_FALSE(list.isShown());
+    EXPECT_TRUE(list.name().isEmpty());
+    const TemplateRows stored = TemplateFile::read(path()).rows;
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0], named("B5 冊子"));
+    EXPECT_EQ(stored[1], TemplateSettings::capture(s.form, "A4"));
+    EXPECT_EQ(stored[1][F::PageX], "210");
+}
+
+TEST_F(TemplateWindow, DeletionReachesTheFileOnlyWithTheNextWrite)
+{
+    store({named("one"), named("two"), named("three")});
+    ASSERT_TRUE(list.PushButton10_Action());
+    list.ListBox1_Change(1);
+    expectButtons(true, true, false);
+    list.PushButton3_Action();
+    EXPECT_EQ(list.rows().size(), 2);
+    EXPECT_EQ(list.rows()[1].name(), "three");
+    expectButtons(false, false, false);
+    EXPECT_EQ(TemplateFile::read(path()).rows.size(), 3);
+
+    // A refused new entry hides the window without writing: the next opening
+    // shows the deleted template again.
+    list.EditField1_TextChange("four");
+    s.form.setText("PageX", "");
+    list.PushButton4_Action();
+    ASSERT_TRUE(list.PushButton10_Action());
+    EXPECT_EQ(list.rows().size(), 3);
+
+    // Deleting every row and closing leaves an empty file.
+    for (int i = 0; i < 3; ++i) {
+        list.ListBox1_Change(0);
+        list.PushButton3_Action();
+    }
+    ASSERT_TRUE(list.PushButton1_Action());
+    EXPECT_EQ(file(), QByteArray());
+}
+
+TEST_F(TemplateWindow, ApplyByButtonOrDoubleClickSetsTheFormWritesTheListAndHides)
+{
+    for (const bool doubleClick : {false, true}) {
+        SCOPED_TRACE(doubleClick ? "double-click" : "設定");
+        Session other;
+        SettingsPanel otherPanel{other, [](Session&) { return QImage(1, 1, QImage::Format_RGB32); }};
+        TemplateList l{other, {[this] { return path(); }, [this](const QString& m) { messages << m; }}};
+        store({named("gone"), named("two pages", "2ページ面付け"), named("eight", "8ページ面付け")});
+        ASSERT_TRUE(l.PushButton10_Action());
+        l.ListBox1_Change(0);
+        l.PushButton3_Action();
+        l.EditField1_TextChange("typed");
+        // With no row selected nothing happens.
+        if (doubleClick)
+            l.ListBox1_DoubleClick();
+        else
+            l.PushButton2_Action();
+        EXPECT_TRUE(l.isShown());
+        EXPECT_EQ(other.form.layout(), ImpositionLayout::NoLayout);
+
+        l.ListBox1_Change(1);
+        if (doubleClick)
+            l.ListBox1_DoubleClick();
+        else
+            l.PushButton2_Action();
+        EXPECT_EQ(other.form.layout(), ImpositionLayout::EightPage);
+        EXPECT_TRUE(other.form.checked("Musentoji"));
+        EXPECT_EQ(other.form.text("PageX"), "182");
+        EXPECT_FALSE(l.isShown());
+        EXPECT_TRUE(l.name().isEmpty());
+        EXPECT_EQ(l.selectedRow(), 1);
+        EXPECT_EQ(l.rows().size(), 2);
+        EXPECT_EQ(TemplateFile::read(path()).rows, l.rows());
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(TemplateWindow, AFileItCannotReadIsNeverWrittenOver)
+{
+    store({named("in memory")});
+    ASSERT_TRUE(list.PushButton10_Action());
+    ASSERT_TRUE(list.PushButton1_Action());
+
+    const QByteArray latin1("caf\xe9\n", 5);
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(latin1);
+    f.close();
+    EXPECT_FALSE(list.PushButton10_Action());
+    EXPECT_FALSE(list.isShown());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(path())) << messages[0].toStdString();
+    EXPECT_EQ(file(), latin1);
+    EXPECT_EQ(list.rows().size(), 1);  // the list is not touched either
+}
+
+TEST_F(TemplateWindow, AFailedWriteKeepsTheWindowOpenWithItsRowsAndTheOldFile)
+{
+    store({named("one"), named("two")});
+    ASSERT_TRUE(list.PushButton10_Action());
+    list.ListBox1_Change(0);
+    list.PushButton3_Action();
+    const QByteArray before = file();
+    // The file's place is taken by a folder since the opening.
+    ASSERT_TRUE(QFile::rename(path(), path() + ".old"));
+    ASSERT_TRUE(QDir().mkdir(path()));
+
+    EXPECT_FALSE(list.PushButton1_Action());
+    list.EditField1_TextChange("three");
+    s.form.setText("PageX", "100");
+    s.form.setText("PageY", "100");
+    s.form.setIndex("ruvuvora", 1);
+    list.PushButton4_Action();
+    list.ListBox1_Change(0);
+    list.PushButton2_Action();
+
+    ASSERT_EQ(messages.size(), 3);
+    for (const QString& m : messages) {
+        EXPECT_TRUE(m.startsWith(QStringLiteral("設定を保存できませんでした。"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(path()));
+    }
+    EXPECT_TRUE(list.isShown());
+    EXPECT_EQ(list.rows().size(), 2);  // "two" and the new "three"
+    EXPECT_EQ(list.name(), "three");
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+
+    // Once the place is free again, 閉じる writes what the window holds.
+    ASSERT_TRUE(QDir().rmdir(path()));
+    ASSERT_TRUE(QFile::rename(path() + ".old", path()));
+    EXPECT_EQ(file(), before);
+    ASSERT_TRUE(list.PushButton1_Action());
+    EXPECT_EQ(TemplateFile::read(path()).rows, list.rows());
+}
+
+TEST_F(TemplateWindow, AnErrorDuringAnApplyIsReportedAndNothingIsWritten)
+{
+    store({named("one")});
+    const QByteArray before = file();
+    ASSERT_TRUE(list.PushButton10_Action());
+    const int id = s.form.subscribe([](const QString& name, SettingChange) {
+        if (name == "PageY")
+            throw std::runtime_error("page height refused");
+    });
+    list.ListBox1_Change(0);
+    list.PushButton2_Action();
+    s.form.unsubscribe(id);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("page height refused"));
+    EXPECT_TRUE(list.isShown());
+    EXPECT_EQ(file(), before);
+}
+
+TEST_F(TemplateWindow, TheFileGoneSinceTheLastOpeningIsCreatedAndTheRowsWrittenBack)
+{
+    store({named("kept")});
+    ASSERT_TRUE(list.PushButton10_Action());
+    ASSERT_TRUE(list.PushButton1_Action());
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(list.PushButton10_Action());
+    EXPECT_EQ(file(), QByteArray());
+    EXPECT_EQ(list.rows().size(), 1);
+    ASSERT_TRUE(list.PushButton1_Action());
+    EXPECT_EQ(TemplateFile::read(path()).rows, TemplateRows{named("kept")});
+}
+
+TEST_F(TemplateWindow, WithoutAPlaceForTheFileTheWindowStaysClosed)
+{
+    TemplateList nowhere{s, {[] { return QString(); }, [this](const QString& m) { messages << m; }}};
+    EXPECT_FALSE(nowhere.PushButton10_Action());
+    EXPECT_FALSE(nowhere.isShown());
+    EXPECT_EQ(messages, QStringList{"Preferencesフォルダが見つからないため、設定を読込・保存できません"});
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "ui/templates/TemplateList.h"
+
+#include "ui/templates/TemplateFile.h"
+#include "ui/templates/TemplateSettings.h"
+
+#include <QDebug>
+
+#include <exception>
+
+namespace quillora {
+
+namespace {
+
+QString reason(const std::exception& e) { return QString::fromLocal8Bit(e.what()); }
+
+}  // namespace
+
+TemplateList::TemplateList(Session& session, Services services)
+    : session_(session), services_(std::move(services))
+{
+    if (!services_.locate)
+        services_.locate = [] { return TemplateFile::locate(); };
+}
+
+void TemplateList::call(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+
+void TemplateList::say(const QString& text)
+{
+    if (services_.message)
+        services_.message(text);
+    else
+        qWarning().noquote() << text;
+}
+
+void TemplateList::setSelected(int row)
+{
+    if (row < 0 || row >= rows_.size())
+        row = -1;
+    if (row == selected_)
+        return;
+    selected_ = row;
+    call(selectionChanged);
+}
+
+void TemplateList::setName(const QString& text)
+{
+    if (text == name_)
+        return;
+    name_ = text;
+    call(nameChanged);
+}
+
+void TemplateList::setShown(bool shown)
+{
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    call(shownChanged);
+}
+
+bool TemplateList::PushButton10_Action()
+{
+    try {
+        const QString path = services_.locate();
+        if (path.isEmpty()) {
+            say(TemplateFile::noFolderMessage());
+            return false;
+        }
+        path_ = path;
+        const TemplateFile::ReadResult read = TemplateFile::read(path);
+        switch (read.status) {
+        case TemplateFile::ReadResult::Failed:
+            // Showing the old rows would let the next write replace a file
+            // we could not read: the window stays closed.
+            say(read.message);
+            return false;
+        case TemplateFile::ReadResult::Read:
+            setSelected(-1);
+            rows_ = read.rows;
+            call(rowsChanged);
+            break;
+        case TemplateFile::ReadResult::Missing: {
+            // An empty file marks the place; the list keeps its rows, which
+            // the next write puts back.
+            QString error;
+            if (!TemplateFile::write(path, {}, &error))
+                say(TemplateFile::saveFailedMessage(error));
+            setSelected(-1);
+            break;
+        }
+        }
+        setShown(true);
+        call(scrollToStart);
+        return true;
+    } catch (const std::exception& e) {
+        say(QStringLiteral("面付設定リストを開けませんでした。\n") + reason(e));
+        return false;
+    }
+}
+
+void TemplateList::ListBox1_Change(int row) { setSelected(row); }
+
+void TemplateList::EditField1_TextChange(const QString& text) { setName(text); }
+
+bool TemplateList::ListSave()
+{
+    if (path_.isEmpty()) {
+        say(TemplateFile::noFolderMessage());
+        return false;
+    }
+    QString error;
+    if (!TemplateFile::write(path_, rows_, &error)) {
+        say(TemplateFile::saveFailedMessage(error));
+        return false;
+    }
+    return true;
+}
+
+bool TemplateList::PushButton1_Action()
+{
+    if (!ListSave())
+        return false;
+    setName(QString());
+    setShown(false);
+    return true;
+}
+
+void TemplateList::applySelected()
+{
+    const int row = selected_;
+    if (row < 0)
+        return;
+    try {
+        TemplateSettings::apply(session_, rows_[row]);
+    } catch (const std::exception& e) {
+        // The controls already set keep their values; nothing is written and
+        // the window stays open.
+        say(QStringLiteral("テンプレートを適用できませんでした。\n") + reason(e));
+        return;
+    }
+    PushButton1_Action();
+}
+
+void TemplateList::ListBox1_DoubleClick() { applySelected(); }
+
+void TemplateList::PushButton2_Action() { applySelected(); }
+
+void TemplateList::PushButton3_Action()
+{
+    const int row = selected_;
+    if (row < 0)
+        return;
+    setSelected(-1);
+    rows_.removeAt(row);
+    call(rowsChanged);
+}
+
+void TemplateList::PushButton4_Action()
+{
+    const ImpositionSettings& form = session_.form;
+    SettingsTemplate captured;
+    try {
+        const TemplateSettings::CaptureCheck check = TemplateSettings::checkCapture(rows_, name_, form);
+        if (check == TemplateSettings::CaptureCheck::EmptyName || check == TemplateSettings::CaptureCheck::NameTaken) {
+            say(TemplateSettings::refusalMessage(check));
+            return;
+        }
+        if (check == TemplateSettings::CaptureCheck::SettingsIncomplete) {
+            say(TemplateSettings::refusalMessage(check));
+            setName(QString());
+            setShown(false);
+            return;
+        }
+        captured = TemplateSettings::capture(form, name_);
+    } catch (const std::exception& e) {
+        say(QStringLiteral("テンプレートを登録できませんでした。\n") + reason(e));
+        return;
+    }
+    rows_ << captured;
+    call(rowsChanged);
+    // When the write fails the new row stays in the list, and the name in its
+    // field: 閉じる tries the write again, so nothing typed is lost.
+    if (!ListSave())
+        return;
+    setName(QString());
+    setShown(false);
+}
+
+}  // namespace quillora

@@ -1,0 +1,92 @@
+#pragma once
+// The behaviour of the template list window 面付設定リスト, without any
+// widget: the list of templates (the working copy of the preference file),
+// the selection, the name field, the four buttons with their enabling rules,
+// and whether the window is shown. The window only binds to this; tests drive
+// it headless.
+//
+// The list is read from the file each time the window opens, every button
+// works on the list, and only ListSave writes the list back. A file that
+// cannot be read is never written over, and a failed write leaves the old
+// file whole and the window open with its rows.
+
+#include "engine/Session.h"
+#include "ui/templates/SettingsTemplate.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace quillora {
+
+class TemplateList {
+public:
+    struct Services {
+        // The preference file's path; empty when there is no place for it.
+        // Default: TemplateFile::locate().
+        std::function<QString()> locate;
+        // A modal message box with an OK button.
+        std::function<void(const QString& text)> message;
+    };
+
+    explicit TemplateList(Session& session, Services services = {});
+
+    // --- what the window shows
+    const TemplateRows& rows() const { return rows_; }
+    int selectedRow() const { return selected_; }  // -1: none
+    const QString& name() const { return name_; }  // the new template's name
+    bool isShown() const { return shown_; }
+    bool applyEnabled() const { return selected_ >= 0; }   // 設定
+    bool deleteEnabled() const { return selected_ >= 0; }  // 登録削除
+    bool addEnabled() const { return !name_.isEmpty(); }   // 新規登録
+    // The file the list is read from and written to; empty before the first
+    // opening.
+    const QString& filePath() const { return path_; }
+
+    // Hooks for the window; each may stay empty.
+    std::function<void()> rowsChanged;
+    std::function<void()> selectionChanged;
+    std::function<void()> nameChanged;
+    std::function<void()> shownChanged;
+    std::function<void()> scrollToStart;  // show the list's first column
+
+    // --- handlers. Each catches its own errors and reports them, so nothing
+    // escapes into the window's event handling.
+
+    // The main window's button 面付設定保存・読込: finds the file, reads it
+    // into the list (creates it empty when missing) and shows the window.
+    // Returns true when the window is shown.
+    bool PushButton10_Action();
+
+    void ListBox1_Change(int row);                    // the selection moved (-1: none)
+    void EditField1_TextChange(const QString& text);  // the name was edited
+    void ListBox1_DoubleClick();                      // applies exactly as 設定
+    // 閉じる: writes the file, clears the name and hides the window. When the
+    // file cannot be written the window stays open; returns false then.
+    bool PushButton1_Action();
+    void PushButton2_Action();  // 設定: applies the selected template, then as 閉じる
+    void PushButton3_Action();  // 登録削除: removes the selected row, writes nothing
+    void PushButton4_Action();  // 新規登録: captures the settings as a new template
+
+    // Writes the whole list to the file; shows the message and returns false
+    // when it cannot.
+    bool ListSave();
+
+private:
+    void applySelected();
+    void setSelected(int row);
+    void setName(const QString& text);
+    void setShown(bool shown);
+    void say(const QString& text);
+    static void call(const std::function<void()>& hook);
+
+    Session& session_;
+    Services services_;
+    TemplateRows rows_;
+    int selected_ = -1;
+    QString name_;
+    bool shown_ = false;
+    QString path_;
+};
+
+}  // namespace quillora
