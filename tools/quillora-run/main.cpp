@@ -2,8 +2,8 @@
 // end-to-end tests and benchmarks.
 //
 //   quillora-run [--template NAME] [--set NAME=VALUE]... [--add FILE]...
-//                [--blank]... [--answer ok|cancel] [--yes|--no]
-//                [--save-template NAME]
+//                [--blank]... [--regi KEY=VALUE]... [--answer ok|cancel]
+//                [--yes|--no] [--save-template NAME]
 //
 // --template applies the settings template of that name from the preference
 //          file before any --set, as the template window's 設定 does
@@ -17,6 +17,12 @@
 //          engine), one row for an image or EPS file, the page count of an
 //          InDesign document from the layout host.
 // --blank  appends a blank page.
+// --regi   sets a control of the register-mark window "中綴じ鞍レジスターマーク"
+//          and presses its OK once all are set: placement=normal|reversed,
+//          start=N, margin=0|1 (1: "マージンを取る" ticked), margin-width=MM,
+//          bite=MM, colour=NAME (a row of its colour menu). A refused OK
+//          prints the window's message and exits 2. Without --regi the
+//          start-up settings hold.
 // --answer answers the blank-page dialog (default ok).
 // --yes/--no answers the register-mark question (default yes).
 // --save-template stores the settings, after every --set, as a new template
@@ -33,6 +39,7 @@
 #include "engine/Session.h"
 #include "engine/run/Start.h"
 #include "geometry/Geometry.h"
+#include "marks/register/Window8Logic.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "platform/pdf_engine/PdfEngine.h"
 #include "ui/main_window/PDFAnalyze.h"
@@ -55,8 +62,8 @@ namespace {
 
 const char* const usage =
     "usage: quillora-run [--template NAME] [--set NAME=VALUE]... [--add FILE]...\n"
-    "                    [--blank]... [--answer ok|cancel] [--yes|--no]\n"
-    "                    [--save-template NAME]\n";
+    "                    [--blank]... [--regi KEY=VALUE]... [--answer ok|cancel]\n"
+    "                    [--yes|--no] [--save-template NAME]\n";
 
 QString printable(QString text)
 {
@@ -146,6 +153,33 @@ void setControl(ImpositionSettings& form, const QString& name, const QString& va
     }
     default:
         badArguments(name + QStringLiteral(" is not a setting"));
+    }
+}
+
+// One --regi entry typed into the register-mark window.
+void setRegisterControl(Window8::Logic& window, const QString& key, const QString& value)
+{
+    Window8::Controls& c = window.controls;
+    if (key == QLatin1String("placement")) {
+        if (value != QLatin1String("normal") && value != QLatin1String("reversed"))
+            badArguments(QStringLiteral("--regi placement takes normal or reversed"));
+        c.normalPlacement = value == QLatin1String("normal");
+    } else if (key == QLatin1String("start")) {
+        c.startNumber = value;
+    } else if (key == QLatin1String("margin")) {
+        if (value != QLatin1String("1") && value != QLatin1String("0"))
+            badArguments(QStringLiteral("--regi margin takes 1 or 0"));
+        window.setMargin(value == QLatin1String("1"));
+    } else if (key == QLatin1String("margin-width")) {
+        c.marginWidth = value;
+    } else if (key == QLatin1String("bite")) {
+        c.biteIn = value;
+    } else if (key == QLatin1String("colour")) {
+        if (!window.selectColour(value))
+            badArguments(QStringLiteral("the colour menu has no swatch named ") + value + QStringLiteral(" (it offers: ") +
+                         c.colours.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    } else {
+        badArguments(QStringLiteral("--regi has no setting named ") + key);
     }
 }
 
@@ -273,13 +307,15 @@ int main(int argc, char** argv)
             useTemplate = true;
         }
         else if (args[i] == QLatin1String("--set") || args[i] == QLatin1String("--add") ||
-                 args[i] == QLatin1String("--answer") || args[i] == QLatin1String("--save-template")) {
+                 args[i] == QLatin1String("--regi") || args[i] == QLatin1String("--answer") ||
+                 args[i] == QLatin1String("--save-template")) {
             ++i;  // a value, even one that reads like an option
         }
     }
     if (useTemplate)
         applyTemplate(s, templateName);
 
+    QList<std::pair<QString, QString>> registerEntries;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         auto next = [&]() -> QString {
@@ -293,6 +329,12 @@ int main(int argc, char** argv)
             if (eq <= 0)
                 badArguments(QStringLiteral("--set takes NAME=VALUE"));
             setControl(s.form, nv.left(eq), nv.mid(eq + 1));
+        } else if (a == QLatin1String("--regi")) {
+            const QString kv = next();
+            const qsizetype eq = kv.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                badArguments(QStringLiteral("--regi takes KEY=VALUE"));
+            registerEntries.append({kv.left(eq), kv.mid(eq + 1)});
         } else if (a == QLatin1String("--add")) {
             addFile(s, bridge, next());
         } else if (a == QLatin1String("--blank")) {
@@ -322,6 +364,17 @@ int main(int argc, char** argv)
 
     if (save)
         saveTemplate(s, saveName);
+
+    if (!registerEntries.isEmpty()) {
+        Window8::Logic window(s, bridge);
+        window.open();
+        for (const auto& [key, value] : registerEntries)
+            setRegisterControl(window, key, value);
+        if (const auto refused = window.ok()) {
+            say(*refused);
+            return 2;
+        }
+    }
 
     const auto outcome = Window1::PushButton11_Action(s, bridge, ui);
     return outcome == Window1::StartOutcome::Succeeded ? 0 : 1;

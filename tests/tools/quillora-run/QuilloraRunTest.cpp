@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -452,4 +453,130 @@ TEST_F(QuilloraRun, UnknownTemplateOrUnreadableFileExitsWithTwo)
     r = run({"--set", "PageX=1", "--set", "PageY=1", "--set", "ruvuvora=1", "--save-template", "new"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(fileBytes(templateFile()), QByteArray("\x83\x65\x83\x93\x83\x76\n"));
+}
+
+TEST_F(QuilloraRun, SaddleStitchedRegisterMarksStepFromSheetToSheetOnTheSpine)
+{
+    makeSource(dir.filePath("book.pdf"), 32);
+    const Result r = run({"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=2", "--set", "Nakatoji=1",
+                          "--set", "naktojiregi=1", "--regi", "colour=black", "--add", "book.pdf"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    ASSERT_EQ(r.pdfs.size(), 1);
+
+    // Each mark: its knock-out box in "Paper", then its bars.
+    struct Mark {
+        int side = 0;
+        QRectF box;  // mm
+        std::vector<QRectF> bars;
+    };
+    std::vector<Mark> marks;
+    for (const auto& c : r.calls("makeSehyou")) {
+        const QJsonArray v = c.value("values").toArray();
+        EXPECT_EQ(c.value("reply").toString(), "0");
+        const QRectF rect(QPointF(v[1].toString().toDouble(), v[2].toString().toDouble()),
+                          QPointF(v[4].toString().toDouble(), v[3].toString().toDouble()));
+        if (v[5].toString() == "Paper")
+            marks.push_back({v[0].toString().toInt(), rect, {}});
+        else {
+            ASSERT_FALSE(marks.empty());
+            EXPECT_EQ(v[5].toString(), "Black");
+            marks.back().bars.push_back(rect);
+        }
+    }
+    // Eight sides, one mark each, numbered 1 to 8: the units cut in by
+    // narrow gaps, five by a wide one.
+    ASSERT_EQ(marks.size(), 8u);
+    const std::size_t bars[8] = {2, 3, 4, 5, 2, 3, 4, 5};
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(marks[i].side, int(i) + 1);
+        EXPECT_EQ(marks[i].bars.size(), bars[i]) << "mark " << i + 1;
+    }
+    // The staircase: marks of the first sides climb 32 mm a sheet beside
+    // the left edge, those of the second sides descend 32 mm a sheet beside
+    // the right edge.
+    for (std::size_t i = 2; i < 8; ++i) {
+        EXPECT_DOUBLE_EQ(marks[i].box.top(), marks[i - 2].box.top() + (i % 2 == 0 ? -32 : 32)) << "side " << i + 1;
+        EXPECT_DOUBLE_EQ(marks[i].box.left(), marks[i - 2].box.left());
+    }
+    EXPECT_LT(marks[0].box.right(), 20);
+    EXPECT_GT(marks[1].box.left(), 300);
+
+    // On the written sheets the bars are ink and the gaps between them paper.
+    auto doc = Poppler::Document::load(r.pdfs[0]);
+    ASSERT_TRUE(doc);
+    constexpr double pxPerMm = 10;
+    for (const Mark& m : marks) {
+        auto page = doc->page(m.side - 1);
+        ASSERT_TRUE(page);
+        const QRect area(int(m.box.left() * pxPerMm), int(m.box.top() * pxPerMm), int(m.box.width() * pxPerMm) + 1,
+                         int(m.box.height() * pxPerMm) + 1);
+        const QImage image = page->renderToImage(254, 254, area.x(), area.y(), area.width(), area.height());
+        ASSERT_FALSE(image.isNull());
+        auto grey = [&](double xMm, double yMm) {
+            return qGray(image.pixel(int((xMm - m.box.left()) * pxPerMm), int((yMm - m.box.top()) * pxPerMm)));
+        };
+        const double middle = m.box.center().x();
+        for (std::size_t b = 0; b < m.bars.size(); ++b) {
+            EXPECT_LT(grey(middle, m.bars[b].center().y()), 80) << "side " << m.side << " bar " << b;
+            if (b > 0) {
+                const double gap = (m.bars[b - 1].bottom() + m.bars[b].top()) / 2;
+                EXPECT_GT(grey(middle, gap), 200) << "side " << m.side << " gap before bar " << b;
+            }
+        }
+    }
+}
+
+TEST_F(QuilloraRun, RegisterMarkSettingsGoThroughTheWindowsOwnOk)
+{
+    makeSource(dir.filePath("book.pdf"), 16);
+    const QStringList job{"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=2", "--set", "Nakatoji=1",
+                          "--set", "naktojiregi=1", "--add", "book.pdf"};
+
+    // What OK refuses, and what the window has no place for: nothing runs.
+    const struct {
+        QStringList regi;
+        const char* out;
+    } refused[] = {
+        {{"--regi", "bite=-0.1"}, "message: 食い込み量は0以上の数値のみです。\\n初期設定は、0.5mmです。\n"},
+        {{"--regi", "colour=Spot 9"}, ""},
+        {{"--regi", "placement=upside-down"}, ""},
+        {{"--regi", "margin=yes"}, ""},
+        {{"--regi", "size=3"}, ""},
+        {{"--regi", "start"}, ""},
+    };
+    for (const auto& c : refused) {
+        QFile::remove(tracePath());
+        const Result r = run(job + c.regi);
+        EXPECT_EQ(r.exitCode, 2) << c.regi.join(' ').toStdString();
+        EXPECT_EQ(r.out, QString::fromUtf8(c.out));
+        EXPECT_TRUE(r.calls("makedocu").empty());
+        EXPECT_TRUE(r.pdfs.isEmpty());
+    }
+
+    // Reversed placement from sheet 3 on, with a margin: the first side's
+    // mark is turned, numbered 3 (four bars), its box 1.5 mm taller each way.
+    QFile::remove(tracePath());
+    const Result r = run(job + QStringList{"--regi", "placement=reversed", "--regi", "start=3", "--regi", "margin=1",
+                                           "--regi", "margin-width=1.5", "--regi", "bite=1", "--regi",
+                                           "colour=Cyan"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    const auto calls = r.calls("makeSehyou");
+    ASSERT_GE(calls.size(), 5u);
+    const QJsonArray box = calls[0].value("values").toArray();
+    const QJsonArray firstBar = calls[1].value("values").toArray();
+    EXPECT_EQ(box[5].toString(), "Paper");
+    EXPECT_EQ(box[3].toString().toDouble() - box[2].toString().toDouble(), 19);
+    EXPECT_EQ(box[4].toString().toDouble() - box[1].toString().toDouble(), 3);  // 2 mm and the bite-in
+    EXPECT_EQ(firstBar[5].toString(), "Cyan");
+    EXPECT_EQ(calls[5].value("values").toArray()[5].toString(), "Paper");  // four bars, then the next mark
+
+    // No colour ever chosen: the bars have no swatch, and the run says so.
+    QFile::remove(tracePath());
+    const Result none = run(job);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, QStringLiteral("message: 面付けに失敗しました。\n"));
+    const auto unpainted = none.calls("makeSehyou");
+    ASSERT_GE(unpainted.size(), 2u);
+    EXPECT_EQ(unpainted[1].value("values").toArray()[5].toString(), "");
+    EXPECT_EQ(unpainted[1].value("reply").toString(), "1");
 }
