@@ -1,19 +1,17 @@
 #include "platform/layout_host/HostSources.h"
 
+#include "platform/eps/EpsToPdf.h"
+
 #include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/Pl_Discard.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -501,39 +499,11 @@ const Placeable& SourceCache::image(const QString& key, const QString& file, boo
 
 QString SourceCache::epsToPdf(const QString& file)
 {
-    // Converted once per file version; the result is kept for later runs.
-    const QFileInfo info(file);
-    const QByteArray id = QCryptographicHash::hash(
-        (file + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n') +
-         QString::number(info.lastModified().toMSecsSinceEpoch())).toUtf8(),
-        QCryptographicHash::Sha1).toHex();
-    const QString target = QDir(scratch_).filePath(QString::fromLatin1(id) + QLatin1String(".pdf"));
-    if (QFileInfo::exists(target))
-        return target;
-    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
-    if (gs.isEmpty())
-        throw PlaceError("Ghostscript (gs) is not installed");
-    const QString partial = target + QLatin1String(".part");
-    QProcess proc;
-    proc.setProcessChannelMode(QProcess::MergedChannels);
-    proc.start(gs, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-                    QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
-                    QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + partial,
-                    QStringLiteral("-f"), file});
-    if (!proc.waitForFinished(120000)) {
-        proc.kill();
-        proc.waitForFinished(5000);
-        QFile::remove(partial);
-        throw PlaceError("Ghostscript did not finish the EPS file");
+    try {
+        return eps::toPdf(file, scratch_);
+    } catch (const eps::ConversionError& e) {
+        throw PlaceError(e.what());
     }
-    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 || !QFileInfo(partial).size()) {
-        QFile::remove(partial);
-        throw PlaceError("Ghostscript cannot read the EPS file: " +
-                         std8(QString::fromLocal8Bit(proc.readAll()).trimmed().left(300)));
-    }
-    if (!QFile::rename(partial, target) && !QFileInfo::exists(target))
-        throw PlaceError("the converted EPS file cannot be kept");
-    return target;
 }
 
 }  // namespace quillora::host

@@ -38,8 +38,9 @@ struct Placeable {
 
 class SourceCache {
 public:
-    // `out` is the document being made; `scratch` a folder for converted
-    // files (EPS), which lives as long as the host.
+    // `out` is the document being made; `scratch` the folder converted EPS
+    // files are kept in (shared with the preview, so a file is converted
+    // once).
     SourceCache(QPDF& out, QString scratch);
     ~SourceCache();
 

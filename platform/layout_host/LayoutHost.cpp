@@ -3,6 +3,7 @@
 
 #include "bridge/ScriptValueText.h"
 #include "engine/NumberText.h"
+#include "platform/eps/EpsToPdf.h"
 #include "platform/layout_host/HostSources.h"
 #include "platform/layout_host/HostText.h"
 
@@ -19,7 +20,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -136,7 +136,6 @@ struct LayoutHost::Impl {
     };
 
     std::unique_ptr<Document> doc;
-    QTemporaryDir scratch;
     TextOutliner text;
     QString lastFile;
 
@@ -257,7 +256,7 @@ QString LayoutHost::Impl::makedocu(const ScriptValues& values)
     auto next = std::make_unique<Document>();
     next->pdf = std::make_unique<QPDF>();
     next->pdf->emptyPDF();
-    next->sources = std::make_unique<SourceCache>(*next->pdf, scratch.path());
+    next->sources = std::make_unique<SourceCache>(*next->pdf, eps::cacheFolder());
     next->widthPt = w * kPtPerMm;
     next->heightPt = h * kPtPerMm;
     // Margins are guides only; they arrive as typed, so read them leniently.

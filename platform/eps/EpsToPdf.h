@@ -1,0 +1,29 @@
+#pragma once
+// EPS (and PostScript) files turned into PDF through Ghostscript, so that
+// the layout host can place them and the preview can draw them. Each file
+// version is converted once per run of the program; later requests take the
+// kept result.
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace quillora::eps {
+
+// Why a file could not be converted, in words for the operator's log.
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The folder the converted files are kept in while the program runs; removed
+// when it ends.
+QString cacheFolder();
+
+// The PDF made from `file`, kept in `folder` under a name taken from the
+// file's path, size and time of change, so that a changed file is converted
+// anew. Ghostscript runs in its safe mode: the file may not read or write
+// anything but itself and the result. Throws ConversionError.
+QString toPdf(const QString& file, const QString& folder = cacheFolder());
+
+}  // namespace quillora::eps
