@@ -160,6 +160,11 @@ int PDFCountPage(const QString& path, const Services& services)
 
 QImage PDF2PICT(const QString& path, int page, const Services& services)
 {
+    return renderPage(path, page, services, 1.0).image;
+}
+
+PagePicture renderPage(const QString& path, int page, const Services& services, double pixelRatio)
+{
     EngineObject object(services);
     DiagnosticsCapture capture;
     const auto doc = openDocument(path, object, capture);
@@ -171,17 +176,25 @@ QImage PDF2PICT(const QString& path, int page, const Services& services)
                            0);
         return {};
     }
+    if (!(pixelRatio >= 1.0 && pixelRatio <= 8.0))
+        pixelRatio = 1.0;
     std::unique_ptr<Poppler::Page> p(doc->page(page - 1));
-    QImage image;
+    PagePicture picture;
     if (p) {
         doc->setRenderHint(Poppler::Document::Antialiasing);
         doc->setRenderHint(Poppler::Document::TextAntialiasing);
-        image = p->renderToImage(72.0, 72.0);
+        picture.image = p->renderToImage(72.0 * pixelRatio, 72.0 * pixelRatio);
+        // The library rounds the page's size in points as it rounds a
+        // render at 72 dpi.
+        picture.points = pixelRatio == 1.0 ? picture.image.size() : p->pageSize();
+        picture.image.setDevicePixelRatio(pixelRatio);
     }
     capture.flush(object, path);
-    if (image.isNull())
+    if (picture.image.isNull()) {
         object.Event_Error(RenderFailed, QStringLiteral("Page %1 of %2 could not be drawn").arg(page).arg(path), 0);
-    return image;
+        return {};
+    }
+    return picture;
 }
 
 }  // namespace PDFModule

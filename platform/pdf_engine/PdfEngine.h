@@ -91,4 +91,14 @@ int PDFCountPage(const QString& path, const Services& services);
 // why).
 QImage PDF2PICT(const QString& path, int page, const Services& services);
 
+// A page drawn for a screen whose pixels are smaller than points: the image
+// has `pixelRatio` pixels per point (and says so in its device pixel ratio),
+// while `points` is the size PDF2PICT's picture would have, one pixel per
+// point, which is what the page's size is read from. Reports as PDF2PICT.
+struct PagePicture {
+    QImage image;
+    QSize points;
+};
+PagePicture renderPage(const QString& path, int page, const Services& services, double pixelRatio);
+
 }  // namespace PDFModule

@@ -138,6 +138,20 @@ private slots:
         QCOMPARE(QColor(third.pixel(100, 100)).lightness(), 0);
     }
 
+    // For a screen with small pixels the page gets more pixels, and still
+    // reads as its size in points.
+    void rendersAPageForAHighDensityScreen()
+    {
+        Recorder r;
+        const PagePicture page = renderPage(path("three.pdf"), 1, r.services(), 2.0);
+        QVERIFY(r.dialog.asked.empty());
+        QCOMPARE(page.points, QSize(595, 842));
+        QCOMPARE(page.image.devicePixelRatio(), 2.0);
+        QVERIFY(qAbs(page.image.width() - 1191) <= 1);
+        QCOMPARE(QColor(page.image.pixel(120, 200)).lightness(), 0);
+        QVERIFY(renderPage(path("three.pdf"), 4, r.services(), 2.0).image.isNull());
+    }
+
     void aPageOutsideTheFileIsAnError_data()
     {
         QTest::addColumn<int>("page");
