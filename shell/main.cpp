@@ -50,7 +50,6 @@ int main(int argc, char** argv)
 
     // Where the other parts of the main window plug in:
     //   window.setAboutHandler(...)     the About window
-    //   window.setPreviewHandler(...)   the page preview
     //   OpenHooks below: serial number, update check and window, font list
     quillora::Window1::OpenHooks hooks;
 

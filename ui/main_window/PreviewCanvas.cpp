@@ -12,22 +12,29 @@ PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void PreviewCanvas::setBackdrop(const QImage& picture)
+void PreviewCanvas::setBackdrop(const QImage& picture, QSize size)
 {
     backdrop_ = picture;
+    size_ = size.isEmpty() ? picture.size() : size;
     update();
+}
+
+QRect PreviewCanvas::shownBox() const
+{
+    return backdrop_.isNull() ? QRect() : previewBox(size_);
 }
 
 void PreviewCanvas::paintEvent(QPaintEvent*)
 {
-    if (backdrop_.isNull())
+    const QRect shown = shownBox();
+    if (shown.isEmpty())
         return;
     // The canvas covers the preview frame; the picture's box is computed in
     // the same window coordinates.
-    const QRect box = previewBox(backdrop_.size()).translated(-previewFrame().topLeft());
+    const QRect box = shown.translated(-previewFrame().topLeft());
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(box, backdrop_);
+    painter.drawImage(QRectF(box), backdrop_, QRectF(backdrop_.rect()));
 }
 
 }  // namespace quillora

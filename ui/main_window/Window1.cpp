@@ -89,6 +89,9 @@ Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), serv
     }
     pdf_.dialog = services_.pdfDialog;
     pdf_.log = services_.pdfLog;
+    // Pages are drawn with as many pixels as the screen shows in a point,
+    // so they stay sharp on a high-density screen.
+    previewSources_ = platformPreviewSources(pdf_, [this] { return devicePixelRatioF(); });
 
     TabPanel1 = new QTabWidget(content_);
     TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
@@ -247,21 +250,8 @@ void Window1::buildPageTab()
     connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ListBox1_Change(); });
     connect(PreviewCheck, &QCheckBox::toggled, this, [this] { ListBox1_Change(); });
 
-    // Previous and next page: the row above or below becomes the one
-    // selected row; the preview follows the selection.
-    connect(PushButton13, &QPushButton::clicked, this, [this] {
-        const int s = marks_->firstSelected();
-        if (s > 0)
-            ListBox1->selectionModel()->select(model_->index(s - 1, 0),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    });
-    connect(PushButton14, &QPushButton::clicked, this, [this] {
-        const int s = marks_->firstSelected();
-        const int n = session_.pages.rowCount();
-        if (s < n - 1 && n > 0)
-            ListBox1->selectionModel()->select(model_->index(s + 1, 0),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    });
+    connect(PushButton13, &QPushButton::clicked, this, [this] { PushButton13_Action(); });
+    connect(PushButton14, &QPushButton::clicked, this, [this] { PushButton14_Action(); });
 }
 
 void Window1::installSettingsTab(const SettingsTabBuilder& build)
@@ -332,13 +322,51 @@ void Window1::TabPanel1_Change()
 
 void Window1::ListBox1_Change()
 {
-    if (preview_) {
-        preview_();
-        return;
+    const int s = marks_->firstSelected();
+    const PageEntry* row = s >= 0 ? &session_.pages.row(s) : nullptr;
+    showPreview(refreshPreview(row, PreviewCheck->isChecked(), previewSources_));
+}
+
+void Window1::showPreview(const PreviewShown& shown)
+{
+    using B = PreviewShown::Backdrop;
+    switch (shown.backdrop) {
+    case B::Keep:
+        break;
+    case B::quillora:
+        Canvas2->setBackdrop(appPictures().quillora());
+        break;
+    case B::INDDDOC:
+        Canvas2->setBackdrop(appPictures().INDDDOC());
+        break;
+    case B::NoImage:
+        Canvas2->setBackdrop(appPictures().NoImage());
+        break;
+    case B::Picture:
+        Canvas2->setBackdrop(shown.picture.image, shown.picture.size);
+        break;
     }
-    Canvas2->setBackdrop(appPictures().quillora());
-    StaticText1->clear();
-    StaticText29->clear();
+    StaticText1->setText(shown.fileName);
+    StaticText29->setText(shown.sizeText);
+}
+
+// The row above or below becomes the one selected row; the preview follows
+// the selection.
+void Window1::PushButton13_Action()
+{
+    selectOnly(previousRow(marks_->firstSelected(), session_.pages.rowCount()));
+}
+
+void Window1::PushButton14_Action()
+{
+    selectOnly(nextRow(marks_->firstSelected(), session_.pages.rowCount()));
+}
+
+void Window1::selectOnly(int row)
+{
+    if (row >= 0)
+        ListBox1->selectionModel()->select(model_->index(row, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void Window1::prepareOpenDialog(QFileDialog& dialog)

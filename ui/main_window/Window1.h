@@ -12,6 +12,7 @@
 
 #include "engine/Session.h"
 #include "platform/pdf_engine/PdfEngine.h"
+#include "ui/main_window/PagePreview.h"
 #include "ui/main_window/PageTab.h"
 
 #include <QMainWindow>
@@ -90,9 +91,9 @@ public:
     void AddMenuHandlers(QMenuBar* menuBar);
     // Shows the About window, once that window exists.
     void setAboutHandler(std::function<void()> showAbout) { showAbout_ = std::move(showAbout); }
-    // The preview follows the selection of the page list; until the preview
-    // is installed, the preview box keeps the logo.
-    void setPreviewHandler(std::function<void()> preview) { preview_ = std::move(preview); }
+    // Where the preview takes its pictures from (default: the files
+    // themselves, drawn at the screen's pixel density).
+    void setPreviewSources(PreviewSources sources) { previewSources_ = std::move(sources); }
 
     // Writes the page-count label and renumbers (also for the imposition
     // start, after it has appended blank pages).
@@ -139,7 +140,14 @@ protected:
 
 private:
     void buildPageTab();
+    // The preview's refresh, on every change of the list's selection and of
+    // the check box "プレビュー".
     void ListBox1_Change();
+    void showPreview(const PreviewShown& shown);
+    // "<<　前ページ" and "次ページ　>>"
+    void PushButton13_Action();
+    void PushButton14_Action();
+    void selectOnly(int row);
     QString defaultChooseFile();
     void defaultMessage(const QString& text);
 
@@ -155,7 +163,7 @@ private:
     TabPage* settingsTab_ = nullptr;
     QAction* info_ = nullptr;
     std::function<void()> showAbout_;
-    std::function<void()> preview_;
+    PreviewSources previewSources_;
 };
 
 }  // namespace quillora

@@ -285,7 +285,9 @@ TEST(PreviewBox, FitsAndCentresInThePreviewFrame)
     EXPECT_EQ(previewBox(QSize(1, 1)), QRect(326, 113, 280, 280));
     EXPECT_EQ(previewBox(QSize(1000, 100)), QRect(326, 239, 280, 28));
     EXPECT_EQ(previewBox(QSize(100, 1000)), QRect(446, 55, 39, 395));
-    EXPECT_TRUE(previewBox(QSize(0, 0)).isEmpty());
+    // A picture without width or height has no box (and divides by nothing).
+    for (const QSize empty : {QSize(0, 0), QSize(0, 842), QSize(595, 0), QSize(-1, 10)})
+        EXPECT_TRUE(previewBox(empty).isEmpty()) << empty.width() << " × " << empty.height();
 }
 
 TEST(Pictures, AreOpenedOnceAndShared)

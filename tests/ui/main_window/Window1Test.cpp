@@ -6,6 +6,8 @@
 #include "tests/platform/pdf_engine/PdfFixtures.h"
 #include "ui/main_window/PageListModel.h"
 #include "ui/main_window/PageListView.h"
+#include "ui/main_window/Pictures.h"
+#include "ui/main_window/PreviewBox.h"
 #include "ui/main_window/PreviewCanvas.h"
 #include "ui/main_window/TabPage.h"
 #include "ui/main_window/Window1.h"
@@ -130,6 +132,12 @@ private slots:
         QVERIFY(testing::writeCorruptPdf(path("broken.pdf")));
         QVERIFY(testing::writeEncryptedPdf(path("three.pdf"), path("locked.pdf")));
         QVERIFY(QFile::copy(path("three.pdf"), path("Art.AI")));
+        QImage photo(300, 200, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        QVERIFY(photo.save(path("photo.jpg")));
+        // 144 × 72 pt of blue.
+        QVERIFY(testing::writeBytes(path("logo.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 100 100 244 172\n"
+                                                      "0 0 1 setrgbcolor 100 100 144 72 rectfill showpage\n%%EOF\n"));
     }
     void init()
     {
@@ -497,8 +505,100 @@ private slots:
         QCOMPARE(QCoreApplication::exec(), 0);
     }
 
+    // The preview follows the selection through a PDF page, an image, an EPS
+    // file and a blank page: the picture fitted into the box, its name and
+    // size under it.
+    void previewFollowsTheSelection()
+    {
+        auto w = makeWindow();
+        dropFiles(*w, {path("three.pdf"), path("photo.jpg"), path("logo.eps")});
+        select(*w, {2});
+        w->PushButton2->click();  // a blank page after the third page: rows p1 p2 p3 blank photo logo
+        const auto shows = [&](QSize picture, const QString& name, const QString& size) {
+            QCOMPARE(w->StaticText1->text(), name);
+            QCOMPARE(w->StaticText29->text(), size);
+            QCOMPARE(w->Canvas2->shownBox(), previewBox(picture));
+        };
+
+        select(*w, {1});
+        shows(QSize(595, 842), "three.pdf", "Width 209.9mm Height 297.04mm");
+        QCOMPARE(w->Canvas2->shownBox(), QRect(326, 55, 279, 395));
+        // Page 2 of the file: its box sits 20 pt further right than page 1's.
+        QCOMPARE(QColor(w->Canvas2->backdrop().pixel(80, 100)).lightness(), 0);
+        QVERIFY(QColor(w->Canvas2->backdrop().pixel(60, 100)).lightness() > 200);
+
+        w->PushButton14->click();  // p3
+        w->PushButton14->click();  // blank
+        QCOMPARE(w->Canvas2->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
+        QCOMPARE(w->StaticText1->text(), QStringLiteral("白ページ"));
+        QCOMPARE(w->StaticText29->text(), QString());
+
+        w->PushButton14->click();
+        shows(QSize(300, 200), "photo.jpg", "Width 105.83mm Height 70.56mm");
+        w->PushButton14->click();
+        shows(QSize(144, 72), "logo.eps", "Width 50.8mm Height 25.4mm");
+        const QImage eps = w->Canvas2->backdrop();
+        QCOMPARE(QColor(eps.pixel(eps.width() / 2, eps.height() / 2)), QColor(Qt::blue));
+        w->PushButton14->click();  // the last row: nothing changes
+        QCOMPARE(w->StaticText1->text(), QStringLiteral("logo.eps"));
+        QVERIFY(pdfDialog.asked.isEmpty());
+
+        // The check box: off shows the logo and empties the labels, on shows
+        // the selected row at once.
+        w->PreviewCheck->click();
+        QCOMPARE(w->Canvas2->backdrop().cacheKey(), appPictures().quillora().cacheKey());
+        QCOMPARE(w->StaticText1->text(), QString());
+        QCOMPARE(w->StaticText29->text(), QString());
+        w->PushButton13->click();  // a selection change while off
+        QCOMPARE(w->StaticText1->text(), QString());
+        w->PreviewCheck->click();
+        QCOMPARE(w->StaticText1->text(), QStringLiteral("photo.jpg"));
+
+        w->ListBox1->clearSelection();
+        QCOMPARE(w->Canvas2->backdrop().cacheKey(), appPictures().quillora().cacheKey());
+        QCOMPARE(w->StaticText1->text(), QString());
+    }
+
+    // A file changed or gone since it was listed: no page, "プレビューなし"
+    // under its name, and the PDF engine's dialog says why.
+    void previewOfAFileThatChanged()
+    {
+        auto w = makeWindow();
+        QVERIFY(QFile::copy(path("three.pdf"), path("moved.pdf")));
+        QVERIFY(QFile::copy(path("three.pdf"), path("spoilt.pdf")));
+        QVERIFY(QFile::copy(path("photo.jpg"), path("gone.jpg")));
+        dropFiles(*w, {path("moved.pdf"), path("spoilt.pdf"), path("one.pdf"), path("gone.jpg")});
+        QFile::remove(path("moved.pdf"));
+        QFile::remove(path("gone.jpg"));
+        QVERIFY(testing::writeCorruptPdf(path("spoilt.pdf")));
+        w->session().pages.setCell(6, 3, QStringLiteral("4"));  // one.pdf has one page only
+
+        struct Case {
+            int row;
+            QString name;
+            QList<int> codes;
+        };
+        const Case cases[] = {
+            {0, "moved.pdf", {PDFModule::CannotOpen}},
+            {3, "spoilt.pdf", {PDFModule::CannotOpen}},
+            {6, "one.pdf", {PDFModule::NoSuchPage}},
+            {7, "gone.jpg", {}},
+        };
+        for (const Case& c : cases) {
+            pdfDialog.asked.clear();
+            select(*w, {c.row});
+            QCOMPARE(w->Canvas2->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
+            QCOMPARE(w->StaticText1->text(), c.name);
+            QCOMPARE(w->StaticText29->text(), QStringLiteral("プレビューなし"));
+            QCOMPARE(pdfDialog.asked.size(), c.codes.size());
+            for (int i = 0; i < c.codes.size(); ++i)
+                QVERIFY2(pdfDialog.asked[i].explanation.startsWith(QString::number(c.codes[i]) + ": "),
+                         qPrintable(pdfDialog.asked[i].explanation));
+        }
+    }
+
     // With QUILLORA_SCREENSHOT set to a file name, saves the window with a
-    // few pages registered.
+    // few pages registered and the first page previewed.
     void screenshot()
     {
         const QString out = qEnvironmentVariable("QUILLORA_SCREENSHOT");
@@ -511,7 +611,7 @@ private slots:
                 dropFiles(*w, {path("three.pdf")});
         select(*w, {1});
         w->PushButton2->click();
-        select(*w, {4});
+        select(*w, {0});
         QCoreApplication::processEvents();
         QVERIFY(w->grab().save(out));
     }

@@ -1,0 +1,178 @@
+#include "ui/main_window/PagePreview.h"
+
+#include "engine/NumberText.h"
+#include "platform/eps/EpsToPdf.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <exception>
+
+namespace tani {
+
+QString pixl(const QString& points)
+{
+    const double mm = quillora::readNumber(points) / 72.0 * 25.4;
+    QString text = QString::number(mm, 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+}  // namespace tani
+
+namespace quillora {
+
+PreviewKind previewKind(const QString& fileName)
+{
+    const QString ext = fileName.mid(fileName.lastIndexOf(QLatin1Char('.')) + 1);
+    const auto is = [&ext](const char* e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };
+    if (is("pdf") || is("ai"))
+        return PreviewKind::PdfPage;
+    if (is("indd"))
+        return PreviewKind::InDesign;
+    if (is("eps"))
+        return PreviewKind::Eps;
+    for (const char* e : {"jpg", "jpeg", "tif", "tiff", "png", "gif", "bmp"})
+        if (is(e))
+            return PreviewKind::Image;
+    return PreviewKind::Unsupported;
+}
+
+const QString& noPreviewText()
+{
+    static const QString text = QStringLiteral("プレビューなし");
+    return text;
+}
+
+QString sizeText(QSize points)
+{
+    return QStringLiteral("Width ") + tani::pixl(QString::number(points.width())) + QStringLiteral("mm Height ") +
+           tani::pixl(QString::number(points.height())) + QStringLiteral("mm");
+}
+
+PreviewShown refreshPreview(const PageEntry* firstSelected, bool previewOn, const PreviewSources& sources)
+{
+    if (firstSelected && previewOn)
+        return preview(*firstSelected, sources);
+    return {};
+}
+
+namespace {
+
+PreviewShown shown(PreviewShown::Backdrop backdrop, const QString& name, const QString& size = {})
+{
+    PreviewShown s;
+    s.backdrop = backdrop;
+    s.fileName = name;
+    s.sizeText = size;
+    return s;
+}
+
+PreviewShown picture(const PreviewPicture& p, const QString& name)
+{
+    PreviewShown s = shown(PreviewShown::Backdrop::Picture, name, sizeText(p.size));
+    s.picture = p;
+    return s;
+}
+
+}  // namespace
+
+PreviewShown preview(const PageEntry& row, const PreviewSources& sources)
+{
+    using B = PreviewShown::Backdrop;
+    const QString path = row.path();
+    // A blank page has no file: nothing to look up on disk.
+    if (path.isEmpty())
+        return shown(B::NoImage, blankPageName());
+
+    const QString name = QFileInfo(path).fileName();
+    const PreviewKind kind = previewKind(name);
+    if (kind == PreviewKind::Unsupported)
+        return shown(B::NoImage, name);
+
+    // The PDF engine tells the operator itself why a file it cannot open
+    // yields no page; for the other kinds the size label says it.
+    if (kind != PreviewKind::PdfPage && !(sources.exists && sources.exists(path)))
+        return shown(B::NoImage, name, noPreviewText());
+
+    switch (kind) {
+    case PreviewKind::InDesign:
+        return shown(B::INDDDOC, name);
+    case PreviewKind::Image:
+        try {
+            const PreviewPicture p = sources.readImage ? sources.readImage(path) : PreviewPicture();
+            if (p.isNull())
+                return shown(B::NoImage, name);
+            return picture(p, name);
+        } catch (const std::exception&) {
+            return shown(B::Keep, name, noPreviewText());
+        }
+    case PreviewKind::PdfPage:
+    case PreviewKind::Eps:
+        try {
+            const PreviewPicture p =
+                kind == PreviewKind::Eps
+                    ? (sources.renderEps ? sources.renderEps(path) : PreviewPicture())
+                    : (sources.renderPdf ? sources.renderPdf(path, toInt(readNumber(row.page()))) : PreviewPicture());
+            if (p.isNull())
+                return shown(B::NoImage, name, noPreviewText());
+            return picture(p, name);
+        } catch (const std::exception&) {
+            return shown(B::NoImage, name, noPreviewText());
+        }
+    case PreviewKind::Unsupported:
+        break;
+    }
+    return shown(B::NoImage, name);
+}
+
+int previousRow(int s, int n)
+{
+    return s > 0 && s < n ? s - 1 : -1;
+}
+
+int nextRow(int s, int n)
+{
+    return s < n - 1 ? s + 1 : -1;
+}
+
+PreviewSources platformPreviewSources(const PDFModule::Services& pdf, std::function<double()> pixelRatio)
+{
+    PreviewSources sources;
+    sources.exists = [](const QString& path) { return QFileInfo(path).isFile(); };
+    sources.readImage = [](const QString& path) {
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        PreviewPicture p;
+        p.image = reader.read();
+        p.size = p.image.size();
+        return p;
+    };
+    const auto page = [pdf, pixelRatio](const QString& file, int number) {
+        const auto r = PDFModule::renderPage(file, number, pdf, pixelRatio ? pixelRatio() : 1.0);
+        return PreviewPicture{r.image, r.points};
+    };
+    sources.renderPdf = page;
+    sources.renderEps = [pdf, page](const QString& path) {
+        QString converted;
+        try {
+            converted = eps::toPdf(path);
+        } catch (const eps::ConversionError& e) {
+            PDFModule::EngineObject object(pdf);
+            object.Event_Error(PDFModule::CannotOpen,
+                               QStringLiteral("Cannot convert the EPS file ") + path + QStringLiteral(": ") +
+                                   QString::fromStdString(e.what()),
+                               0);
+            return PreviewPicture();
+        }
+        return page(converted, 1);
+    };
+    return sources;
+}
+
+}  // namespace quillora

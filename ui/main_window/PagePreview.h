@@ -1,0 +1,89 @@
+#pragma once
+// The page preview of the page tab, without widgets: which picture the
+// preview box shows for the first selected row, and the texts of its two
+// labels (file name, page size). The window hands over the row and the
+// check box, and paints what comes back; tests drive it with stand-in
+// sources.
+
+#include "engine/PageList.h"
+#include "platform/pdf_engine/PdfEngine.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+namespace tani {
+
+// Points to millimetres, written with at most two decimals and no trailing
+// zeros: "595" gives "209.9", "842" gives "297.04".
+QString pixl(const QString& points);
+
+}  // namespace tani
+
+namespace quillora {
+
+// What a row's file is drawn as, told by the text after the last "." of its
+// name (the whole name when it has none), in any letter case.
+enum class PreviewKind { PdfPage, InDesign, Image, Eps, Unsupported };
+PreviewKind previewKind(const QString& fileName);
+
+// A picture to show. `size` is what the size label and the fit read: its
+// pixels at one pixel per point. `image` may hold more pixels than that, for
+// a screen with small pixels.
+struct PreviewPicture {
+    QImage image;
+    QSize size;
+    bool isNull() const { return image.isNull() || size.width() <= 0 || size.height() <= 0; }
+};
+
+// Where pictures come from. readImage may throw; the others report their
+// own problems and return a null picture.
+struct PreviewSources {
+    std::function<bool(const QString& path)> exists;
+    std::function<PreviewPicture(const QString& path)> readImage;
+    std::function<PreviewPicture(const QString& path, int page)> renderPdf;
+    std::function<PreviewPicture(const QString& path)> renderEps;
+};
+
+// What the preview box and its labels show after a refresh.
+struct PreviewShown {
+    enum class Backdrop {
+        Keep,      // the picture shown before stays
+        quillora,  // the logo
+        INDDDOC,
+        NoImage,
+        Picture,   // `picture`
+    };
+    Backdrop backdrop = Backdrop::quillora;
+    PreviewPicture picture;
+    QString fileName;
+    QString sizeText;
+};
+
+// The size label's text when no picture could be made of a file.
+const QString& noPreviewText();
+
+// "Width 209.9mm Height 297.04mm" for a picture of 595 × 842.
+QString sizeText(QSize points);
+
+// The refresh on every change of the selection or the check box: the first
+// selected row (null when none) while the preview is on, else the logo with
+// empty labels.
+PreviewShown refreshPreview(const PageEntry* firstSelected, bool previewOn, const PreviewSources& sources);
+
+// The first selected row shown. Never throws.
+PreviewShown preview(const PageEntry& row, const PreviewSources& sources);
+
+// The row "<<　前ページ" and "次ページ　>>" select, given the first selected
+// row `s` (-1 for none) of `n` rows; -1 when the button does nothing.
+int previousRow(int s, int n);
+int nextRow(int s, int n);
+
+// The sources of the running program: the platform's image reader, the PDF
+// engine (whose dialog reports what goes wrong), EPS through Ghostscript.
+// Pictures of pages are drawn with `pixelRatio()` pixels per point.
+PreviewSources platformPreviewSources(const PDFModule::Services& pdf, std::function<double()> pixelRatio);
+
+}  // namespace quillora
