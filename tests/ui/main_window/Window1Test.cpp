@@ -543,16 +543,19 @@ private slots:
         QCOMPARE(w->StaticText1->text(), QStringLiteral("logo.eps"));
         QVERIFY(pdfDialog.asked.isEmpty());
 
+        select(*w, {5, 4});  // several rows: the first of them
+        QCOMPARE(w->StaticText1->text(), QStringLiteral("photo.jpg"));
+
         // The check box: off shows the logo and empties the labels, on shows
         // the selected row at once.
         w->PreviewCheck->click();
         QCOMPARE(w->Canvas2->backdrop().cacheKey(), appPictures().quillora().cacheKey());
         QCOMPARE(w->StaticText1->text(), QString());
         QCOMPARE(w->StaticText29->text(), QString());
-        w->PushButton13->click();  // a selection change while off
+        w->PushButton13->click();  // a selection change while off: the blank page
         QCOMPARE(w->StaticText1->text(), QString());
         w->PreviewCheck->click();
-        QCOMPARE(w->StaticText1->text(), QStringLiteral("photo.jpg"));
+        QCOMPARE(w->StaticText1->text(), QStringLiteral("白ページ"));
 
         w->ListBox1->clearSelection();
         QCOMPARE(w->Canvas2->backdrop().cacheKey(), appPictures().quillora().cacheKey());
@@ -595,6 +598,22 @@ private slots:
                 QVERIFY2(pdfDialog.asked[i].explanation.startsWith(QString::number(c.codes[i]) + ": "),
                          qPrintable(pdfDialog.asked[i].explanation));
         }
+
+        // An EPS file that cannot be converted (here: no Ghostscript) is
+        // reported like a PDF that cannot be opened.
+        QVERIFY(testing::writeBytes(path("fresh.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"));
+        dropFiles(*w, {path("fresh.eps")});
+        const QByteArray searchPath = qgetenv("PATH");
+        qputenv("PATH", dir.path().toLocal8Bit());
+        pdfDialog.asked.clear();
+        select(*w, {8});
+        qputenv("PATH", searchPath);
+        QCOMPARE(w->Canvas2->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
+        QCOMPARE(w->StaticText1->text(), QStringLiteral("fresh.eps"));
+        QCOMPARE(w->StaticText29->text(), QStringLiteral("プレビューなし"));
+        QCOMPARE(pdfDialog.asked.size(), 1);
+        QVERIFY2(pdfDialog.asked[0].explanation.contains(QStringLiteral("Ghostscript")),
+                 qPrintable(pdfDialog.asked[0].explanation));
     }
 
     // With QUILLORA_SCREENSHOT set to a file name, saves the window with a
