@@ -91,9 +91,6 @@ public:
     void AddMenuHandlers(QMenuBar* menuBar);
     // Shows the About window, once that window exists.
     void setAboutHandler(std::function<void()> showAbout) { showAbout_ = std::move(showAbout); }
-    // Where the preview takes its pictures from (default: the files
-    // themselves, drawn at the screen's pixel density).
-    void setPreviewSources(PreviewSources sources) { previewSources_ = std::move(sources); }
 
     // Writes the page-count label and renumbers (also for the imposition
     // start, after it has appended blank pages).
