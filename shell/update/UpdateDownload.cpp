@@ -47,8 +47,7 @@ QString UpdateDownload::fileNameFrom(const QString& newversionFile)
 QUrl UpdateDownload::address(const QUrl& server, const QString& newversionFile)
 {
     QUrl url = server;
-    url.setPath(QStringLiteral("/download/") +
-                QString::fromLatin1(QUrl::toPercentEncoding(trimLineEnds(newversionFile), "/")));
+    url.setPath(QStringLiteral("/download/") + trimLineEnds(newversionFile), QUrl::DecodedMode);
     return url;
 }
 
@@ -110,12 +109,14 @@ bool UpdateDownload::start(const QUrl& server, const QString& newversionFile)
     QNetworkRequest request(address(server, newversionFile));
     request.setSslConfiguration(ssl_);
     request.setTransferTimeout(timeoutMs_);
+    // The file's own bytes: no compression that would make the received
+    // count differ from the announced length.
+    request.setRawHeader("Accept-Encoding", "identity");
+    received_ = 0;
+    failing_ = false;
     reply_ = client_->get(request);
     connect(reply_, &QNetworkReply::readyRead, this, &UpdateDownload::onReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &UpdateDownload::onFinished);
-    connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        emit progressed(received, total > 0 ? total : -1);
-    });
     return true;
 }
 
@@ -132,17 +133,31 @@ void UpdateDownload::onReadyRead()
     // An error page is never written: the body of a status outside 2xx ends
     // the download at once.
     if (!statusOk()) {
-        fail(failureMessage());
+        // Ended from the event loop: the client does not take an abort from
+        // inside its own signal well.
+        if (!failing_) {
+            failing_ = true;
+            QMetaObject::invokeMethod(this, [this] { if (reply_) fail(failureMessage()); }, Qt::QueuedConnection);
+        }
         return;
     }
     const QByteArray data = reply_->readAll();
-    if (part_->write(data) != data.size())
+    if (part_->write(data) != data.size()) {
         fail(failureMessage() + QLatin1Char('\n') + part_->errorString());
+        return;
+    }
+    // Reported here rather than from the client's own progress signal, which
+    // holds back reports that come within a tenth of a second of each other.
+    received_ += data.size();
+    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+    emit progressed(received_, length.isValid() && length.toLongLong() > 0 ? length.toLongLong() : -1);
 }
 
 void UpdateDownload::onFinished()
 {
     if (!reply_)
+        return;
+    if (failing_)
         return;
     if (reply_->error() != QNetworkReply::NoError || !statusOk()) {
         fail(failureMessage());

@@ -76,6 +76,8 @@ private:
     QNetworkReply* reply_ = nullptr;
     std::unique_ptr<QFile> part_;
     QString name_;
+    qint64 received_ = 0;
+    bool failing_ = false;
 };
 
 }  // namespace quillora

@@ -110,6 +110,7 @@ private slots:
         QTest::newRow("refused port") << QStringLiteral("refused");
         QTest::newRow("untrusted certificate") << QStringLiteral("untrusted");
         QTest::newRow("dropped mid-reply") << QStringLiteral("dropped");
+        QTest::newRow("oversized reply") << QStringLiteral("oversized");
     }
 
     void failuresShowTheMessage()
@@ -121,6 +122,8 @@ private slots:
             if (kind == QLatin1String("dropped")) {
                 socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\ntrue:new");
                 socket->disconnectFromHost();
+            } else if (kind == QLatin1String("oversized")) {
+                socket->write(LocalHttpsServer::response(200, "true:" + QByteArray(200 * 1024, 'a')));
             }
         });
         QUrl url = server.url();
