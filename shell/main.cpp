@@ -3,6 +3,7 @@
 #include "engine/run/Start.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "shell/App.h"
+#include "shell/UpdateStartup.h"
 #include "shell/dialogs/QtRunUi.h"
 #include "ui/main_window/SettingsTab.h"
 #include "ui/main_window/Pictures.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 
@@ -52,6 +54,17 @@ int main(int argc, char** argv)
     //   window.setAboutHandler(...)     the About window
     //   OpenHooks below: serial number, update check and window, font list
     quillora::Window1::OpenHooks hooks;
+
+    // The question to the maker's server, when the build names one. Its
+    // failure message comes before the main window is shown.
+    quillora::UpdateStartup update;
+    update.message = [](const QString& text) {
+        QMessageBox box;
+        box.setText(text);
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+    };
+    quillora::installUpdateHooks(hooks, window, update);
 
     // The open event runs once the event loop has started.
     QTimer::singleShot(0, &window, [&] { application.Event_Open(window, hooks); });

@@ -86,11 +86,6 @@ QByteArray updateQueryBody(const QString& appId, const QString& ver, const QStri
            "&regi=" + QUrl::toPercentEncoding(regi);
 }
 
-QString versionText(int major, int minor, int revision)
-{
-    return QString::number(major) + QString::number(minor) + QString::number(revision);
-}
-
 UpdateReply parseUpdateReply(const QString& text)
 {
     UpdateReply r;

@@ -42,9 +42,6 @@ QString serialFromMachineId(const QByteArray& machineId);
 // (digits and hex) go out byte for byte as they are.
 QByteArray updateQueryBody(const QString& appId, const QString& ver, const QString& regi);
 
-// The version digits joined without separators: 2.5.3 → "253".
-QString versionText(int major, int minor, int revision);
-
 // The reply "true:<name>[:…]": field 1 says whether a newer version exists
 // (compared without regard to case, nothing trimmed); field 2 names its file
 // and is kept exactly, a trailing line end included.

@@ -267,10 +267,10 @@ void Window1::Event_Open(const Startup& startup)
 
     // The update check and its window.
     const QString appId = QStringLiteral("1");
-    const QString serial = startup.hooks.getSerial ? startup.hooks.getSerial() : QString();
+    serialNumber = startup.hooks.getSerial ? startup.hooks.getSerial() : QString();
     const QString version =
         QString::number(startup.major) + QString::number(startup.minor) + QString::number(startup.revision);
-    if (startup.hooks.updateCheck && startup.hooks.updateCheck(appId, version, serial) && startup.hooks.showUpdateWindow)
+    if (startup.hooks.updateCheck && startup.hooks.updateCheck(appId, version, serialNumber) && startup.hooks.showUpdateWindow)
         startup.hooks.showUpdateWindow();
 
     // Start values of the marks' settings.

@@ -76,6 +76,11 @@ public:
     static QString designTitle() { return QStringLiteral("PDFQuillora OS X 2"); }
 
     Session& session() { return session_; }
+
+    // The machine's serial number, kept by the open handler for the update
+    // request, and the new version's file name from the update reply.
+    QString serialNumber;
+    QString newversionFile;
     PageTab& pageTab() { return *pageTab_; }
 
     // The settings tab "面付設定": the settings panel builds its controls on

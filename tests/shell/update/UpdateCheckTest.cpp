@@ -32,7 +32,7 @@ private slots:
         server.reply(200, "false");
         const QString serial = serialFromMachineId("machine");
         QString file;
-        QVERIFY(!check(server.url()).run(QStringLiteral("1"), versionText(2, 5, 3), serial, file));
+        QVERIFY(!check(server.url()).run(QStringLiteral("1"), QStringLiteral("253"), serial, file));
         QCOMPARE(server.requests.size(), 1);
         const HttpRequest& r = server.requests[0];
         QCOMPARE(r.method, QByteArray("POST"));
@@ -50,8 +50,6 @@ private slots:
                  QByteArray("app_id=1&ver=2%265&regi=a%3Db%20c"));
         QCOMPARE(updateQueryBody(QStringLiteral("1"), QStringLiteral("253"), QString()),
                  QByteArray("app_id=1&ver=253&regi="));
-        QCOMPARE(versionText(2, 10, 1), QStringLiteral("2101"));
-        QCOMPARE(versionText(21, 0, 1), QStringLiteral("2101"));
     }
 
     void serialIsKeyedHashOfMachineId()
