@@ -1,5 +1,6 @@
 #include "engine/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,8 +13,9 @@ namespace {
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // Finds the longest leading decimal number after white space and copies it
-// as ASCII (without a leading '+', which from_chars does not take).
-bool leadingNumber(QStringView text, std::string& out)
+// as ASCII (without a leading '+', which from_chars does not take). `end`
+// receives where the number stopped.
+bool leadingNumber(QStringView text, std::string& out, qsizetype* end = nullptr)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -62,11 +64,38 @@ bool leadingNumber(QStringView text, std::string& out)
             ++j;
             ++expDigits;
         }
-        if (expDigits > 0)
+        if (expDigits > 0) {
             s += exp;
+            i = j;
+        }
     }
     out = std::move(s);
+    if (end)
+        *end = i;
     return true;
+}
+
+// The power of ten of a number's leading digit as written (the ASCII form
+// leadingNumber gives), so an out-of-range number can be told too large or
+// too small. Only called for numbers with a non-zero digit.
+long long leadingPower(const std::string& s)
+{
+    const std::size_t e = s.find_first_of("eE");
+    const std::string mantissa = s.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        // Saturating: the sign is all that matters beyond a few thousand.
+        const bool negative = s[e + 1] == '-';
+        for (std::size_t i = e + 1; i < s.size(); ++i)
+            if (s[i] >= '0' && s[i] <= '9')
+                exponent = std::min<long long>(exponent * 10 + (s[i] - '0'), 1000000000);
+        if (negative)
+            exponent = -exponent;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    const long long position = first < point ? (long long)(point - first - 1) : -(long long)(first - point);
+    return exponent + position;
 }
 
 template <typename T>
@@ -101,6 +130,27 @@ double readNumber(QStringView text)
     if (res.ec != std::errc() || !std::isfinite(value))
         return 0.0;  // out of range: "1e999" is no number
     return value;
+}
+
+std::optional<WholeNumber> readWholeNumber(QStringView text)
+{
+    std::string s;
+    qsizetype end = 0;
+    if (!leadingNumber(text, s, &end))
+        return std::nullopt;
+    while (end < text.size() && text[end].isSpace())
+        ++end;
+    if (end != text.size())
+        return std::nullopt;
+    WholeNumber n;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), n.value);
+    if (res.ec == std::errc::result_out_of_range || !std::isfinite(n.value)) {
+        n.value = 0.0;
+        n.range = leadingPower(s) > 0 ? NumberRange::TooLarge : NumberRange::TooSmall;
+    } else if (res.ec != std::errc()) {
+        return std::nullopt;
+    }
+    return n;
 }
 
 QString writeNumber(double value) { return writeShortest(value); }

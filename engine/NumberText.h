@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <optional>
 
 namespace quillora {
 
@@ -28,6 +29,19 @@ bool hasLeadingNumber(QStringView text);
 // that are not finite give "0"; negative zero gives "0".
 QString writeNumber(double value);
 QString writeNumber(float value);
+
+// A text that is one decimal number and nothing else, white space around
+// it allowed: sign, digits with an optional point, an optional exponent
+// with digits. Used where a stray word must not pass for a number (the
+// replies of the layout operations, the values they are sent). Nothing for
+// any other text ("12 pages", "nan", "0x10", ""). A number beyond what a
+// double holds is reported as such, its value 0.
+enum class NumberRange { Fits, TooLarge, TooSmall };
+struct WholeNumber {
+    double value = 0.0;
+    NumberRange range = NumberRange::Fits;
+};
+std::optional<WholeNumber> readWholeNumber(QStringView text);
 
 // Double to integer without undefined behaviour: truncates toward zero,
 // saturates at the type's limits, NaN gives 0.

@@ -41,18 +41,14 @@ constexpr double kMaxLengthMm = 100000.0;
 constexpr double kMaxStrokePt = 1000.0;
 
 
-// A value that must be a number: the whole text a decimal number, finite.
+// A value that must be a number: the whole text a decimal number that a
+// double holds.
 bool strictNumber(const QString& text, double& out)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
-    if (!re.match(text).hasMatch())
+    const auto n = readWholeNumber(text);
+    if (!n || n->range != NumberRange::Fits)
         return false;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    out = v;
+    out = n->value;
     return true;
 }
 

@@ -23,6 +23,31 @@ TEST(NumberText, ReadsTheLongestLeadingNumber)
         EXPECT_EQ(readNumber(QString::fromUtf8(c.text)), c.value) << "text: " << c.text;
 }
 
+TEST(NumberText, WholeNumberTakesNothingButANumber)
+{
+    struct Case { const char* text; bool number; double value; NumberRange range; };
+    constexpr auto fits = NumberRange::Fits;
+    const Case cases[] = {
+        {"0", true, 0, fits}, {" 12 ", true, 12, fits}, {"-1.5e3", true, -1500, fits}, {"+.5", true, 0.5, fits},
+        {"5.", true, 5, fits}, {"1.e2", true, 100, fits}, {"0e999", true, 0, fits}, {"\u3000 7\n", true, 7, fits},
+        {"", false, 0, fits}, {"  ", false, 0, fits}, {"12 pages", false, 0, fits}, {"3e", false, 0, fits},
+        {"nan", false, 0, fits}, {"0x10", false, 0, fits}, {".", false, 0, fits}, {"1 2", false, 0, fits},
+        {"１０", false, 0, fits},
+        // beyond a double, either way; the size of the mantissa counts too
+        {"1e999", true, 0, NumberRange::TooLarge}, {"-1e999", true, 0, NumberRange::TooLarge},
+        {"1e-999", true, 0, NumberRange::TooSmall}, {"0.0001e-320", true, 0, NumberRange::TooSmall},
+        {"0.001e312", true, 0, NumberRange::TooLarge}, {"1000e-330", true, 0, NumberRange::TooSmall},
+    };
+    for (const auto& c : cases) {
+        const auto n = readWholeNumber(QString::fromUtf8(c.text));
+        ASSERT_EQ(n.has_value(), c.number) << "text: " << c.text;
+        if (n) {
+            EXPECT_EQ(n->value, c.value) << "text: " << c.text;
+            EXPECT_EQ(n->range, c.range) << "text: " << c.text;
+        }
+    }
+}
+
 TEST(NumberText, WritesTheShortestTextThatReadsBack)
 {
     struct Case { double value; const char* text; };
