@@ -1,5 +1,7 @@
 // Benchmark driver of the layout host.
 //   quillora_bench_host make-source PAGES OUT.pdf   an A5 book of PAGES pages
+//   quillora_bench_host make-images PAGES OUT.pdf   an image-heavy A5 book:
+//       every page one JPEG of its own (about 2 MB each)
 //   quillora_bench_host impose SRC.pdf PAGES         four pages per side, with
 //       crop marks, written into PDFQUILLORA_OUTPUT_DIR; prints the file and
 //       the time the host took.
@@ -12,6 +14,14 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <cstdio>
 #include <cstring>
@@ -46,6 +56,57 @@ int makeSource(int pages, const QString& out)
         for (int l = 0; l < 34; ++l)
             p.drawText(QPointF(20 * k, (50 + 4.2 * l) * k), line);
     }
+    return 0;
+}
+
+// Photographs compress poorly; fine noise over a gradient gives JPEGs of
+// about the size a scanned or photographed page has. Each page differs, so
+// nothing can be shared between them.
+int makeImages(int pages, const QString& out)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFPageDocumentHelper helper(pdf);
+    const int w = 1240, h = 1748;  // A5 at 212 ppi
+    QImage img(w, h, QImage::Format_RGB32);
+    QRandomGenerator rng(14);
+    for (int i = 1; i <= pages; ++i) {
+        for (int y = 0; y < h; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const quint32 r = rng.generate();
+                line[x] = qRgb((x * 255 / w + int(r & 95)) & 255, (y * 255 / h + int(r >> 8 & 95)) & 255,
+                               (i * 37 + int(r >> 16 & 95)) & 255);
+            }
+        }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "JPG", 92);
+        QPDFObjectHandle image = pdf.newStream(jpeg.toStdString());
+        QPDFObjectHandle dict = image.getDict();
+        dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+        dict.replaceKey("/Width", QPDFObjectHandle::newInteger(w));
+        dict.replaceKey("/Height", QPDFObjectHandle::newInteger(h));
+        dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+        dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
+        dict.replaceKey("/Filter", QPDFObjectHandle::newName("/DCTDecode"));
+        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+        xobjects.replaceKey("/Im0", image);
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", xobjects);
+        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        page.replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 419.528 595.276]"));
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents", pdf.newStream("q 419.528 0 0 595.276 0 0 cm /Im0 Do Q\n"));
+        helper.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+    }
+    const QByteArray name = QFile::encodeName(out);
+    QPDFWriter writer(pdf, name.constData());
+    writer.setStreamDataMode(qpdf_s_preserve);
+    writer.write();
     return 0;
 }
 
@@ -110,10 +171,14 @@ int main(int argc, char** argv)
         QGuiApplication app(argc, argv);
         return makeSource(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
+    if (argc == 4 && std::strcmp(argv[1], "make-images") == 0) {
+        QGuiApplication app(argc, argv);
+        return makeImages(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
     if (argc == 4 && std::strcmp(argv[1], "impose") == 0) {
         QCoreApplication app(argc, argv);
         return impose(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     }
-    std::fprintf(stderr, "usage: %s make-source PAGES OUT.pdf | impose SRC.pdf PAGES\n", argv[0]);
+    std::fprintf(stderr, "usage: %s make-source PAGES OUT.pdf | make-images PAGES OUT.pdf | impose SRC.pdf PAGES\n", argv[0]);
     return 64;
 }

@@ -1,51 +1,88 @@
 #!/usr/bin/env bash
-# Benchmark of the layout host: a 1,000-page A5 source imposed as 250
-# four-page sides with crop marks, beside a plain page copy with qpdf.
-# Usage: tools/bench/bench_layout_host.sh [BUILD_DIR] [PAGES]   (RUNS=n repeats, default 5)
-# Times are wall clock of the whole process, best of the runs.
+# Imposition against a plain page copy. For three generated sources (1,000
+# and 10,000 A5 pages of text, and an image-heavy book whose every page is a
+# JPEG of its own, a few hundred MB), the headless run (quillora-run, A5
+# pages four-up with crop marks) and `qpdf --empty --pages SRC -- OUT` run in
+# turn, A B A B ...; each pair gives one ratio and the median ratio is
+# printed, so a machine whose speed drifts still gives a fair figure. Then
+# the diagram's redraw time (eight-page A4) from its own benchmark.
+#
+# Usage: tools/bench/bench_layout_host.sh [BUILD_DIR]
+#   RUNS=n        pairs per source (default 5)
+#   SOURCES=list  which sources, from "1000 10000 images" (default all)
+#   BENCH_TMP=dir where the sources and outputs go (default a new folder in
+#                 /tmp; the image-heavy source alone takes about 400 MB)
+# Every figure is of the whole process: start-up and exit included. Peak is
+# the maximum resident set size /usr/bin/time reports.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$here/build}
-pages=${2:-1000}
+build=$(cd "${1:-$here/build}" && pwd)
+runs=${RUNS:-5}
+sources=${SOURCES:-1000 10000 images}
 driver=$build/tools/bench/quillora_bench_host
-[ -x "$driver" ] || { echo "build first: $driver is missing" >&2; exit 1; }
-work=$(mktemp -d)
+run=$build/tools/quillora-run/quillora-run
+diagram=$build/tests/geometry/diagram/bench_diagram
+for tool in "$driver" "$run"; do
+  [ -x "$tool" ] || { echo "build first: $tool is missing" >&2; exit 1; }
+done
+command -v qpdf >/dev/null || { echo "qpdf is not installed" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is not installed (package time)" >&2; exit 1; }
+
+work=$(mktemp -d "${BENCH_TMP:-/tmp}/quillora-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen PDFQUILLORA_NO_VIEWER=1 PDFQUILLORA_OUTPUT_DIR=$work/out
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR=$work/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 
-src=$work/source.pdf
-"$driver" make-source "$pages" "$src"
-src_size=$(stat -c %s "$src")
-
-peak() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
 now() { date +%s.%N; }
-runs=${RUNS:-5}
-best() { printf '%s\n' "$@" | sort -g | head -1; }
+peak() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
+median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+mib() { echo "scale=1; $1 / 1024" | bc; }
 
-# Each side is timed $runs times; the best run counts (the machine is shared).
-qpdf_times=() host_times=() alone_times=()
-for _ in $(seq "$runs"); do
-  rm -f "$work/copy.pdf"
-  start=$(now)
-  /usr/bin/time -v -o "$work/qpdf.time" qpdf --empty --pages "$src" -- "$work/copy.pdf"
-  qpdf_times+=("$(echo "$(now) - $start" | bc)")
+# One timed run: wall seconds on stdout, peak memory into $2.
+timed() {
+  local log=$1; shift
+  local start; start=$(now)
+  /usr/bin/time -v -o "$log" "$@" > "$work/stdout" 2>&1 || { cat "$work/stdout" "$log" >&2; return 1; }
+  echo "$(now) - $start" | bc
+}
 
-  rm -rf "$PDFQUILLORA_OUTPUT_DIR"
-  start=$(now)
-  /usr/bin/time -v -o "$work/host.time" "$driver" impose "$src" "$pages" > "$work/host.out"
-  host_times+=("$(echo "$(now) - $start" | bc)")
-  alone_times+=("$(sed -n 2p "$work/host.out")")
+printf '%-10s %9s %9s %8s %12s %12s %10s %10s\n' source pages ratio pairs "host s" "qpdf s" "host MiB" "qpdf MiB"
+results=()
+for source in $sources; do
+  src=$work/$source.pdf
+  case $source in
+    images) pages=200; "$driver" make-images $pages "$src" ;;
+    *) pages=$source; "$driver" make-source "$pages" "$src" ;;
+  esac
+  ratios=() host_s=() qpdf_s=() host_kb=() qpdf_kb=()
+  for _ in $(seq "$runs"); do
+    rm -rf "$PDFQUILLORA_OUTPUT_DIR" "$work/copy.pdf"
+    h=$(timed "$work/host.time" "$run" --set PageX=148 --set PageY=210 --set ruvuvora=2 --add "$src")
+    rm -f "$work/copy.pdf"
+    q=$(timed "$work/qpdf.time" qpdf --empty --pages "$src" -- "$work/copy.pdf")
+    ratios+=("$(echo "$h / $q" | bc -l)")
+    host_s+=("$h") qpdf_s+=("$q")
+    host_kb+=("$(peak "$work/host.time")") qpdf_kb+=("$(peak "$work/qpdf.time")")
+  done
+  printf '%-10s %9d %9.2f %8d %12.3f %12.3f %10s %10s\n' "$source" "$pages" "$(median "${ratios[@]}")" "$runs" \
+    "$(median "${host_s[@]}")" "$(median "${qpdf_s[@]}")" "$(mib "$(median "${host_kb[@]}")")" \
+    "$(mib "$(median "${qpdf_kb[@]}")")"
+  out=$(ls "$PDFQUILLORA_OUTPUT_DIR"/*.pdf)
+  results+=("$(printf '%-10s source %d bytes, imposed %d bytes, qpdf copy %d bytes' "$source" \
+    "$(stat -c %s "$src")" "$(stat -c %s "$out")" "$(stat -c %s "$work/copy.pdf")")")
+  rm -f "$src"
 done
-qpdf_s=$(best "${qpdf_times[@]}")
-host_s=$(best "${host_times[@]}")
-qpdf_size=$(stat -c %s "$work/copy.pdf")
-out=$(sed -n 1p "$work/host.out")
-host_size=$(stat -c %s "$out")
+echo
+printf '%s\n' "${results[@]}"
 
-echo "source:        $pages pages, $src_size bytes"
-printf 'qpdf copy:     %.3f s, %d bytes, peak %d kB\n' "$qpdf_s" "$qpdf_size" "$(peak "$work/qpdf.time")"
-printf 'layout host:   %.3f s (host alone %.3f s), %d bytes, peak %d kB, %d sides\n' \
-  "$host_s" "$(best "${alone_times[@]}")" "$host_size" "$(peak "$work/host.time")" $((pages / 4))
-printf 'time ratio:    %.2f (host / qpdf)\n' "$(echo "$host_s / $qpdf_s" | bc -l)"
-printf 'size ratio:    %.3f (output / source), %.3f (output / qpdf copy)\n' \
-  "$(echo "$host_size / $src_size" | bc -l)" "$(echo "$host_size / $qpdf_size" | bc -l)"
+echo
+if [ -x "$diagram" ]; then
+  "$diagram" --benchmark_filter='BM_ZumenEightPageA4$' --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_median|_mean' |
+    awk '{printf "diagram redraw (eight-page A4), %s: %s %s wall, %s %s cpu\n", $1, $2, $3, $4, $5}'
+else
+  echo "diagram redraw: $diagram was not built (needs the benchmark library)"
+fi
