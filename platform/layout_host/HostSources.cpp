@@ -3,7 +3,7 @@
 #include "platform/eps/EpsToPdf.h"
 
 #include <qpdf/ClosedFileInputSource.hh>
-#include <qpdf/Pl_Discard.hh>
+#include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -183,31 +183,27 @@ struct SourceCache::PdfFile {
 SourceCache::SourceCache(QPDF& out, QString scratch) : out_(out), scratch_(std::move(scratch)) {}
 SourceCache::~SourceCache() = default;
 
-const Placeable& SourceCache::get(const QString& path, int page)
+const SourceCache::SourceFile& SourceCache::resolve(const QString& path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty())
-        throw PlaceError("no source file given");
-    if (!info.exists())
-        throw PlaceError("file not found");
-    if (!info.isFile() || !info.isReadable())
-        throw PlaceError("file cannot be read");
-    if (page < 1)
-        throw PlaceError("no such page");
-    const QString file = info.canonicalFilePath();
-    const QString key = file + QLatin1Char('\n') + QString::number(page);
-    if (auto it = placed_.find(key); it != placed_.end())
+    if (auto it = files_.find(path); it != files_.end())
         return it->second;
-    if (auto it = failed_.find(key); it != failed_.end())
-        throw PlaceError(it->second);
+    SourceFile& f = files_[path];
     try {
+        const QFileInfo info(path);
+        if (path.isEmpty())
+            throw PlaceError("no source file given");
+        if (!info.exists())
+            throw PlaceError("file not found");
+        if (!info.isFile() || !info.isReadable())
+            throw PlaceError("file cannot be read");
+        f.file = info.canonicalFilePath();
         const QString ext = info.suffix().toLower();
         QByteArray head;
         {
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly))
+            QFile file(f.file);
+            if (!file.open(QIODevice::ReadOnly))
                 throw PlaceError("file cannot be read");
-            head = f.read(8);
+            head = file.read(8);
         }
         const bool isPdf = head.startsWith("%PDF") || ext == QLatin1String("pdf");
         const bool isPs = head.startsWith("%!") || head.startsWith("\xC5\xD0\xD3\xC6");
@@ -215,21 +211,46 @@ const Placeable& SourceCache::get(const QString& path, int page)
             throw PlaceError("InDesign documents cannot be placed here");
         if (ext == QLatin1String("ai")) {
             // Illustrator files with PDF compatibility are PDF; older ones are PostScript.
-            if (head.startsWith("%PDF"))
-                return pdfPage(key, file, page);
-            if (isPs)
-                return pdfPage(key, epsToPdf(file), page);
-            throw PlaceError("Illustrator file without PDF content");
+            if (!head.startsWith("%PDF") && !isPs)
+                throw PlaceError("Illustrator file without PDF content");
+            f.kind = SourceFile::Kind::Pdf;
+            f.pdf = head.startsWith("%PDF") ? f.file : epsToPdf(f.file);
+        } else if (ext == QLatin1String("eps") || ext == QLatin1String("epsf") || ext == QLatin1String("ps") ||
+                   (!isPdf && isPs)) {
+            f.kind = SourceFile::Kind::Pdf;
+            f.pdf = epsToPdf(f.file);
+        } else if (isPdf) {
+            f.kind = SourceFile::Kind::Pdf;
+            f.pdf = f.file;
+        } else {
+            f.kind = head.startsWith("\xFF\xD8") ? SourceFile::Kind::Jpeg : SourceFile::Kind::Image;
         }
-        if (ext == QLatin1String("eps") || ext == QLatin1String("epsf") || ext == QLatin1String("ps") ||
-            (!isPdf && isPs))
-            return pdfPage(key, epsToPdf(file), page);
-        if (isPdf)
-            return pdfPage(key, file, page);
+    } catch (const std::exception& e) {
+        f.error = e.what();
+    }
+    return f;
+}
+
+const Placeable& SourceCache::get(const QString& path, int page)
+{
+    // A file is looked at once per document, however many of its pages are
+    // placed: its name resolved, its kind read from its first bytes.
+    const SourceFile& f = resolve(path);
+    if (!f.error.empty())
+        throw PlaceError(f.error);
+    if (page < 1)
+        throw PlaceError("no such page");
+    const std::pair<QString, int> key(f.file, page);
+    if (auto it = placed_.find(key); it != placed_.end())
+        return it->second;
+    if (auto it = failed_.find(key); it != failed_.end())
+        throw PlaceError(it->second);
+    try {
+        if (f.kind == SourceFile::Kind::Pdf)
+            return placed_[key] = pdfPage(f.pdf, page);
         if (page != 1)
             throw PlaceError("an image has one page only");
-        const bool jpeg = head.startsWith("\xFF\xD8");
-        return image(key, file, jpeg);
+        return placed_[key] = image(f.file, f.kind == SourceFile::Kind::Jpeg);
     } catch (const PlaceError& e) {
         failed_[key] = e.what();
         throw;
@@ -292,7 +313,28 @@ Box readBox(QPDFObjectHandle h)
 
 }  // namespace
 
-const Placeable& SourceCache::pdfPage(const QString& key, const QString& file, int page)
+QPDFObjectHandle SourceCache::imported(QPDFObjectHandle value)
+{
+    // qpdf copies only indirect objects between documents; a direct
+    // dictionary or array is rebuilt around the copies of what it refers to.
+    if (value.isIndirect())
+        return out_.copyForeignObject(value);
+    if (value.isDictionary()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+        for (const auto& [key, item] : value.getDictAsMap())
+            copy.replaceKey(key, imported(item));
+        return copy;
+    }
+    if (value.isArray()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+        for (const auto& item : value.getArrayAsVector())
+            copy.appendItem(imported(item));
+        return copy;
+    }
+    return value.shallowCopy();
+}
+
+Placeable SourceCache::pdfPage(const QString& file, int page)
 {
     auto pf = openPdf(file);
     if (page > int(pf->pages.size()))
@@ -314,45 +356,52 @@ const Placeable& SourceCache::pdfPage(const QString& key, const QString& file, i
     if (!trim.valid())
         trim = crop;
 
-    // The form takes the page's content as it stands: a single content
-    // stream is copied with its filters, so it is neither decoded nor
-    // compressed again when the document is written.
+    // The form is made in the output document from the page's content as
+    // it stands: a single content stream is copied with its filters, so it
+    // is neither decoded nor compressed again when the document is written.
+    // Nothing is made in the source document: a new object there would have
+    // qpdf resolve every object of the file, and copying one page should
+    // read only what that page uses.
     QPDFObjectHandle contents = pageObj.getKey("/Contents");
     if (contents.isArray() && contents.getArrayNItems() == 1)
         contents = contents.getArrayItem(0);
     QPDFObjectHandle form;
     if (contents.isStream()) {
-        form = contents.copyStream();
+        form = out_.copyForeignObject(contents);
+        if (!forms_.insert(form.getObjGen()).second) {
+            // Another page with the very same content stream is placed
+            // already; its form keeps its own box and resources.
+            form = form.copyStream();
+        }
         QPDFObjectHandle dict = form.getDict();
         for (const auto& k : dict.getKeys())
             if (k != "/Filter" && k != "/DecodeParms" && k != "/Length")
                 dict.removeKey(k);
     } else if (contents.isArray()) {
-        // Several content streams are joined when the document is written;
-        // read them once now, so that a damaged one fails this page and not
-        // the whole document later.
-        Pl_Discard discard;
+        // Several content streams are joined into one; reading them now
+        // fails this page, not the whole document later, on a damaged one.
+        Pl_Buffer joined("page contents");
         try {
-            ph.pipeContents(&discard);
+            ph.pipeContents(&joined);
         } catch (const std::exception& e) {
             throw PlaceError(std::string("the page content cannot be read: ") + e.what());
         }
-        form = ph.getFormXObjectForPage(false);
+        std::unique_ptr<Buffer> data(joined.getBuffer());
+        form = out_.newStream(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
     } else {
-        form = pf->pdf->newStream(std::string());
+        form = out_.newStream(std::string());
     }
     QPDFObjectHandle dict = form.getDict();
     dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
     dict.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(crop.x0, crop.y0, crop.x1, crop.y1)));
-    dict.removeKey("/Matrix");
     QPDFObjectHandle resources = ph.getAttribute("/Resources", false);
-    dict.replaceKey("/Resources", resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary());
+    dict.replaceKey("/Resources", resources.isDictionary() ? imported(resources) : QPDFObjectHandle::newDictionary());
     if (pageObj.hasKey("/Group"))
-        dict.replaceKey("/Group", pageObj.getKey("/Group"));
+        dict.replaceKey("/Group", imported(pageObj.getKey("/Group")));
 
     Placeable p;
-    p.xobject = out_.copyForeignObject(form);
+    p.xobject = form;
     p.name = "/Fx" + std::to_string(++counter_);
     p.x0 = trim.x0;
     p.y0 = trim.y0;
@@ -366,10 +415,10 @@ const Placeable& SourceCache::pdfPage(const QString& key, const QString& file, i
     QPDFObjectHandle unit = pageObj.getKey("/UserUnit");
     if (unit.isNumber() && unit.getNumericValue() > 0)
         p.userUnit = unit.getNumericValue();
-    return placed_[key] = p;
+    return p;
 }
 
-const Placeable& SourceCache::image(const QString& key, const QString& file, bool jpeg)
+Placeable SourceCache::image(const QString& file, bool jpeg)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
@@ -494,7 +543,7 @@ const Placeable& SourceCache::image(const QString& key, const QString& file, boo
     p.x1 = w * 72.0 / dx;
     p.y1 = h * 72.0 / dy;
     p.image = true;
-    return placed_[key] = p;
+    return p;
 }
 
 QString SourceCache::epsToPdf(const QString& file)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -49,15 +50,27 @@ public:
 
 private:
     struct PdfFile;
-    const Placeable& pdfPage(const QString& key, const QString& file, int page);
-    const Placeable& image(const QString& key, const QString& file, bool jpeg);
+    // What a path given by the caller stands for, settled on its first use.
+    struct SourceFile {
+        enum class Kind { Pdf, Jpeg, Image };
+        std::string error;  // why none of its pages can be placed
+        QString file;       // the canonical path
+        Kind kind = Kind::Pdf;
+        QString pdf;        // the PDF its pages come from (an EPS file's conversion)
+    };
+    const SourceFile& resolve(const QString& path);
+    Placeable pdfPage(const QString& file, int page);
+    Placeable image(const QString& file, bool jpeg);
+    QPDFObjectHandle imported(QPDFObjectHandle value);
     QString epsToPdf(const QString& file);
     std::shared_ptr<PdfFile> openPdf(const QString& file);
 
     QPDF& out_;
     QString scratch_;
-    std::map<QString, Placeable> placed_;  // by file and page
-    std::map<QString, std::string> failed_;
+    std::map<QString, SourceFile> files_;  // by the path as given
+    std::map<std::pair<QString, int>, Placeable> placed_;  // by file and page
+    std::map<std::pair<QString, int>, std::string> failed_;
+    std::set<QPDFObjGen> forms_;  // content streams standing as a form
     std::map<QString, std::shared_ptr<PdfFile>> pdfs_;
     int counter_ = 0;
     int openFiles_ = 0;

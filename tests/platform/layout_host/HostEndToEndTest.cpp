@@ -14,11 +14,13 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace quillora;
@@ -279,5 +281,60 @@ TEST(HostEndToEnd, TextFindsAFontOrFallsBack)
                 ink += inked(pixelAtMm(page, 144, x, y));
         EXPECT_GT(ink, 20) << c.font;  // the Japanese characters too, from the fallback
     }
+    unsetenv("PDFQUILLORA_OUTPUT_DIR");
+}
+
+TEST(HostEndToEnd, PagesSharingOneContentStreamKeepTheirOwnBoxes)
+{
+    // Page 2 shows page 1's very content stream, cropped to its lower half,
+    // and both take their resources from the page tree as a direct
+    // dictionary: each placed page still shows its own box.
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain.pdf");
+    writeNumberedPdf(plain, 2, 100, 140);
+    const QString shared = dir.filePath("shared.pdf");
+    {
+        QPDF q;
+        q.processFile(QFile::encodeName(plain).constData());
+        auto pages = QPDFPageDocumentHelper(q).getAllPages();
+        QPDFObjectHandle first = pages[0].getObjectHandle();
+        QPDFObjectHandle resources = first.getKey("/Resources");
+        if (resources.isIndirect())
+            resources = resources.shallowCopy();
+        q.getRoot().getKey("/Pages").replaceKey("/Resources", resources);
+        first.removeKey("/Resources");
+        QPDFObjectHandle second = pages[1].getObjectHandle();
+        second.removeKey("/Resources");
+        second.replaceKey("/Contents", first.getKey("/Contents"));
+        const double k = 72.0 / 25.4;
+        second.replaceKey("/CropBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, 100 * k, 70 * k)));
+        const QByteArray name = QFile::encodeName(shared);
+        QPDFWriter w(q, name.constData());
+        w.write();
+    }
+    QTemporaryDir out;
+    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
+    LayoutHostBridge bridge;
+    ASSERT_EQ(bridge.ScriptCall("makedocu", texts({"300", "300", "1", "0", "0", "0"})), "true");
+    EXPECT_EQ(bridge.ScriptCall("makerectangle", texts({"1", shared, "1", "0", "0", "140", "100", "0", "0", "0"})),
+              "0");
+    EXPECT_EQ(bridge.ScriptCall("makerectangle",
+                                texts({"1", shared, "2", "150", "0", "140", "250", "0", "0", "0"})), "0");
+    bridge.ScriptCall("activate", {});
+    const QString pdf = bridge.host().lastWrittenFile();
+    QProcess check;
+    check.start("qpdf", {"--check", pdf});
+    ASSERT_TRUE(check.waitForFinished(30000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+
+    // Page 1 whole, filling its frame; page 2's lower half centred in its
+    // frame (35 to 105 mm from the top), nothing above it.
+    constexpr double dpi = 36;
+    const QImage sheet = renderPage(pdf, 1, dpi);
+    EXPECT_TRUE(inked(pixelAtMm(sheet, dpi, 50, 10)));
+    EXPECT_TRUE(inked(pixelAtMm(sheet, dpi, 50, 130)));
+    EXPECT_FALSE(inked(pixelAtMm(sheet, dpi, 200, 20)));
+    EXPECT_TRUE(inked(pixelAtMm(sheet, dpi, 200, 70)));
+    EXPECT_FALSE(inked(pixelAtMm(sheet, dpi, 200, 120)));
     unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
