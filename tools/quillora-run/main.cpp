@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <limits>
 
@@ -377,5 +378,10 @@ int main(int argc, char** argv)
     }
 
     const auto outcome = Window1::PushButton11_Action(s, bridge, ui);
-    return outcome == Window1::StartOutcome::Succeeded ? 0 : 1;
+    // The imposed file is written and closed, the messages printed. Freeing
+    // the documents object by object would only keep the caller waiting (a
+    // fifth of a 10,000-page run), so the tool leaves without it.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(outcome == Window1::StartOutcome::Succeeded ? 0 : 1);
 }
