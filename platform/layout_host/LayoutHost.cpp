@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <thread>
 
 namespace quillora::host {
 namespace {
@@ -132,6 +133,9 @@ struct LayoutHost::Impl {
     };
 
     std::unique_ptr<Document> doc;
+    // Tears down the document a new one replaced. A large document takes a
+    // while to free object by object; nobody should wait for that.
+    std::thread retiring;
     TextOutliner text;
     QString lastFile;
 
@@ -158,6 +162,23 @@ struct LayoutHost::Impl {
             return nullptr;
         box = QRectF(px(l), py(b), px(r) - px(l), py(t) - py(b));
         return target;
+    }
+
+    ~Impl()
+    {
+        if (retiring.joinable())
+            retiring.join();
+    }
+
+    void retire(std::unique_ptr<Document> old)
+    {
+        if (!old)
+            return;
+        if (retiring.joinable())
+            retiring.join();
+        // Nothing outside the document refers to its objects, so it can be
+        // freed on a thread of its own.
+        retiring = std::thread([gone = std::move(old)]() mutable { gone.reset(); });
     }
 
     QString makedocu(const ScriptValues& values);
@@ -242,7 +263,7 @@ QString LayoutHost::Impl::makedocu(const ScriptValues& values)
     // A failed document creation leaves no document behind: the run's later
     // calls must not draw on, and `activate` must not write again, the
     // document of an earlier run.
-    doc.reset();
+    retire(std::move(doc));
     double w = 0, h = 0;
     long long n = 0;
     if (!a.number(0, w) || !a.number(1, h) || !a.integer(2, n) || w <= 0 || h <= 0 ||
