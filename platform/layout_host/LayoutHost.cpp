@@ -40,6 +40,9 @@ constexpr int kMaxPages = 99999;
 constexpr double kMaxLengthMm = 100000.0;
 // The heaviest stroke a layout application offers.
 constexpr double kMaxStrokePt = 1000.0;
+// The resource name of the lines every side shows; placed pages are named
+// /Fx and /Im with a number.
+constexpr const char* kMarksName = "/Marks";
 
 
 // A value that must be a number: the whole text a decimal number that a
@@ -481,19 +484,41 @@ QString LayoutHost::Impl::writeDocument()
     if (!QDir().mkpath(folder))
         throw LayoutError(("cannot create the output folder " + folder).toStdString());
 
+    QPDFObjectHandle colourSpaces = QPDFObjectHandle::newDictionary();
+    colourSpaces.replaceKey("/CSAll", doc->registration);
+    // The lines that stand on every side are drawn once, as a form every
+    // side refers to, instead of being repeated in every side's content.
+    // A form is drawn in a saved graphics state, as each line already is.
+    // Its box reaches well past the side on every edge: a box on the side's
+    // edge would clip the line ends there a second time, and a renderer
+    // shades the partly covered last pixel differently.
+    const bool hasMarks = !doc->master.empty();
+    QPDFObjectHandle marks;
+    if (hasMarks) {
+        marks = doc->pdf->newStream(doc->master);
+        QPDFObjectHandle dict = marks.getDict();
+        dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        dict.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                                     -doc->widthPt, -doc->heightPt, 2 * doc->widthPt, 2 * doc->heightPt)));
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/ColorSpace", colourSpaces);
+        dict.replaceKey("/Resources", resources);
+    }
     for (Page& p : doc->pages) {
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-        QPDFObjectHandle cs = QPDFObjectHandle::newDictionary();
-        cs.replaceKey("/CSAll", doc->registration);
-        resources.replaceKey("/ColorSpace", cs);
-        if (!p.xobjects.empty()) {
+        resources.replaceKey("/ColorSpace", colourSpaces);
+        if (!p.xobjects.empty() || hasMarks) {
             QPDFObjectHandle xo = QPDFObjectHandle::newDictionary();
             for (const auto& [name, obj] : p.xobjects)
                 xo.replaceKey(name, obj);
+            if (hasMarks)
+                xo.replaceKey(kMarksName, marks);
             resources.replaceKey("/XObject", xo);
         }
         p.object.replaceKey("/Resources", resources);
-        p.object.replaceKey("/Contents", doc->pdf->newStream(doc->master + p.ops));
+        p.object.replaceKey("/Contents",
+                            doc->pdf->newStream(hasMarks ? std::string(kMarksName) + " Do\n" + p.ops : p.ops));
     }
     QPDFObjectHandle info = doc->pdf->makeIndirectObject(QPDFObjectHandle::newDictionary());
     info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString("PDFQuillora layout host"));

@@ -97,7 +97,8 @@ TEST(HostEndToEnd, ImposedSheetsComeOutAsTheOperationsSay)
     EXPECT_EQ(bridge.host().lastWrittenFile(), pdf);
 
     // Structure: two pages of 400 × 300 mm, one form per source page placed
-    // (page 1 stands twice but is stored once), registration as /All.
+    // (page 1 stands twice but is stored once), one form of the lines on
+    // every side that both sides share, registration as /All.
     QPDF q;
     q.processFile(QFile::encodeName(pdf).constData());
     auto pages = QPDFPageDocumentHelper(q).getAllPages();
@@ -109,7 +110,12 @@ TEST(HostEndToEnd, ImposedSheetsComeOutAsTheOperationsSay)
     for (auto& o : q.getAllObjects())
         if (o.isStream() && o.getDict().getKey("/Subtype").isNameAndEquals("/Form"))
             ++forms;
-    EXPECT_EQ(forms, 4);
+    EXPECT_EQ(forms, 5);
+    auto marksOf = [&](std::size_t side) {
+        return pages[side].getObjectHandle().getKey("/Resources").getKey("/XObject").getKey("/Marks");
+    };
+    ASSERT_TRUE(marksOf(0).isStream());
+    EXPECT_EQ(marksOf(0).getObjGen(), marksOf(1).getObjGen());
     auto cs = pages[0].getObjectHandle().getKey("/Resources").getKey("/ColorSpace").getKey("/CSAll");
     ASSERT_TRUE(cs.isArray());
     EXPECT_EQ(cs.getArrayItem(0).getName(), "/Separation");
