@@ -30,9 +30,10 @@ const std::vector<FileType>& FileTypes();
 
 class App {
 public:
-    static constexpr int MajorVersion = 2;
-    static constexpr int MinorVersion = 5;
-    static constexpr int BugVersion = 3;
+    // From project(VERSION) in the top CMakeLists.txt, the one place it is set.
+    static constexpr int MajorVersion = QUILLORA_VERSION_MAJOR;
+    static constexpr int MinorVersion = QUILLORA_VERSION_MINOR;
+    static constexpr int BugVersion = QUILLORA_VERSION_PATCH;
     static QString shortVersion();  // "2.5.3"
     static QString longVersion();   // the short version and the build date
 

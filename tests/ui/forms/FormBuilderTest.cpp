@@ -1,0 +1,168 @@
+// A small window built from its table and bound to its model, on the
+// offscreen platform: what every window of the program relies on.
+
+#include "ui/forms/FormBinder.h"
+#include "ui/forms/FormBuilder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace quillora;
+
+namespace {
+
+namespace demo {
+inline constexpr ControlName Box{"Box", "group"};
+inline constexpr ControlName Width{"Width", "width field"};
+inline constexpr ControlName Note{"Note", "long caption"};
+inline constexpr ControlName Left{"Left", "radio, left"};
+inline constexpr ControlName Right{"Right", "radio, right"};
+inline constexpr ControlName Tick{"Tick", "check box"};
+inline constexpr ControlName Menu{"Menu", "menu"};
+inline constexpr ControlName Go{"Go", "push button"};
+inline constexpr ControlName Picture{"Picture", "canvas"};
+}  // namespace demo
+
+ControlTable demoTable()
+{
+    using K = ControlKind;
+    return {
+        {.name = demo::Go, .kind = K::PushButton, .box = {200, 150, 80, 20}, .text = "Go", .focus = 2,
+         .defaultButton = true},
+        {.name = demo::Box, .kind = K::GroupBox, .box = {10, 10, 200, 100}, .text = "box", .focus = 1},
+        {.name = demo::Menu, .kind = K::PopupMenu, .parent = demo::Box, .box = {20, 80, 80, 20}, .focus = 2,
+         .items = {"a", "b"}, .index = 0},
+        {.name = demo::Width, .kind = K::TextField, .parent = demo::Box, .box = {20, 30, 50, 20}, .text = "5",
+         .focus = 0, .font = 10, .tooltip = "tip"},
+        {.name = demo::Left, .kind = K::RadioButton, .parent = demo::Box, .box = {20, 55, 50, 20}, .text = "L",
+         .focus = 1, .checked = true, .radioPartner = demo::Right},
+        {.name = demo::Right, .kind = K::RadioButton, .parent = demo::Box, .box = {80, 55, 50, 20}, .text = "R",
+         .focus = 3, .radioPartner = demo::Left},
+        {.name = demo::Tick, .kind = K::CheckBox, .box = {10, 150, 60, 20}, .text = "tick", .focus = 0,
+         .enabled = false},
+        {.name = demo::Note, .kind = K::Label, .box = {10, 120, 20, 20},
+         .text = "a caption far wider than its box, and wider than the window it stands in", .face = FontFace::Dialog, .fit = CaptionFit::Widen},
+        {.name = demo::Picture, .kind = K::Canvas, .box = {220, 10, 60, 60}, .focus = 3},
+    };
+}
+
+FormBuildOptions withCanvas()
+{
+    FormBuildOptions o;
+    o.makeCanvas = [](const ControlSpec&, QWidget* parent) { return new QWidget(parent); };
+    return o;
+}
+
+}  // namespace
+
+class FormBuilderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void buildsEveryRowAtItsWindowBox()
+    {
+        QDialog window;
+        window.resize(300, 200);
+        const FormWidgets form = buildForm(demoTable(), &window, withCanvas());
+        QCOMPARE(form.all().size(), 9);
+        for (const auto& spec : demoTable()) {
+            QWidget* w = form.find(spec.name);
+            QVERIFY(w);
+            QCOMPARE(w->objectName(), QString(spec.name));
+            if (spec.name == demo::Note)
+                continue;  // widened below
+            // Members of the group box are placed in window coordinates too.
+            QCOMPARE(QRect(w->mapTo(&window, QPoint(0, 0)), w->size()), spec.box);
+        }
+        QCOMPARE(form.get<QLineEdit>(demo::Width)->parentWidget(), form.find(demo::Box));
+        QCOMPARE(form.get<QLineEdit>(demo::Width)->font().pixelSize(), 10);
+        QCOMPARE(form.get<QLineEdit>(demo::Width)->toolTip(), QStringLiteral("tip"));
+        QCOMPARE(form.get<QLineEdit>(demo::Width)->text(), QStringLiteral("5"));
+        QVERIFY(form.get<QRadioButton>(demo::Left)->isChecked());
+        QVERIFY(!form.get<QCheckBox>(demo::Tick)->isEnabled());
+        QCOMPARE(form.get<QComboBox>(demo::Menu)->count(), 2);
+        QVERIFY(form.get<QPushButton>(demo::Go)->isDefault());
+        QCOMPARE(form.get<QLabel>(demo::Note)->font().families().first(), QStringLiteral("Osaka"));
+        // The long caption widens its box, but stops 4 pixels before the edge.
+        QCOMPARE(form.get<QLabel>(demo::Note)->geometry().right(), 300 - 4 - 1);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, form.get<QPushButton>(demo::Width));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, form.get<QPushButton>(QStringLiteral("Nothing")));
+    }
+
+    void focusFollowsPlacesWithGroupMembersInTheGroupsPlace()
+    {
+        QDialog window;
+        const FormWidgets form = buildForm(demoTable(), &window, withCanvas());
+        QStringList chain;
+        QWidget* w = form.find(demo::Tick);
+        for (int i = 0; i < 12 && chain.size() < 6; ++i, w = w->nextInFocusChain())
+            if (w->focusPolicy() != Qt::NoFocus)
+                chain << w->objectName();
+        QCOMPARE(chain, QStringList({"Tick", "Width", "Left", "Menu", "Right", "Go"}));
+    }
+
+    void badTablesAreRefused()
+    {
+        QDialog window;
+        ControlTable t = demoTable();
+        std::swap(t[1], t[2]);  // the menu before its group box
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, buildForm(t, &window, withCanvas()));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, buildForm(demoTable(), &window));  // no canvas maker
+    }
+
+    void binderKeepsModelAndWidgetsInStep()
+    {
+        QDialog window;
+        FormModel model;
+        model.addFromTable(demoTable());
+        model.setText(demo::Width, QStringLiteral("7"));  // before the window: shown on binding
+        const FormWidgets form = buildForm(demoTable(), &window, withCanvas());
+        FormBinder binder(model, form);
+        QStringList heard;
+        model.subscribe([&](const QString& name, SettingChange) { heard << name; });
+        auto* width = form.get<QLineEdit>(demo::Width);
+        QCOMPARE(width->text(), QStringLiteral("7"));
+        QVERIFY(heard.isEmpty());  // binding runs no handler
+
+        // Operator → model.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        width->clear();
+        QTest::keyClicks(width, QStringLiteral("12"));
+        QCOMPARE(model.text(demo::Width), QStringLiteral("12"));
+        form.get<QRadioButton>(demo::Right)->click();
+        QVERIFY(model.checked(demo::Right));
+        QVERIFY(!form.get<QRadioButton>(demo::Left)->isChecked());
+        form.get<QRadioButton>(demo::Right)->click();  // clicking the button that is on keeps it on
+        QVERIFY(form.get<QRadioButton>(demo::Right)->isChecked());
+        QVERIFY(model.checked(demo::Right));
+
+        // Model → widgets.
+        model.setIndex(demo::Menu, 1);
+        QCOMPARE(form.get<QComboBox>(demo::Menu)->currentIndex(), 1);
+        model.setEnabled(demo::Tick, true);
+        QVERIFY(form.get<QCheckBox>(demo::Tick)->isEnabled());
+        model.setVisible(demo::Width, false);
+        QVERIFY(!width->isVisible());
+
+        // The menu's row chosen again, and a push button.
+        QString reselected;
+        binder.menuReselected = [&](const QString& name) { reselected = name; };
+        emit form.get<QComboBox>(demo::Menu)->activated(1);
+        QCOMPARE(reselected, QStringLiteral("Menu"));
+        int pressed = 0;
+        binder.onClicked(demo::Go, [&] { ++pressed; });
+        form.get<QPushButton>(demo::Go)->click();
+        QCOMPARE(pressed, 1);
+    }
+};
+
+QTEST_MAIN(FormBuilderTest)
+#include "FormBuilderTest.moc"

@@ -1,0 +1,55 @@
+// The form model as a control table fills it.
+
+#include "ui/forms/FormModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillora;
+
+namespace {
+
+namespace demo {
+inline constexpr ControlName Box{"Box", "group"};
+inline constexpr ControlName Caption{"Caption", "static caption"};
+inline constexpr ControlName Value{"Value", "label the program writes"};
+inline constexpr ControlName Left{"Left", "radio, left"};
+inline constexpr ControlName Right{"Right", "radio, right"};
+inline constexpr ControlName Menu{"Menu", "menu"};
+inline constexpr ControlName Picture{"Picture", "canvas"};
+}  // namespace demo
+
+ControlTable demoTable()
+{
+    using K = ControlKind;
+    return {
+        {.name = demo::Box, .kind = K::GroupBox, .box = {0, 0, 100, 100}, .text = "box"},
+        {.name = demo::Caption, .kind = K::Label, .parent = demo::Box, .text = "caption"},
+        {.name = demo::Value, .kind = K::Label, .parent = demo::Box, .text = "0", .bound = true},
+        {.name = demo::Left, .kind = K::RadioButton, .text = "L", .checked = true, .radioPartner = demo::Right},
+        {.name = demo::Right, .kind = K::RadioButton, .text = "R", .enabled = false, .radioPartner = demo::Left},
+        {.name = demo::Menu, .kind = K::PopupMenu, .items = {"a", "b"}, .index = 1},
+        {.name = demo::Picture, .kind = K::Canvas},
+    };
+}
+
+}  // namespace
+
+TEST(FormModel, TableGivesTheValuedControlsWithTheirStartState)
+{
+    FormModel m;
+    m.addFromTable(demoTable());
+    // Static captions and canvases hold no value.
+    EXPECT_EQ(m.controlNames(), QStringList({"Box", "Value", "Left", "Right", "Menu"}));
+    EXPECT_EQ(m.text(demo::Value), "0");
+    EXPECT_EQ(m.control(demo::Value).parent, "Box");
+    EXPECT_TRUE(m.checked(demo::Left));
+    EXPECT_FALSE(m.enabled(demo::Right));
+    EXPECT_EQ(m.menuText(demo::Menu), "b");
+    EXPECT_THROW(m.text(demo::Caption), std::out_of_range);
+
+    QStringList heard;
+    m.subscribe([&](const QString& name, SettingChange) { heard << name; });
+    m.setChecked(demo::Right, true);
+    EXPECT_EQ(heard, QStringList({"Left", "Right"}));  // the partner goes off first
+    EXPECT_FALSE(m.checked(demo::Left));
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Keeps a form's widgets and its FormModel in step, both ways: an operator's
+// edit goes into the model (which notifies the window's behaviour class) and
+// every change of the model, by code or by the operator, shows in the
+// widgets. Only operator signals are connected (textEdited, clicked,
+// activated), never the ones a programmatic change emits, so the model's own
+// changes cannot echo back.
+
+#include "ui/forms/FormBuilder.h"
+#include "ui/forms/FormModel.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace quillora {
+
+class FormBinder : public QObject {
+    Q_OBJECT
+public:
+    // Binds every widget of `widgets` that the model has a control of, and
+    // shows the model's present values. Runs no handler.
+    FormBinder(FormModel& model, const FormWidgets& widgets, QObject* parent = nullptr);
+    ~FormBinder() override;
+
+    // A push button's action.
+    void onClicked(const QString& name, std::function<void()> action);
+
+    // Called when the operator chooses the row a pop-up menu already shows
+    // (the model does not change, so no listener hears of it).
+    std::function<void(const QString& name)> menuReselected;
+
+    // Shows the model's values in every bound widget; runs no handler.
+    void showAll();
+
+private:
+    void show(const QString& name, SettingChange what);
+
+    FormModel& model_;
+    FormWidgets widgets_;
+    int subscription_ = 0;
+};
+
+}  // namespace quillora

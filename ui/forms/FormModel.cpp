@@ -1,0 +1,151 @@
+#include "ui/forms/FormModel.h"
+
+#include <stdexcept>
+
+namespace quillora {
+
+const ControlSpec* findControl(const ControlTable& table, const QString& name)
+{
+    for (const auto& spec : table)
+        if (name == spec.name)
+            return &spec;
+    return nullptr;
+}
+
+void FormModel::addFromTable(const ControlTable& table)
+{
+    for (const auto& spec : table) {
+        if (spec.kind == ControlKind::Canvas || (spec.kind == ControlKind::Label && !spec.bound))
+            continue;
+        SettingControl c;
+        c.name = spec.name;
+        c.kind = spec.kind;
+        c.text = QString::fromUtf8(spec.text);
+        c.checked = spec.checked;
+        c.index = spec.index;
+        c.items = spec.items;
+        c.enabled = spec.enabled;
+        c.visible = spec.visible;
+        c.radioPartner = spec.radioPartner;
+        c.parent = spec.parent;
+        add(std::move(c));
+    }
+}
+
+void FormModel::add(SettingControl c)
+{
+    byName_[c.name] = controls_.size();
+    controls_.push_back(std::move(c));
+}
+
+bool FormModel::has(const QString& name) const { return byName_.count(name) != 0; }
+
+const SettingControl& FormModel::control(const QString& name) const
+{
+    const auto it = byName_.find(name);
+    if (it == byName_.end())
+        throw std::out_of_range("no form control named " + name.toStdString());
+    return controls_[it->second];
+}
+
+SettingControl& FormModel::mut(const QString& name)
+{
+    return const_cast<SettingControl&>(static_cast<const FormModel*>(this)->control(name));
+}
+
+QStringList FormModel::controlNames() const
+{
+    QStringList names;
+    for (const auto& c : controls_)
+        names << c.name;
+    return names;
+}
+
+QString FormModel::text(const QString& name) const { return control(name).text; }
+bool FormModel::checked(const QString& name) const { return control(name).checked; }
+int FormModel::index(const QString& name) const { return control(name).index; }
+QStringList FormModel::items(const QString& name) const { return control(name).items; }
+bool FormModel::enabled(const QString& name) const { return control(name).enabled; }
+bool FormModel::visible(const QString& name) const { return control(name).visible; }
+
+QString FormModel::menuText(const QString& name) const
+{
+    const auto& c = control(name);
+    return c.index >= 0 && c.index < c.items.size() ? c.items[c.index] : QString();
+}
+
+void FormModel::setText(const QString& name, const QString& text)
+{
+    auto& c = mut(name);
+    if (c.text == text)
+        return;
+    c.text = text;
+    notify(name, SettingChange::Text);
+}
+
+void FormModel::setChecked(const QString& name, bool on)
+{
+    auto& c = mut(name);
+    if (c.checked == on)
+        return;
+    if (on && !c.radioPartner.isEmpty()) {
+        auto& partner = mut(c.radioPartner);
+        if (partner.checked) {
+            partner.checked = false;
+            notify(partner.name, SettingChange::Checked);
+        }
+    }
+    mut(name).checked = on;  // a listener may not have re-entered, but re-read anyway
+    notify(name, SettingChange::Checked);
+}
+
+void FormModel::setIndex(const QString& name, int index)
+{
+    auto& c = mut(name);
+    if (index < 0 || index >= c.items.size())
+        index = -1;
+    if (c.index == index)
+        return;
+    c.index = index;
+    notify(name, SettingChange::Index);
+}
+
+void FormModel::setEnabled(const QString& name, bool on)
+{
+    auto& c = mut(name);
+    if (c.enabled == on)
+        return;
+    c.enabled = on;
+    notify(name, SettingChange::Enabled);
+}
+
+void FormModel::setVisible(const QString& name, bool on)
+{
+    auto& c = mut(name);
+    if (c.visible == on)
+        return;
+    c.visible = on;
+    notify(name, SettingChange::Visible);
+}
+
+int FormModel::subscribe(Listener listener)
+{
+    const int id = nextListenerId_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void FormModel::unsubscribe(int id)
+{
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void FormModel::notify(const QString& name, SettingChange what)
+{
+    // A handler may subscribe or unsubscribe while it runs: walk a copy.
+    const auto listeners = listeners_;
+    for (const auto& l : listeners)
+        l.second(name, what);
+}
+
+}  // namespace quillora
