@@ -1,6 +1,7 @@
 #include "geometry/Geometry.h"
 
 #include "engine/NumberText.h"
+#include "engine/SettingsForm.h"
 
 #include <QStringList>
 
@@ -94,10 +95,10 @@ SheetGeometry updateSheetGeometry(ImpositionSettings& form, State& zumen)
     const SheetGeometry g = measureSheet(form, zumen);
     for (std::size_t j = 0; j < zumen.tyousei.size(); ++j)
         zumen.tyousei[j] = g.narrowing[j];
-    form.setText(QStringLiteral("ShiagariYoko"), sizeLabelText(g.finishW));
-    form.setText(QStringLiteral("ShiagariTate"), sizeLabelText(g.finishH));
-    form.setText(QStringLiteral("HanYoko"), sizeLabelText(g.plateW));
-    form.setText(QStringLiteral("HanTate"), sizeLabelText(g.plateH));
+    form.setText(quillora::settings::ShiagariYoko, sizeLabelText(g.finishW));
+    form.setText(quillora::settings::ShiagariTate, sizeLabelText(g.finishH));
+    form.setText(quillora::settings::HanYoko, sizeLabelText(g.plateW));
+    form.setText(quillora::settings::HanTate, sizeLabelText(g.plateH));
     return g;
 }
 

@@ -6,6 +6,7 @@
 #include "bridge/ReplyRule.h"
 #include "engine/NumberText.h"
 #include "engine/PageOrder.h"
+#include "engine/SettingsForm.h"
 #include "placement/Creep.h"
 #include "placement/PlacementCommon.h"
 
@@ -103,7 +104,7 @@ bool AddPage(quillora::Session& s, quillora::LayoutBridge& bridge, const Progres
         float y = T;
         if (twoPage && turned)
             r = (i % 2 != 0) ? 90 : -90;
-        const float step = CreepStep(form.text(QStringLiteral("kamiatsu")));
+        const float step = CreepStep(form.text(quillora::settings::kamiatsu));
         for (std::int64_t j = 0; j < columns; ++j) {
             const float w = (W + b) + g;
             for (std::int64_t k = 0; k < rows; ++k) {

@@ -1,5 +1,7 @@
 #include "engine/run/Ruvuvorasagyou.h"
 
+#include "engine/SettingsForm.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -45,9 +47,9 @@ bool NewDocu(quillora::Session& s, quillora::LayoutBridge& bridge)
         width,
         height,
         sides,
-        f.text(QStringLiteral("SeihanTen")),
-        f.text(QStringLiteral("SeihanKuwae")),
-        f.text(QStringLiteral("SeihanSayuu")),
+        f.text(quillora::settings::SeihanTen),
+        f.text(quillora::settings::SeihanKuwae),
+        f.text(quillora::settings::SeihanSayuu),
     };
     const QString reply = bridge.ScriptCall(QStringLiteral("makedocu"), values);
     return reply.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;

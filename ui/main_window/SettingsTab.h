@@ -8,6 +8,8 @@
 // operator's edit goes through the form and runs the same handlers.
 
 #include "engine/Session.h"
+#include "ui/forms/FormBinder.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/settings_panel/SettingsPanel.h"
 
 #include <QHash>
@@ -65,7 +67,8 @@ public:
 
     SettingsPanel& panel() { return *panel_; }
     // A control by its name ("PageX", "GroupBox8", "Canvas1", "StaticText35" …).
-    QWidget* control(const QString& name) const { return controls_.value(name); }
+    QWidget* control(const QString& name) const { return controls_.find(name); }
+    const FormWidgets& controls() const { return controls_; }
     DiagramCanvas* canvas() const { return canvas_; }
     void setActions(Actions actions) { actions_ = std::move(actions); }
 
@@ -78,15 +81,14 @@ protected:
 private:
     void build(QWidget* content);
     void bindToForm();
-    void syncFromForm(const QString& name, SettingChange what);
-    void syncAll();  // every widget from the form; runs no handler
-    void markBoxChanged(const QString& name);
+    static void run(const std::function<void()>& action);
 
     Session& session_;
     TabPage& page_;
     Actions actions_;
     std::unique_ptr<SettingsPanel> panel_;
-    QHash<QString, QWidget*> controls_;
+    FormWidgets controls_;
+    std::unique_ptr<FormBinder> binder_;
     QHash<QObject*, QString> fieldNames_;
     DiagramCanvas* canvas_ = nullptr;
     int subscription_ = 0;

@@ -11,15 +11,13 @@ namespace quillora {
 
 namespace {
 
-const QString kPageX = QStringLiteral("PageX");
-const QString kPageY = QStringLiteral("PageY");
 const QString kTwoPageText = QStringLiteral("2ページ面付け");
 
 // The four size labels, in the order the diagram writes them.
 const QStringList& sizeLabels()
 {
-    static const QStringList names{QStringLiteral("ShiagariYoko"), QStringLiteral("ShiagariTate"),
-                                   QStringLiteral("HanYoko"), QStringLiteral("HanTate")};
+    static const QStringList names{settings::ShiagariYoko, settings::ShiagariTate,
+                                   settings::HanYoko, settings::HanTate};
     return names;
 }
 
@@ -47,11 +45,11 @@ SettingsPanel::~SettingsPanel() { session_.form.unsubscribe(subscription_); }
 const QStringList& SettingsPanel::evaluatedFields()
 {
     static const QStringList names{
-        QStringLiteral("PageX"),     QStringLiteral("PageY"),       QStringLiteral("SeihanTen"),
-        QStringLiteral("SeihanKuwae"), QStringLiteral("SeihanSayuu"), QStringLiteral("Nuritashi"),
-        QStringLiteral("Yokoaki"),   QStringLiteral("TateAki"),     QStringLiteral("DobuTate"),
-        QStringLiteral("TonboTyou"), QStringLiteral("TonboHaba"),   QStringLiteral("Tune1"),
-        QStringLiteral("Tune2"),     QStringLiteral("Tune3"),       QStringLiteral("Tune4"),
+        settings::PageX,     settings::PageY,       settings::SeihanTen,
+        settings::SeihanKuwae, settings::SeihanSayuu, settings::Nuritashi,
+        settings::Yokoaki,   settings::TateAki,     settings::DobuTate,
+        settings::TonboTyou, settings::TonboHaba,   settings::Tune1,
+        settings::Tune2,     settings::Tune3,       settings::Tune4,
     };
     return names;
 }
@@ -59,12 +57,12 @@ const QStringList& SettingsPanel::evaluatedFields()
 const QStringList& SettingsPanel::redrawFields()
 {
     static const QStringList names{
-        QStringLiteral("PageX"),     QStringLiteral("PageY"),       QStringLiteral("SeihanTen"),
-        QStringLiteral("SeihanKuwae"), QStringLiteral("SeihanSayuu"), QStringLiteral("Nuritashi"),
-        QStringLiteral("Yokoaki"),   QStringLiteral("TateAki"),     QStringLiteral("DobuTate"),
-        QStringLiteral("TonboTyou"), QStringLiteral("Tune1"),       QStringLiteral("Tune2"),
-        QStringLiteral("Tune3"),     QStringLiteral("Tune4"),       QStringLiteral("omotePage"),
-        QStringLiteral("uraPage"),
+        settings::PageX,     settings::PageY,       settings::SeihanTen,
+        settings::SeihanKuwae, settings::SeihanSayuu, settings::Nuritashi,
+        settings::Yokoaki,   settings::TateAki,     settings::DobuTate,
+        settings::TonboTyou, settings::Tune1,       settings::Tune2,
+        settings::Tune3,     settings::Tune4,       settings::omotePage,
+        settings::uraPage,
     };
     return names;
 }
@@ -91,28 +89,28 @@ void SettingsPanel::onFormChange(const QString& name, SettingChange what)
 {
     switch (what) {
     case SettingChange::Index:
-        if (name == QLatin1String("ruvuvora"))
+        if (name == settings::ruvuvora)
             ruvuvora_Change();
-        else if (name == QLatin1String("PopupMenu2"))
+        else if (name == settings::PopupMenu2)
             PopupMenu2_Change();
         // the alignment menus have no change handler
         break;
     case SettingChange::Checked:
-        if (name == QLatin1String("Nakatoji"))
+        if (name == settings::Nakatoji)
             Nakatoji_Action();
-        else if (name == QLatin1String("Musentoji"))
+        else if (name == settings::Musentoji)
             Musentoji_Action();
-        else if (name == QLatin1String("RintenOri"))
+        else if (name == settings::RintenOri)
             RintenOri_Action();
-        else if (name == QLatin1String("Hidaritoji"))
+        else if (name == settings::Hidaritoji)
             Hidaritoji_Action();
-        else if (name == QLatin1String("Migitoji"))
+        else if (name == settings::Migitoji)
             Migitoji_Action();
-        else if (name == QLatin1String("Chibukuro"))
+        else if (name == settings::Chibukuro)
             Chibukuro_Action();
-        else if (name == QLatin1String("Tenbukuro"))
+        else if (name == settings::Tenbukuro)
             Tenbukuro_Action();
-        else if (name == QLatin1String("Pagekaiten"))
+        else if (name == settings::Pagekaiten)
             Pagekaiten_Action();
         break;
     case SettingChange::Text:
@@ -216,71 +214,71 @@ void SettingsPanel::ruvuvora_Change()
     z.Yoko = layoutColumns(layout);
     z.Tate = layoutRows(layout);
 
-    auto enable = [&f](std::initializer_list<const char*> names, bool on) {
-        for (const char* n : names)
-            f.setEnabled(QString::fromLatin1(n), on);
+    auto enable = [&f](std::initializer_list<ControlName> names, bool on) {
+        for (const ControlName& n : names)
+            f.setEnabled(n, on);
     };
     auto untickRotaryFold = [&f] {
-        f.setEnabled(QStringLiteral("RintenOri"), false);
-        f.setChecked(QStringLiteral("RintenOri"), false);
+        f.setEnabled(settings::RintenOri, false);
+        f.setChecked(settings::RintenOri, false);
     };
-    const std::initializer_list<const char*> panelControls{
-        "Tune1", "Tune2", "Tune3", "Tune4", "PS1", "PS2", "PS3", "PS4", "omotePage", "uraPage"};
+    const std::initializer_list<ControlName> panelControls{
+        settings::Tune1, settings::Tune2, settings::Tune3, settings::Tune4, settings::PS1, settings::PS2, settings::PS3, settings::PS4, settings::omotePage, settings::uraPage};
 
     switch (layout) {
     case 0:  // "…"
-        enable({"GroupBox2", "GroupBox5", "GroupBox6", "GroupBox7"}, true);
-        enable({"DobuTate", "Chibukuro", "Tenbukuro"}, false);
+        enable({settings::GroupBox2, settings::GroupBox5, settings::GroupBox6, settings::GroupBox7}, true);
+        enable({settings::DobuTate, settings::Chibukuro, settings::Tenbukuro}, false);
         enable(panelControls, false);
         clearBackdrop();
-        f.setEnabled(QStringLiteral("kamiatsu"), false);
+        f.setEnabled(settings::kamiatsu, false);
         untickRotaryFold();
         return;  // no diagram for no layout
     case 1:  // 2 pages
-        f.setEnabled(QStringLiteral("Yokoaki"), f.checked(QStringLiteral("Musentoji")));
-        enable({"GroupBox2", "GroupBox5"}, true);
-        f.setEnabled(QStringLiteral("GroupBox7"), false);
-        f.setChecked(QStringLiteral("Chibukuro"), true);
-        f.setChecked(QStringLiteral("Tenbukuro"), false);
-        enable({"Chibukuro", "Tenbukuro"}, false);
+        f.setEnabled(settings::Yokoaki, f.checked(settings::Musentoji));
+        enable({settings::GroupBox2, settings::GroupBox5}, true);
+        f.setEnabled(settings::GroupBox7, false);
+        f.setChecked(settings::Chibukuro, true);
+        f.setChecked(settings::Tenbukuro, false);
+        enable({settings::Chibukuro, settings::Tenbukuro}, false);
         untickRotaryFold();
-        f.setEnabled(QStringLiteral("DobuTate"), false);
+        f.setEnabled(settings::DobuTate, false);
         enable(panelControls, false);
-        f.setEnabled(QStringLiteral("GroupBox6"), z.RotatePage == 0);
+        f.setEnabled(settings::GroupBox6, z.RotatePage == 0);
         guardedRedraw();
-        f.setEnabled(QStringLiteral("kamiatsu"), f.checked(QStringLiteral("Nakatoji")));
+        f.setEnabled(settings::kamiatsu, f.checked(settings::Nakatoji));
         return;
     case 2:  // 4 pages
     case 3:  // 8 pages
     {
         const bool eight = layout == 3;
-        f.setEnabled(QStringLiteral("Yokoaki"), f.checked(QStringLiteral("Musentoji")));
-        enable({"GroupBox2", "Chibukuro", "Tenbukuro", "GroupBox5"}, true);
-        f.setEnabled(QStringLiteral("DobuTate"), eight);
-        f.setEnabled(QStringLiteral("TateAki"), true);
+        f.setEnabled(settings::Yokoaki, f.checked(settings::Musentoji));
+        enable({settings::GroupBox2, settings::Chibukuro, settings::Tenbukuro, settings::GroupBox5}, true);
+        f.setEnabled(settings::DobuTate, eight);
+        f.setEnabled(settings::TateAki, true);
         enable(panelControls, false);
         const bool unturned = z.RotatePage == 0;
-        enable({"GroupBox6", "GroupBox7"}, unturned);
+        enable({settings::GroupBox6, settings::GroupBox7}, unturned);
         if (eight)
-            f.setEnabled(QStringLiteral("RintenOri"), true);
+            f.setEnabled(settings::RintenOri, true);
         else
             untickRotaryFold();
         guardedRedraw();
-        f.setEnabled(QStringLiteral("kamiatsu"), f.checked(QStringLiteral("Nakatoji")));
+        f.setEnabled(settings::kamiatsu, f.checked(settings::Nakatoji));
         return;
     }
     case 4:  // 3 panels
     case 5:  // 4 panels
     {
         const bool four = layout == 5;
-        enable({"GroupBox2", "GroupBox5", "GroupBox6", "GroupBox7", "Chibukuro", "Tenbukuro", "DobuTate",
-                "Yokoaki", "TateAki", "kamiatsu"},
+        enable({settings::GroupBox2, settings::GroupBox5, settings::GroupBox6, settings::GroupBox7, settings::Chibukuro, settings::Tenbukuro, settings::DobuTate,
+                settings::Yokoaki, settings::TateAki, settings::kamiatsu},
                false);
-        enable({"Tune1", "Tune2", "Tune3"}, true);
-        f.setEnabled(QStringLiteral("Tune4"), four);
-        enable({"PS1", "PS2", "PS3"}, true);
-        f.setEnabled(QStringLiteral("PS4"), four);
-        enable({"omotePage", "uraPage"}, true);
+        enable({settings::Tune1, settings::Tune2, settings::Tune3}, true);
+        f.setEnabled(settings::Tune4, four);
+        enable({settings::PS1, settings::PS2, settings::PS3}, true);
+        f.setEnabled(settings::PS4, four);
+        enable({settings::omotePage, settings::uraPage}, true);
         untickRotaryFold();
         guardedRedraw();
         return;
@@ -302,19 +300,19 @@ void SettingsPanel::Nakatoji_Action()
 {
     started("Nakatoji_Action");
     auto& f = session_.form;
-    if (!f.checked(QStringLiteral("Nakatoji")))
+    if (!f.checked(settings::Nakatoji))
         return;
     const bool folded = foldedLayout();
-    f.setEnabled(QStringLiteral("Yokoaki"), false);
+    f.setEnabled(settings::Yokoaki, false);
     if (!folded) {
-        f.setEnabled(QStringLiteral("kamiatsu"), true);
-        f.setEnabled(QStringLiteral("GroupBox6"), true);
-        f.setEnabled(QStringLiteral("GroupBox7"), true);
+        f.setEnabled(settings::kamiatsu, true);
+        f.setEnabled(settings::GroupBox6, true);
+        f.setEnabled(settings::GroupBox7, true);
     }
-    f.setEnabled(QStringLiteral("setyou"), false);
-    f.setEnabled(QStringLiteral("PushButton12"), false);
-    f.setEnabled(QStringLiteral("naktojiregi"), true);
-    f.setEnabled(QStringLiteral("PushButton16"), true);
+    f.setEnabled(settings::setyou, false);
+    f.setEnabled(settings::PushButton12, false);
+    f.setEnabled(settings::naktojiregi, true);
+    f.setEnabled(settings::PushButton16, true);
     guardedRedraw();
 }
 
@@ -322,20 +320,20 @@ void SettingsPanel::Musentoji_Action()
 {
     started("Musentoji_Action");
     auto& f = session_.form;
-    if (!f.checked(QStringLiteral("Musentoji")))
+    if (!f.checked(settings::Musentoji))
         return;
     const bool folded = foldedLayout();
     if (!folded)
-        f.setEnabled(QStringLiteral("Yokoaki"), true);
-    f.setEnabled(QStringLiteral("kamiatsu"), false);
+        f.setEnabled(settings::Yokoaki, true);
+    f.setEnabled(settings::kamiatsu, false);
     if (!folded) {
-        f.setEnabled(QStringLiteral("GroupBox6"), true);
-        f.setEnabled(QStringLiteral("GroupBox7"), true);
+        f.setEnabled(settings::GroupBox6, true);
+        f.setEnabled(settings::GroupBox7, true);
     }
-    f.setEnabled(QStringLiteral("setyou"), true);
-    f.setEnabled(QStringLiteral("PushButton12"), true);
-    f.setEnabled(QStringLiteral("naktojiregi"), false);
-    f.setEnabled(QStringLiteral("PushButton16"), false);
+    f.setEnabled(settings::setyou, true);
+    f.setEnabled(settings::PushButton12, true);
+    f.setEnabled(settings::naktojiregi, false);
+    f.setEnabled(settings::PushButton16, false);
     guardedRedraw();
 }
 
@@ -374,21 +372,21 @@ void SettingsPanel::Pagekaiten_Action()
     started("Pagekaiten_Action");
     auto& f = session_.form;
     auto& z = session_.zumen;
-    if (f.checked(QStringLiteral("Pagekaiten"))) {
+    if (f.checked(settings::Pagekaiten)) {
         z.RotatePage = 90;
-        f.setChecked(QStringLiteral("Hidaritoji"), true);
-        f.setChecked(QStringLiteral("Chibukuro"), true);
-        f.setEnabled(QStringLiteral("GroupBox6"), false);
-        f.setEnabled(QStringLiteral("GroupBox7"), false);
+        f.setChecked(settings::Hidaritoji, true);
+        f.setChecked(settings::Chibukuro, true);
+        f.setEnabled(settings::GroupBox6, false);
+        f.setEnabled(settings::GroupBox7, false);
     } else {
         z.RotatePage = 0;
         const bool folded = foldedLayout();  // see the binding handlers
         if (!folded)
-            f.setEnabled(QStringLiteral("GroupBox6"), true);
+            f.setEnabled(settings::GroupBox6, true);
         if (f.layoutText().compare(kTwoPageText, Qt::CaseInsensitive) == 0)
-            f.setEnabled(QStringLiteral("GroupBox7"), false);
+            f.setEnabled(settings::GroupBox7, false);
         else if (!folded)
-            f.setEnabled(QStringLiteral("GroupBox7"), true);
+            f.setEnabled(settings::GroupBox7, true);
     }
     guardedRedraw();
 }
@@ -399,8 +397,8 @@ void SettingsPanel::PopupMenu2_Change()
 {
     started("PopupMenu2_Change");
     auto& f = session_.form;
-    const QString chosen = f.menuText(QStringLiteral("PopupMenu2"));
-    const QStringList rows = f.items(QStringLiteral("PopupMenu2"));
+    const QString chosen = f.menuText(settings::PopupMenu2);
+    const QStringList rows = f.items(settings::PopupMenu2);
     for (int row = 0; row < rows.size(); ++row) {
         if (chosen.compare(rows[row], Qt::CaseInsensitive) != 0)
             continue;
@@ -408,8 +406,8 @@ void SettingsPanel::PopupMenu2_Change()
         const QString h = presetHeight(row);
         if (w.isEmpty())
             return;
-        f.setText(kPageX, w);
-        f.setText(kPageY, h);
+        f.setText(settings::PageX, w);
+        f.setText(settings::PageY, h);
         if (row == 0)
             clearBackdrop();
         return;
@@ -420,10 +418,10 @@ void SettingsPanel::PushButton9_Action()
 {
     started("PushButton9_Action");
     auto& f = session_.form;
-    const QString a = f.text(kPageX);
-    const QString b = f.text(kPageY);
-    f.setText(kPageX, b);
-    f.setText(kPageY, a);
+    const QString a = f.text(settings::PageX);
+    const QString b = f.text(settings::PageY);
+    f.setText(settings::PageX, b);
+    f.setText(settings::PageY, a);
 }
 
 // --- numeric fields ------------------------------------------------------

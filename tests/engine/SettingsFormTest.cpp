@@ -1,0 +1,33 @@
+// The settings tab's control table: the one list of its controls.
+
+#include "engine/SettingsForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+using namespace quillora;
+
+// The settings tab's table is the glossary and the settings form's source:
+// every name once, each glossed, parents before members, radio pairs that
+// point at each other.
+TEST(SettingsTable, NamesOnceGlossedParentsFirstPairsMutual)
+{
+    QSet<QString> seen;
+    for (const auto& spec : settingsTable()) {
+        const QString name = spec.name;
+        EXPECT_FALSE(seen.contains(name)) << name.toStdString();
+        EXPECT_STRNE(spec.name.gloss, "") << name.toStdString();
+        if (!spec.parent.isEmpty()) {
+            EXPECT_TRUE(seen.contains(spec.parent)) << name.toStdString();
+            EXPECT_EQ(findControl(settingsTable(), spec.parent)->kind, ControlKind::GroupBox);
+        }
+        if (!spec.radioPartner.isEmpty()) {
+            const ControlSpec* partner = findControl(settingsTable(), spec.radioPartner);
+            ASSERT_NE(partner, nullptr) << name.toStdString();
+            EXPECT_EQ(QString(partner->radioPartner), name);
+        }
+        seen.insert(name);
+    }
+    EXPECT_EQ(findControl(settingsTable(), QStringLiteral("NoSuchControl")), nullptr);
+}
