@@ -5,16 +5,26 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace MakeRuvuvora {
 
-// Settings of the spine collation marks (kept in memory only).
+// Settings of the spine collation marks (kept in memory only). Only the
+// window's 設定 button writes them, every entry at once; the main window's
+// open steps set the two counts to 1 and 10.
 struct CollationMarkSettings {
-    bool setyousettei = false;       // settings stored at least once
-    std::int64_t SetyouStart = 1;    // first fold number
-    std::int64_t SetyouOrikaeshi = 10;  // repeat after this many folds
+    // The entries as the window stores them: 0 bar height (mm), 1 bar width
+    // (mm), 2 title, 3 font menu row (font-list row + 1), 4 font menu text,
+    // 5 font size (pt), 6 swatch. Texts as typed; all empty until stored.
+    std::array<QString, 7> setyousettei;
+    std::int64_t SetyouStart = 0;      // fold number of the first signature
+    std::int64_t SetyouOrikaeshi = 0;  // the bar starts again after this many folds
+
+    // The window refuses an empty height, so an empty entry 0 means that
+    // nothing was ever stored.
+    bool stored() const { return !setyousettei[0].isEmpty(); }
 };
 
 // Settings of the saddle-stitch register marks (kept in memory only).

@@ -9,13 +9,28 @@
 #include "engine/PageList.h"
 #include "geometry/ZumenSakuseiState.h"
 
+#include <QString>
+
+#include <vector>
+
 namespace quillora {
+
+// One row of the installed-font list: a family and one of its styles (the
+// style may be empty). The collation marks name a font by its row.
+struct FontRow {
+    QString family;
+    QString style;
+    bool operator==(const FontRow&) const = default;
+};
 
 struct Session {
     ImpositionSettings form;
     PageList pages;
     MakeRuvuvora::State run;
     ZumenSakusei::State zumen;
+    // The installed-font list, built once when the main window opens and
+    // read by row number afterwards.
+    std::vector<FontRow> fontList;
 };
 
 }  // namespace quillora

@@ -1,7 +1,8 @@
-// The real crop marks and placement behind the run driver. Kept apart from
+// The real crop marks, placement and optional marks behind the run driver. Kept apart from
 // the driver so that tests of the driver link without them.
 
 #include "engine/run/Start.h"
+#include "marks/collation/AddSetyou.h"
 #include "marks/crop/MakeTonbo.h"
 #include "marks/register/RegisterMarks.h"
 #include "placement/Placement.h"
@@ -17,6 +18,7 @@ RunSteps RunSteps::real()
     steps.addPage34 = &AddPage34;
     steps.markHooks = [](quillora::Session& s, quillora::LayoutBridge& bridge) {
         GridMarkHooks hooks;
+        hooks.addSetyou = [&s, &bridge] { return AddSetyou(s, bridge); };
         hooks.addNaktojiMark = [&s, &bridge] { return AddNaktojiMark(s, bridge); };
         return hooks;
     };
