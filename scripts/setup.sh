@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libqpdf-dev qpdf
   libpoppler-qt6-dev poppler-utils
-  libfontconfig-dev fontconfig fonts-noto-cjk
+  libfontconfig-dev fontconfig fonts-noto-cjk fonts-ipaexfont-gothic fonts-ipaexfont-mincho
   ghostscript qt6-image-formats-plugins
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdg-utils
