@@ -166,6 +166,36 @@ struct TextOutliner::Impl {
         return f;
     }
 
+    QHash<QString, bool> installed;  // by the font text of the caller
+
+    // Listing rather than matching: fontconfig's match always finds some
+    // font, the list only fonts that bear the family (and style) asked for.
+    bool isInstalled(const QString& name)
+    {
+        if (auto it = installed.find(name); it != installed.end())
+            return *it;
+        const qsizetype tab = name.indexOf(QLatin1Char('\t'));
+        const QString family = (tab < 0 ? name : name.left(tab)).trimmed();
+        const QString style = tab < 0 ? QString() : name.mid(tab + 1).trimmed();
+        bool found = false;
+        if (!family.isEmpty()) {
+            FcPattern* pat = FcPatternCreate();
+            FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+            if (!style.isEmpty())
+                FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>(style.toUtf8().constData()));
+            FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+            FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+            if (FcFontSet* fonts = FcFontList(nullptr, pat, objects)) {
+                found = fonts->nfont > 0;
+                FcFontSetDestroy(fonts);
+            }
+            FcObjectSetDestroy(objects);
+            FcPatternDestroy(pat);
+        }
+        installed.insert(name, found);
+        return found;
+    }
+
     // The face that holds the character, and its glyph.
     std::pair<FT_Face, FT_UInt> glyph(FT_Face primary, char32_t ch)
     {
@@ -213,6 +243,11 @@ TextOutliner::TextOutliner() : d(std::make_unique<Impl>())
 }
 
 TextOutliner::~TextOutliner() = default;
+
+bool TextOutliner::hasFont(const QString& fontName)
+{
+    return d->isInstalled(fontName);
+}
 
 double TextOutliner::lineWidth(const QString& fontName, const QString& text, double sizePt)
 {

@@ -19,6 +19,11 @@ public:
     TextOutliner(const TextOutliner&) = delete;
     TextOutliner& operator=(const TextOutliner&) = delete;
 
+    // Whether the font names an installed font: "family" or "family<TAB>style",
+    // matched against every name fontconfig knows for a font (any language,
+    // letter case aside). An empty name names none.
+    bool hasFont(const QString& fontName);
+
     // Width of one line of text at the given size, in points.
     double lineWidth(const QString& fontName, const QString& text, double sizePt);
 

@@ -436,6 +436,10 @@ QString LayoutHost::Impl::addText(const ScriptValues& values)
     const double size = readNumber(a.text(7));
     if (!sw || !(size > 0) || size > 10000)
         return QStringLiteral("1");
+    // A font that is not installed is a failure, never a quiet substitute:
+    // the operator chose it for the printed sheet.
+    if (!text.hasFont(a.text(8)))
+        return QStringLiteral("1");
     const std::string glyphs = text.frameText(a.text(8), a.text(5), size, frame);
     if (glyphs.empty())
         return a.text(5).trimmed().isEmpty() ? QStringLiteral("0") : QStringLiteral("1");

@@ -13,6 +13,8 @@
 // document, and after a `makedocu` that made none, the drawing operations
 // reply "1" and `activate` writes nothing. Lengths beyond 100 m and stroke
 // weights above 1000 pt are refused with "1".
+// A box or text in a swatch the document does not know, and a text in a font
+// that is not installed, are refused with "1" too: nothing is substituted.
 //
 // Environment: PDFQUILLORA_OUTPUT_DIR overrides the output folder (default:
 // "PDFQuillora" in the user's documents folder); PDFQUILLORA_NO_VIEWER=1

@@ -257,36 +257,41 @@ TEST(HostEndToEnd, SourceRotateAndTrimBoxAreHonoured)
     unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
-TEST(HostEndToEnd, TextFindsAFontOrFallsBack)
+TEST(HostEndToEnd, TextIsSetInTheNamedFontOrFails)
 {
     QTemporaryDir out;
     setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
     LayoutHostBridge bridge;
     ASSERT_EQ(bridge.ScriptCall("makedocu", texts({"100", "100", "1", "0", "0", "0"})), "true");
-    struct Case { const char* font; double y; };
-    const Case cases[] = {
-        {"DejaVu Sans\tBold", 10}, {"DejaVu Serif", 30}, {"No Such Family\tRegular", 50}, {"", 70},
+    auto addText = [&](const char* text, const char* size, const char* font, double y) {
+        return bridge.ScriptCall("AddText", {std::int64_t{1}, QString("10"), QString::number(y),
+                                             QString::number(y + 15), QString("90"), QString::fromUtf8(text),
+                                             QString("Black"), QString(size), QString::fromUtf8(font)});
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(bridge.ScriptCall("AddText", {std::int64_t{1}, QString("10"), QString::number(c.y),
-                                                QString::number(c.y + 15), QString("90"),
-                                                QString::fromUtf8("折丁"), QString("Black"), QString("14"),
-                                                QString(c.font)}), "0") << c.font;
-    EXPECT_EQ(bridge.ScriptCall("AddText", {std::int64_t{1}, QString("10"), QString("90"), QString("95"),
-                                            QString("90"), QString(""), QString("Black"), QString("14"),
-                                            QString("Sans")}), "0");
-    EXPECT_EQ(bridge.ScriptCall("AddText", {std::int64_t{1}, QString("10"), QString("90"), QString("95"),
-                                            QString("90"), QString("x"), QString("Black"), QString("0"),
-                                            QString("Sans")}), "1");
+    // A family under any of its names, with or without a style.
+    struct Case { const char* font; double y; };
+    const Case drawn[] = {
+        {"IPAexゴシック\tRegular", 10}, {"IPAex明朝", 30}, {"ipaexgothic", 50}, {"DejaVu Sans\tBold", 70},
+    };
+    for (const auto& c : drawn)
+        EXPECT_EQ(addText("折丁", "14", c.font, c.y), "0") << c.font;
+    // A family or style that is not installed is never replaced by another.
+    for (const char* missing : {"No Such Family\tRegular", "", "IPAexゴシック\tBold", "Sans"})
+        EXPECT_EQ(addText("折丁", "14", missing, 85), "1") << missing;
+    EXPECT_EQ(addText("", "14", "DejaVu Sans", 90), "0");  // nothing to set is no failure
+    EXPECT_EQ(addText("x", "0", "DejaVu Sans", 90), "1");
     bridge.ScriptCall("activate", {});
     const QImage page = renderPage(bridge.host().lastWrittenFile(), 1, 144);
-    for (const auto& c : cases) {
+    auto inkIn = [&](double y0, double y1) {
         int ink = 0;
         for (double x = 10; x < 60; x += 0.5)
-            for (double y = c.y; y < c.y + 10; y += 0.5)
+            for (double y = y0; y < y1; y += 0.5)
                 ink += inked(pixelAtMm(page, 144, x, y));
-        EXPECT_GT(ink, 20) << c.font;  // the Japanese characters too, from the fallback
-    }
+        return ink;
+    };
+    for (const auto& c : drawn)
+        EXPECT_GT(inkIn(c.y, c.y + 10), 20) << c.font;
+    EXPECT_EQ(inkIn(85, 100), 0) << "the failed calls drew nothing";
     unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 

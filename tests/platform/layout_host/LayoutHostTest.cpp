@@ -97,7 +97,7 @@ TEST(LayoutHost, NothingIsDrawnWithoutADocument)
         EXPECT_EQ(host.run("makeline34", {QString("0"), QString("0"), QString("1"), QString("1"), QString("1"),
                                           std::int64_t{1}}), "1");
         EXPECT_EQ(host.run("makeSehyou", texts({"1", "0", "0", "1", "1", "Black"})), "1");
-        EXPECT_EQ(host.run("AddText", texts({"1", "0", "0", "10", "10", "a", "Black", "12", "Sans"})), "1");
+        EXPECT_EQ(host.run("AddText", texts({"1", "0", "0", "10", "10", "a", "Black", "12", "DejaVu Sans"})), "1");
         EXPECT_EQ(host.run("activate", {}), "");
         EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty()) << earlierRun;
     }
@@ -130,8 +130,8 @@ TEST(LayoutHost, AbsurdNumbersAreRefusedAndTheFileStaysSound)
         {"huge stroke", host.run("makeline", texts({"0", "0", "10", "0", "1e300"}))},
         {"stroke beyond 1000 pt", host.run("makeline", texts({"0", "0", "10", "0", "1001"}))},
         {"huge box", host.run("makeSehyou", texts({"1", "0", "0", "1e300", "1e300", "Black"}))},
-        {"huge text frame", host.run("AddText", texts({"1", "0", "0", "1e300", "1e300", "a", "Black", "12", "Sans"}))},
-        {"huge font size", host.run("AddText", texts({"1", "0", "0", "10", "10", "a", "Black", "1e300", "Sans"}))},
+        {"huge text frame", host.run("AddText", texts({"1", "0", "0", "1e300", "1e300", "a", "Black", "12", "DejaVu Sans"}))},
+        {"huge font size", host.run("AddText", texts({"1", "0", "0", "10", "10", "a", "Black", "1e300", "DejaVu Sans"}))},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.reply, "1") << c.what;
@@ -167,7 +167,7 @@ TEST(LayoutHost, SwatchesAreKnownToEveryDocument)
     ASSERT_EQ(host.run("makedocu", texts({"200", "200", "4", "0", "0", "0"})), "true");
     for (const QString& name : offered + QStringList{"Paper", "black"}) {
         EXPECT_EQ(host.run("makeSehyou", texts({"1", "1", "1", "5", "5", name})), "0") << name.toStdString();
-        EXPECT_EQ(host.run("AddText", texts({"1", "1", "1", "20", "50", "x", name, "9", "Sans"})), "0")
+        EXPECT_EQ(host.run("AddText", texts({"1", "1", "1", "20", "50", "x", name, "9", "DejaVu Sans"})), "0")
             << name.toStdString();
     }
     for (const char* bad : {"", "None", "Unknown Spot"})
@@ -188,7 +188,7 @@ TEST(LayoutHost, SideArrivesAsIntegerOrText)
         ScriptValues box{c.side, QString("1"), QString("1"), QString("5"), QString("5"), QString("Black")};
         EXPECT_EQ(host.run("makeSehyou", box), c.reply) << text.toStdString();
         ScriptValues words{c.side, QString("1"), QString("1"), QString("20"), QString("50"), QString("1折"),
-                           QString("Black"), QString("9"), QString("Sans")};
+                           QString("Black"), QString("9"), QString("DejaVu Sans")};
         EXPECT_EQ(host.run("AddText", words), c.reply) << text.toStdString();
     }
     // The fold line of a folded sheet goes to side 1 or 2 only.
