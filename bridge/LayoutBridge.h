@@ -34,7 +34,8 @@ public:
     virtual QString ScriptCall(const QString& operation, const ScriptValues& values) = 0;
 
     // Whether the layout application can work at all (the running check
-    // made before a run).
+    // made before a run). Asked on the UI thread: a backend that has to wait
+    // for another process bounds that wait itself.
     virtual bool isRunning() = 0;
 };
 

@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     runUi.setIconPicture(QPixmap::fromImage(quillora::appPictures().icon32()));
     runUi.pageCount = [&] { window.PageCount(); };
     quillora::SettingsTab::Actions settingsActions;
-    settingsActions.startRun = [&] { ::Window1::PushButton11_Action(window.session(), bridge, runUi); };
+    settingsActions.startRun = [&] { quillora::StartButton::PushButton11_Action(window.session(), bridge, runUi); };
     window.installSettingsTab([&](quillora::Window1& w, quillora::TabPage& page) {
         new quillora::SettingsTab(w.session(), page, w.centralWidget(), settingsActions);
     });

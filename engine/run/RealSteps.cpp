@@ -27,11 +27,11 @@ RunSteps RunSteps::real()
 
 }  // namespace MakeRuvuvora
 
-namespace Window1 {
+namespace quillora::StartButton {
 
 StartOutcome PushButton11_Action(quillora::Session& s, quillora::LayoutBridge& bridge, quillora::RunUi& ui)
 {
     return PushButton11_Action(s, bridge, ui, MakeRuvuvora::RunSteps::real());
 }
 
-}  // namespace Window1
+}  // namespace quillora::StartButton

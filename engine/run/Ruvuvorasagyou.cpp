@@ -27,9 +27,9 @@ bool NewDocu(quillora::Session& s, quillora::LayoutBridge& bridge)
     const QString width = f.hanYokoText();
     const QString height = f.hanTateText();
 
-    const int layout = f.layoutIndex();
+    const quillora::ImpositionLayout layout = f.layout();
     QString sides;
-    if (layout > 3) {
+    if (quillora::isFolded(layout)) {
         sides = QStringLiteral("2");
     } else {
         // Pages on one sheet side. The grid follows the layout menu; should it
@@ -90,7 +90,7 @@ bool Ruvuvorasagyou(quillora::Session& s, quillora::LayoutBridge& bridge, quillo
     }
 
     // One reading of the layout decides both the marks and the placement.
-    const bool folded = s.form.layoutIndex() > 3;
+    const bool folded = s.form.isFoldedLayout();
 
     const bool marksOk = folded ? need(steps.makeTonbo34, "MakeTonbo34")(s, bridge)
                                 : need(steps.makeTonbo, "MakeTonbo")(s, bridge);

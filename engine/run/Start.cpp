@@ -5,13 +5,9 @@
 #include <QRegularExpression>
 
 #include <cmath>
-#include <condition_variable>
 #include <exception>
-#include <memory>
-#include <mutex>
-#include <thread>
 
-namespace Window1 {
+namespace quillora::StartButton {
 
 using quillora::LayoutBridge;
 using quillora::RunUi;
@@ -19,33 +15,18 @@ using quillora::Session;
 
 bool inddversion(LayoutBridge& bridge, std::chrono::milliseconds timeout)
 {
-    // The check runs on a thread of its own so that a layout application
-    // that never answers cannot hold the start button for ever. The shared
-    // state outlives this call should the check return late.
-    struct Answer {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        bool running = false;
-    };
-    auto answer = std::make_shared<Answer>();
-    std::thread([answer, &bridge] {
-        bool running = false;
-        try {
-            running = quillora::inddversion(bridge);
-        } catch (...) {
-            running = false;
-        }
-        std::lock_guard lock(answer->mutex);
-        answer->finished = true;
-        answer->running = running;
-        answer->done.notify_all();
-    }).detach();
-
-    std::unique_lock lock(answer->mutex);
-    if (!answer->done.wait_for(lock, timeout, [&] { return answer->finished; }))
+    // Asked on the calling thread: nothing of the check is left behind to
+    // hold the bridge once the call has returned. A backend that waits for
+    // another process bounds that wait itself; an answer that still comes
+    // later than the timeout is not trusted.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool running = false;
+    try {
+        running = quillora::inddversion(bridge);
+    } catch (...) {
         return false;
-    return answer->running;
+    }
+    return running && std::chrono::steady_clock::now() <= deadline;
 }
 
 namespace {
@@ -64,7 +45,7 @@ bool PushButton11_Checks(Session& s, LayoutBridge& bridge, RunUi& ui, const Star
     // the eight-page layout puts them at the gutter. Reported last.
     bool gutterOk = true;
     if (f.saddleStitch()) {
-        if (f.layoutIndex() == 3 && f.dobuTate() < 4.0 && f.registerMarksTicked()) {
+        if (f.layout() == ImpositionLayout::EightPage && f.dobuTate() < 4.0 && f.registerMarksTicked()) {
             const bool normal = s.run.registerMarks.gyakuRegi == 1;
             const bool headClosed = f.headClosed();
             gutterOk = normal ? !headClosed : headClosed;
@@ -93,9 +74,8 @@ bool PushButton11_Checks(Session& s, LayoutBridge& bridge, RunUi& ui, const Star
     }
 
     // 5. The page orders of the folded layouts need one field per panel.
-    const int layout = f.layoutIndex();
-    if (layout == 4 || layout == 5) {
-        const int panels = layout == 4 ? 3 : 4;
+    if (f.isFoldedLayout()) {
+        const int panels = panelCount(f.layout());
         const int front = fieldCount(f.omotePage());
         const int back = fieldCount(f.uraPage());
         if (front != panels || back != panels) {
@@ -127,15 +107,16 @@ bool PushButton11_Checks(Session& s, LayoutBridge& bridge, RunUi& ui, const Star
     return true;
 }
 
-int missingPages(int layoutIndex, int rowCount)
+int missingPages(ImpositionLayout layout, int rowCount)
 {
-    if (layoutIndex == 4)
-        return rowCount < 6 ? 6 - rowCount : 0;
-    if (layoutIndex == 5)
-        return rowCount < 8 ? 8 - rowCount : 0;
+    // The folded layouts take a fixed number of pages: both sides of every panel.
+    if (isFolded(layout)) {
+        const int pages = 2 * panelCount(layout);
+        return rowCount < pages ? pages - rowCount : 0;
+    }
     // Grid layouts fill to whole sheets, both sides. The unit comes from the
     // layout itself, never from a sheet grid that may still be 0 × 0.
-    const int unit = 2 * quillora::layoutColumns(layoutIndex) * quillora::layoutRows(layoutIndex);
+    const int unit = 2 * layoutColumns(layout) * layoutRows(layout);
     if (unit <= 0)
         return 0;
     const int rest = rowCount % unit;
@@ -159,7 +140,7 @@ bool pageOrderNamesRows(const QString& order, int rowCount)
 
 StartOutcome PushButton11_Run(Session& s, LayoutBridge& bridge, RunUi& ui, const MakeRuvuvora::RunSteps& steps)
 {
-    const int layout = s.form.layoutIndex();
+    const ImpositionLayout layout = s.form.layout();
     const int rows = s.pages.rowCount();
     const int missing = missingPages(layout, rows);
 
@@ -173,7 +154,7 @@ StartOutcome PushButton11_Run(Session& s, LayoutBridge& bridge, RunUi& ui, const
     // The folded page orders must name rows of the list as it will be once
     // the blank pages are in. Checked before anything is appended, so a
     // refused start leaves the list as it was.
-    if (layout > 3) {
+    if (isFolded(layout)) {
         const int finalRows = rows + missing;
         if (!pageOrderNamesRows(s.form.omotePage(), finalRows) ||
             !pageOrderNamesRows(s.form.uraPage(), finalRows)) {
@@ -244,4 +225,4 @@ StartOutcome PushButton11_Action(Session& s, LayoutBridge& bridge, RunUi& ui, co
     return PushButton11_Run(s, bridge, ui, steps);
 }
 
-}  // namespace Window1
+}  // namespace quillora::StartButton

@@ -10,7 +10,7 @@
 
 #include <chrono>
 
-namespace Window1 {
+namespace quillora::StartButton {
 
 enum class StartOutcome {
     Refused,    // a start check (or the operator at the warning) stopped it
@@ -40,8 +40,9 @@ inline const QString onlyUpTo = QStringLiteral("台までしか付きません�
 inline const QString goOn = QStringLiteral("継続しますか？");
 }  // namespace texts
 
-// Whether the layout application answers, within the timeout. An error or a
-// check that does not return in time counts as not running.
+// Whether the layout application answers, within the timeout. An error or an
+// answer later than the timeout counts as not running. Asked on the calling
+// thread; the bridge bounds any wait of its own.
 bool inddversion(quillora::LayoutBridge& bridge, std::chrono::milliseconds timeout);
 
 // First half: the register-mark warnings and the start checks, in order.
@@ -63,9 +64,9 @@ StartOutcome PushButton11_Action(quillora::Session& s, quillora::LayoutBridge& b
 // Helpers the two halves use, open for tests.
 // Blank pages that "OK" appends for the layout and row count; 0 when no
 // dialog is needed.
-int missingPages(int layoutIndex, int rowCount);
+int missingPages(quillora::ImpositionLayout layout, int rowCount);
 // True when every comma-separated field of a folded page order names a row:
 // a whole number from 1 to rowCount.
 bool pageOrderNamesRows(const QString& order, int rowCount);
 
-}  // namespace Window1
+}  // namespace quillora::StartButton

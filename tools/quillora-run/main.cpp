@@ -377,11 +377,11 @@ int main(int argc, char** argv)
         }
     }
 
-    const auto outcome = Window1::PushButton11_Action(s, bridge, ui);
+    const auto outcome = StartButton::PushButton11_Action(s, bridge, ui);
     // The imposed file is written and closed, the messages printed. Freeing
     // the documents object by object would only keep the caller waiting (a
     // fifth of a 10,000-page run), so the tool leaves without it.
     std::fflush(stdout);
     std::fflush(stderr);
-    std::_Exit(outcome == Window1::StartOutcome::Succeeded ? 0 : 1);
+    std::_Exit(outcome == StartButton::StartOutcome::Succeeded ? 0 : 1);
 }

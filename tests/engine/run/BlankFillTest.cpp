@@ -8,7 +8,7 @@
 
 using namespace quillora;
 using namespace runtest;
-namespace T = Window1::texts;
+namespace T = StartButton::texts;
 
 namespace {
 void setOrders(Session& s, const char* front, const char* back)
@@ -29,7 +29,7 @@ TEST(BlankFill, MissingPagesPerLayout)
         {5, 9, 0},  {0, 5, 0},   {-1, 5, 0},  {9, 5, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Window1::missingPages(c.layout, c.rows), c.missing) << c.layout << " / " << c.rows;
+        EXPECT_EQ(StartButton::missingPages(ImpositionLayout(c.layout), c.rows), c.missing) << c.layout << " / " << c.rows;
 }
 
 TEST(BlankFill, OkAppendsBlankRowsRenumbersAndRuns)
@@ -60,7 +60,7 @@ TEST(BlankFill, OkAppendsBlankRowsRenumbersAndRuns)
             FakeSteps steps;
             SCOPED_TRACE(std::to_string(c.layout) + " / " + std::to_string(c.rows));
 
-            EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Succeeded);
+            EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Succeeded);
             EXPECT_EQ(ui.starting("blank-pages").size(), 1);
             EXPECT_EQ(ui.events.count("page-count"), 1);
             EXPECT_EQ(ui.events.indexOf("page-count"), ui.events.indexOf("blank-pages") + 1);
@@ -92,7 +92,7 @@ TEST(BlankFill, CancelAndAnyOtherCloseChangeNothing)
             FakeUi ui;
             ui.blankAnswer = answer;
             FakeSteps steps;
-            EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Cancelled);
+            EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Cancelled);
             EXPECT_EQ(ui.events, QStringList{QStringLiteral("blank-pages")}) << answer.toStdString();
             EXPECT_EQ(s.pages.rowCount(), 3);
             for (int r = 0; r < 3; ++r)
@@ -111,7 +111,7 @@ TEST(BlankFill, OkInAnyLetterCaseCounts)
     FakeUi ui;
     ui.blankAnswer = QStringLiteral("ok");
     FakeSteps steps;
-    EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Succeeded);
+    EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Succeeded);
     EXPECT_EQ(s.pages.rowCount(), 4);
 }
 
@@ -124,7 +124,7 @@ TEST(BlankFill, FullSheetsAskNothingAndKeepStaleNumbers)
     FakeUi ui;
     ui.blankAnswer = QStringLiteral("Cancel");  // an earlier answer never decides
     FakeSteps steps;
-    EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Succeeded);
+    EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Succeeded);
     EXPECT_TRUE(ui.starting("blank-pages").isEmpty());
     EXPECT_FALSE(ui.events.contains("page-count"));
     EXPECT_EQ(s.pages.rowCount(), 4);
@@ -140,7 +140,7 @@ TEST(BlankFill, FillUnitComesFromTheLayoutNotAnUnsetGrid)
     FakeBridge bridge;
     FakeUi ui;
     FakeSteps steps;
-    EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Succeeded);
+    EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Succeeded);
     EXPECT_EQ(s.pages.rowCount(), 8);
     ASSERT_FALSE(bridge.calls.empty());
     EXPECT_EQ(bridge.calls[0].op, QStringLiteral("makedocu"));
@@ -179,11 +179,11 @@ TEST(BlankFill, FoldedPageOrdersMustNameRows)
         FakeUi ui;
         FakeSteps steps;
         SCOPED_TRACE(std::string(c.front) + " / " + c.back + " rows " + std::to_string(c.rows));
-        const auto outcome = Window1::PushButton11_Action(s, bridge, ui, steps.steps());
+        const auto outcome = StartButton::PushButton11_Action(s, bridge, ui, steps.steps());
         if (c.runs) {
-            EXPECT_EQ(outcome, Window1::StartOutcome::Succeeded);
+            EXPECT_EQ(outcome, StartButton::StartOutcome::Succeeded);
         } else {
-            EXPECT_EQ(outcome, Window1::StartOutcome::Refused);
+            EXPECT_EQ(outcome, StartButton::StartOutcome::Refused);
             EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("message:") + T::missingValues});
             EXPECT_TRUE(bridge.calls.empty());  // no document, no activate
             EXPECT_EQ(s.pages.rowCount(), c.rows);

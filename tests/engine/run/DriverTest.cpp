@@ -10,7 +10,7 @@
 
 using namespace quillora;
 using namespace runtest;
-namespace T = Window1::texts;
+namespace T = StartButton::texts;
 
 namespace {
 QStringList phaseOne()
@@ -158,7 +158,7 @@ TEST(RunDriver, MissingStepFailsTheRunWithItsName)
     FakeSteps fake;
     auto steps = fake.steps();
     steps.addPage = {};
-    EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps), Window1::StartOutcome::Failed);
+    EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps), StartButton::StartOutcome::Failed);
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("message:") + T::failed + "\nthe step AddPage is not available"});
 }
 
@@ -185,7 +185,7 @@ TEST_P(RunFailure, ActivateRunsAndOneMessageTellsTheFailure)
     auto steps = fake.steps();
     GetParam().arrange(bridge, ui, fake, steps);
 
-    EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps), Window1::StartOutcome::Failed);
+    EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps), StartButton::StartOutcome::Failed);
 
     const QString expected = GetParam().detail.isEmpty() ? T::failed : T::failed + "\n" + GetParam().detail;
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("message:") + expected});
@@ -247,7 +247,7 @@ TEST(RunOutcome, SuccessActivatesThenTellsTheOperator)
     FakeBridge bridge;
     FakeUi ui;
     FakeSteps steps;
-    EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Succeeded);
+    EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Succeeded);
     EXPECT_EQ(bridge.ops().first(), QStringLiteral("makedocu"));
     EXPECT_EQ(bridge.ops().last(), QStringLiteral("activate"));
     EXPECT_TRUE(bridge.calls.back().values.isEmpty());
@@ -265,7 +265,7 @@ TEST(RunOutcome, RunStateOfAFailedDocumentKeepsTheEarlierOrder)
     bridge.replies["makedocu"] = "false";
     FakeUi ui;
     FakeSteps steps;
-    Window1::PushButton11_Action(s, bridge, ui, steps.steps());
+    StartButton::PushButton11_Action(s, bridge, ui, steps.steps());
     EXPECT_EQ(s.run.PNum, 8);
     EXPECT_EQ(s.run.Pl, (std::vector<std::int64_t>{1, 2, 3, 4}));
     EXPECT_EQ(s.run.POfX, (std::vector<float>{1.5f, 2.5f}));

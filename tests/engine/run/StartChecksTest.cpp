@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
 using namespace quillora;
 using namespace runtest;
-namespace T = Window1::texts;
+namespace T = StartButton::texts;
 
 namespace {
 
@@ -38,9 +37,9 @@ TEST_P(StartRefusal, ShowsOneMessageAndChangesNothing)
     GetParam().spoil(s, bridge);
     const auto rowsBefore = s.pages.rows();
 
-    const auto outcome = Window1::PushButton11_Action(s, bridge, ui, steps.steps());
+    const auto outcome = StartButton::PushButton11_Action(s, bridge, ui, steps.steps());
 
-    EXPECT_EQ(outcome, Window1::StartOutcome::Refused);
+    EXPECT_EQ(outcome, StartButton::StartOutcome::Refused);
     EXPECT_EQ(ui.events, QStringList{QStringLiteral("message:") + GetParam().expected});
     EXPECT_TRUE(bridge.calls.empty()) << bridge.ops().join(',').toStdString();
     EXPECT_TRUE(steps.ran.isEmpty());
@@ -123,7 +122,7 @@ TEST(StartChecks, FoldedFieldsAreOnlyCountedByTheFirstHalf)
         s.form.setText(QStringLiteral("uraPage"), back);
         FakeBridge bridge;
         FakeUi ui;
-        EXPECT_TRUE(Window1::PushButton11_Checks(s, bridge, ui)) << front.toStdString();
+        EXPECT_TRUE(StartButton::PushButton11_Checks(s, bridge, ui)) << front.toStdString();
         EXPECT_TRUE(ui.events.isEmpty());
     }
     // The grid layouts ignore the fields.
@@ -132,7 +131,7 @@ TEST(StartChecks, FoldedFieldsAreOnlyCountedByTheFirstHalf)
     s.form.setText(QStringLiteral("omotePage"), QStringLiteral("x"));
     FakeBridge bridge;
     FakeUi ui;
-    EXPECT_TRUE(Window1::PushButton11_Checks(s, bridge, ui));
+    EXPECT_TRUE(StartButton::PushButton11_Checks(s, bridge, ui));
 }
 
 // --- register-mark warnings -------------------------------------------------
@@ -182,7 +181,7 @@ TEST(StartChecks, RegisterMarkWarningsCountSignaturesAndHeight)
         s.form.setChecked(c.saddle ? QStringLiteral("Nakatoji") : QStringLiteral("Musentoji"), true);
         FakeBridge bridge;
         FakeUi ui;
-        Window1::PushButton11_Checks(s, bridge, ui);
+        StartButton::PushButton11_Checks(s, bridge, ui);
         const QStringList questions = ui.starting(QStringLiteral("question:"));
         SCOPED_TRACE(std::string(c.pageY) + " / " + std::to_string(c.rows));
         if (c.expected.isEmpty())
@@ -201,7 +200,7 @@ TEST(StartChecks, NoToTheWarningEndsBeforeTheLayoutApplicationIsAsked)
     FakeUi ui;
     ui.answerYes = false;
     FakeSteps steps;
-    EXPECT_EQ(Window1::PushButton11_Action(s, bridge, ui, steps.steps()), Window1::StartOutcome::Refused);
+    EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Refused);
     EXPECT_EQ(ui.messages().size(), 1);
     EXPECT_EQ(bridge.runningChecks, 0);
     EXPECT_TRUE(bridge.calls.empty());
@@ -214,7 +213,7 @@ TEST(StartChecks, YesToTheWarningGoesOnToTheLaterChecks)
     s.form.setChecked(QStringLiteral("naktojiregi"), true);
     FakeBridge bridge;
     FakeUi ui;
-    EXPECT_FALSE(Window1::PushButton11_Checks(s, bridge, ui));
+    EXPECT_FALSE(StartButton::PushButton11_Checks(s, bridge, ui));
     ASSERT_EQ(ui.events.size(), 2);
     EXPECT_EQ(ui.events[0], QStringLiteral("question:") + heightWarning("-1") + QLatin1Char('\n') + T::goOn);
     EXPECT_EQ(ui.events[1], QStringLiteral("message:") + T::emptyList);
@@ -257,7 +256,7 @@ TEST(StartChecks, GutterRuleFollowsPlacementAndClosedEdge)
         s.run.registerMarks.gyakuRegi = c.gyakuRegi;
         FakeBridge bridge;
         FakeUi ui;
-        const bool passed = Window1::PushButton11_Checks(s, bridge, ui);
+        const bool passed = StartButton::PushButton11_Checks(s, bridge, ui);
         SCOPED_TRACE(std::string("gutter ") + c.gutter + " regi " + std::to_string(c.gyakuRegi) +
                      (c.headClosed ? " head" : " foot"));
         EXPECT_EQ(passed, c.passes);
@@ -268,17 +267,18 @@ TEST(StartChecks, GutterRuleFollowsPlacementAndClosedEdge)
 // --- the running check ----------------------------------------------------------
 
 namespace {
+// Answers "running" after `delay`.
 class SlowBridge : public FakeBridge {
 public:
-    std::atomic<bool> release{false};
-    std::atomic<bool> finished{false};
+    explicit SlowBridge(std::chrono::milliseconds delay) : delay_(delay) {}
     bool isRunning() override
     {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        finished = true;
+        std::this_thread::sleep_for(delay_);
         return true;
     }
+
+private:
+    std::chrono::milliseconds delay_;
 };
 class ThrowingCheckBridge : public FakeBridge {
 public:
@@ -288,21 +288,17 @@ public:
 
 TEST(StartChecks, RunningCheckIsBoundedInTimeAndErrorsMeanNotRunning)
 {
-    SlowBridge slow;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(Window1::inddversion(slow, std::chrono::milliseconds(100)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    slow.release = true;
-    while (!slow.finished)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the checking thread leave
+    // An answer later than the timeout is not trusted; one in time is.
+    SlowBridge late(std::chrono::milliseconds(30));
+    EXPECT_FALSE(StartButton::inddversion(late, std::chrono::milliseconds(5)));
+    EXPECT_TRUE(StartButton::inddversion(late, std::chrono::milliseconds(5000)));
 
     ThrowingCheckBridge throwing;
-    EXPECT_FALSE(Window1::inddversion(throwing, std::chrono::milliseconds(1000)));
+    EXPECT_FALSE(StartButton::inddversion(throwing, std::chrono::milliseconds(1000)));
 
     Session s;
     setUp(s, 1, 4);
     FakeUi ui;
-    EXPECT_FALSE(Window1::PushButton11_Checks(s, throwing, ui));
+    EXPECT_FALSE(StartButton::PushButton11_Checks(s, throwing, ui));
     EXPECT_EQ(ui.events, QStringList{QStringLiteral("message:") + T::notRunning});
 }

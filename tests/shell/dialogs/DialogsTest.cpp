@@ -240,9 +240,9 @@ void DialogsTest::wholeStartThroughTheWindows()
         s.pages.renumber();
     };
 
-    const auto outcome = Window1::PushButton11_Action(s, bridge, ui, fake.steps());
+    const auto outcome = StartButton::PushButton11_Action(s, bridge, ui, fake.steps());
 
-    QCOMPARE(outcome, Window1::StartOutcome::Succeeded);
+    QCOMPARE(outcome, StartButton::StartOutcome::Succeeded);
     QCOMPARE(answerer.seen,
              (QStringList{QStringLiteral("中綴じ鞍レジスターを付ける高さがありません。\n1台までしか付きません。\n継続しますか？"),
                           QStringLiteral("YesNo"), QStringLiteral("面付けが終わりました。")}));
@@ -264,7 +264,7 @@ void DialogsTest::cancelledStartThroughTheWindows()
     runtest::setUp(s, 1, 3);
     runtest::FakeBridge bridge;
     runtest::FakeSteps fake;
-    QCOMPARE(Window1::PushButton11_Action(s, bridge, ui, fake.steps()), Window1::StartOutcome::Cancelled);
+    QCOMPARE(StartButton::PushButton11_Action(s, bridge, ui, fake.steps()), StartButton::StartOutcome::Cancelled);
     QCOMPARE(answerer.seen, QStringList{QStringLiteral("YesNo")});
     QCOMPARE(s.pages.rowCount(), 3);
     QVERIFY(bridge.calls.empty());
