@@ -83,12 +83,6 @@ bool ImpositionSettings::registerMarksWanted() const
     return checked(settings::naktojiregi) && enabled(settings::naktojiregi);
 }
 
-bool ImpositionSettings::isFoldedLayout() const
-{
-    const ImpositionLayout l = layout();
-    return l == ImpositionLayout::ThreePanel || l == ImpositionLayout::FourPanel;
-}
-
 ImpositionLayout ImpositionSettings::layout() const
 {
     const int i = layoutIndex();

@@ -15,6 +15,18 @@ enum class ImpositionLayout { NoLayout = 0, TwoPage, FourPage, EightPage, ThreeP
 // Columns × rows of one sheet side; 0 × 0 for NoLayout or an unknown index.
 int layoutColumns(int layoutIndex);
 int layoutRows(int layoutIndex);
+inline int layoutColumns(ImpositionLayout layout) { return layoutColumns(int(layout)); }
+inline int layoutRows(ImpositionLayout layout) { return layoutRows(int(layout)); }
+// The folded layouts: three or four panels side by side, one sheet.
+inline bool isFolded(ImpositionLayout layout)
+{
+    return layout == ImpositionLayout::ThreePanel || layout == ImpositionLayout::FourPanel;
+}
+// Panels of a folded layout; 0 for the grid layouts.
+inline int panelCount(ImpositionLayout layout)
+{
+    return layout == ImpositionLayout::ThreePanel ? 3 : layout == ImpositionLayout::FourPanel ? 4 : 0;
+}
 
 class ImpositionSettings : public FormModel {
 public:
@@ -67,7 +79,7 @@ public:
     int layoutIndex() const { return index(settings::ruvuvora); }
     QString layoutText() const { return menuText(settings::ruvuvora); }
     ImpositionLayout layout() const;  // by index; NoLayout when out of range
-    bool isFoldedLayout() const;  // three or four panels
+    bool isFoldedLayout() const { return isFolded(layout()); }
 
     bool saddleStitch() const { return checked(settings::Nakatoji); }
     bool leftBinding() const { return checked(settings::Hidaritoji); }

@@ -50,11 +50,7 @@ SheetGeometry measureSheet(const ImpositionSettings& form, const State& zumen)
 
     g.layoutIndex = form.layoutIndex();
     const ImpositionLayout layout = form.layout();
-    int panels = 0;
-    if (layout == ImpositionLayout::ThreePanel)
-        panels = 3;
-    else if (layout == ImpositionLayout::FourPanel)
-        panels = 4;
+    const int panels = panelCount(layout);
     const QString front = form.omotePage();
     for (int j = 0; j < panels; ++j) {
         g.narrowing[std::size_t(j)] = lengthPx(form.tune(j + 1));

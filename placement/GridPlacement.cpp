@@ -93,8 +93,8 @@ bool AddPage(quillora::Session& s, quillora::LayoutBridge& bridge, const Progres
 
     // The sheet grid of the layout (the same as the grid the layout menu
     // keeps for the diagram), so the walk always matches p and the offsets.
-    const std::int64_t columns = quillora::layoutColumns(int(layout));
-    const std::int64_t rows = quillora::layoutRows(int(layout));
+    const std::int64_t columns = quillora::layoutColumns(layout);
+    const std::int64_t rows = quillora::layoutRows(layout);
     std::int64_t slot = 0;
     quillora::ReplySum sum;
 

@@ -51,7 +51,7 @@ bool isMiddle(std::int64_t index, std::int64_t columns)
 std::vector<MarkLine> markLines(const MarkLineSizes& s, const MarkLineGrid& g)
 {
     Lines l(s);
-    const bool folded = g.layout == ImpositionLayout::ThreePanel || g.layout == ImpositionLayout::FourPanel;
+    const bool folded = isFolded(g.layout);
     const float centreBandW = g.centreBand ? s.bleed * 2 + s.gutter : 0.0f;
     const float originX = s.marginSide + s.bleed;
     const float originY = s.marginTop + s.bleed;
@@ -153,8 +153,8 @@ void tomboLine(quillora::Session& s, Drawing& d, const MarkLineSizes& sizes, boo
     try {
         MarkLineGrid g;
         g.layout = s.form.layout();
-        if (g.layout == ImpositionLayout::ThreePanel || g.layout == ImpositionLayout::FourPanel) {
-            const int panels = g.layout == ImpositionLayout::ThreePanel ? 3 : 4;
+        if (isFolded(g.layout)) {
+            const int panels = panelCount(g.layout);
             for (int j = 0; j < 4; ++j)
                 s.zumen.tyousei[std::size_t(j)] = j < panels ? lengthPx(s.form.tune(j + 1)) : 0.0f;
         }

@@ -30,7 +30,7 @@ Drawing drawSheet(quillora::Session& s, const SheetGeometry& g, Pictograms& stor
     // Cells, column by column from the left, each column top row first.
     // The grid layouts number their cells 1, 2 ...; the folded layouts show
     // the page the front order names for the panel.
-    const bool numbered = s.form.layoutIndex() < int(quillora::ImpositionLayout::ThreePanel);
+    const bool numbered = !s.form.isFoldedLayout();
     const std::int64_t columns = s.zumen.Yoko;
     float left = g.originX - g.gapX - g.pageW;
     float width = g.pageW;

@@ -206,9 +206,9 @@ void SettingsPanel::ruvuvora_Change()
     started("ruvuvora_Change");
     auto& f = session_.form;
     auto& z = session_.zumen;
-    const int layout = f.layoutIndex();
-    if (layout < 0 || layout > 5)
-        return;
+    if (f.layoutIndex() < 0)
+        return;  // no row chosen
+    const ImpositionLayout layout = f.layout();
 
     // The grid first, so every handler set off below already sees it.
     z.Yoko = layoutColumns(layout);
@@ -226,7 +226,7 @@ void SettingsPanel::ruvuvora_Change()
         settings::Tune1, settings::Tune2, settings::Tune3, settings::Tune4, settings::PS1, settings::PS2, settings::PS3, settings::PS4, settings::omotePage, settings::uraPage};
 
     switch (layout) {
-    case 0:  // "…"
+    case ImpositionLayout::NoLayout:  // "…"
         enable({settings::GroupBox2, settings::GroupBox5, settings::GroupBox6, settings::GroupBox7}, true);
         enable({settings::DobuTate, settings::Chibukuro, settings::Tenbukuro}, false);
         enable(panelControls, false);
@@ -234,7 +234,7 @@ void SettingsPanel::ruvuvora_Change()
         f.setEnabled(settings::kamiatsu, false);
         untickRotaryFold();
         return;  // no diagram for no layout
-    case 1:  // 2 pages
+    case ImpositionLayout::TwoPage:
         f.setEnabled(settings::Yokoaki, f.checked(settings::Musentoji));
         enable({settings::GroupBox2, settings::GroupBox5}, true);
         f.setEnabled(settings::GroupBox7, false);
@@ -248,10 +248,9 @@ void SettingsPanel::ruvuvora_Change()
         guardedRedraw();
         f.setEnabled(settings::kamiatsu, f.checked(settings::Nakatoji));
         return;
-    case 2:  // 4 pages
-    case 3:  // 8 pages
-    {
-        const bool eight = layout == 3;
+    case ImpositionLayout::FourPage:
+    case ImpositionLayout::EightPage: {
+        const bool eight = layout == ImpositionLayout::EightPage;
         f.setEnabled(settings::Yokoaki, f.checked(settings::Musentoji));
         enable({settings::GroupBox2, settings::Chibukuro, settings::Tenbukuro, settings::GroupBox5}, true);
         f.setEnabled(settings::DobuTate, eight);
@@ -267,10 +266,9 @@ void SettingsPanel::ruvuvora_Change()
         f.setEnabled(settings::kamiatsu, f.checked(settings::Nakatoji));
         return;
     }
-    case 4:  // 3 panels
-    case 5:  // 4 panels
-    {
-        const bool four = layout == 5;
+    case ImpositionLayout::ThreePanel:
+    case ImpositionLayout::FourPanel: {
+        const bool four = layout == ImpositionLayout::FourPanel;
         enable({settings::GroupBox2, settings::GroupBox5, settings::GroupBox6, settings::GroupBox7, settings::Chibukuro, settings::Tenbukuro, settings::DobuTate,
                 settings::Yokoaki, settings::TateAki, settings::kamiatsu},
                false);
@@ -283,8 +281,6 @@ void SettingsPanel::ruvuvora_Change()
         guardedRedraw();
         return;
     }
-    default:
-        return;
     }
 }
 
