@@ -321,11 +321,11 @@ TEST(CollationMarks, ThePlacementDrawsThemAndCountsTheirFailure)
         if (raise)
             bridge.raises["AddText"] = "the script cannot be run";
         runtest::FakeUi ui;
-        const auto outcome = Window1::PushButton11_Action(job.s, bridge, ui);
-        EXPECT_EQ(outcome, raise ? Window1::StartOutcome::Failed : Window1::StartOutcome::Succeeded);
+        const auto outcome = quillora::StartButton::PushButton11_Action(job.s, bridge, ui);
+        EXPECT_EQ(outcome, raise ? quillora::StartButton::StartOutcome::Failed : quillora::StartButton::StartOutcome::Succeeded);
         EXPECT_EQ(bridge.count("makeSehyou"), raise ? 1 : 3);
         EXPECT_EQ(ui.messages().last(),
-                  "message:" + (raise ? Window1::texts::failed : Window1::texts::finished));
+                  "message:" + (raise ? quillora::StartButton::texts::failed : quillora::StartButton::texts::finished));
         EXPECT_EQ(bridge.ops().last(), "activate");
     }
 }
