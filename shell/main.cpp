@@ -1,6 +1,7 @@
 // PDFQuillora: the imposition tool's start-up.
 
 #include "engine/run/Start.h"
+#include "platform/layout_host/HostMemory.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "shell/App.h"
 #include "shell/UpdateStartup.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char** argv)
 {
+    quillora::host::tuneAllocatorForLargeStreams();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PDFQuillora"));
     QApplication::setApplicationVersion(quillora::App::longVersion());

@@ -40,6 +40,7 @@
 #include "engine/run/Start.h"
 #include "geometry/Geometry.h"
 #include "marks/register/Window8Logic.h"
+#include "platform/layout_host/HostMemory.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "platform/pdf_engine/PdfEngine.h"
 #include "ui/main_window/PDFAnalyze.h"
@@ -278,6 +279,7 @@ void applyTemplate(Session& s, const QString& name)
 
 int main(int argc, char** argv)
 {
+    quillora::host::tuneAllocatorForLargeStreams();
     // Headless: no display is needed or used.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
