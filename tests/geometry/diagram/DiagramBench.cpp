@@ -1,5 +1,8 @@
 // One redraw of the sheet diagram as the settings panel makes it on every
-// keystroke: the eight-page layout with A4 pages. Not part of the test run:
+// keystroke: the eight-page layout with A4 pages. BM_ZumenEightPageA4 redraws
+// what is on display already (the picture comes back unpainted);
+// BM_ZumenEightPageNewSizeEachTime paints every pixel of a new picture each
+// time. Not part of the test run:
 //   build/tests/geometry/diagram/bench_diagram
 
 #include "geometry/diagram/Zumen.h"
