@@ -8,13 +8,18 @@
 #include "shell/dialogs/QtRunUi.h"
 #include "ui/main_window/SettingsTab.h"
 #include "ui/main_window/Pictures.h"
+#include "ui/templates/TemplateList.h"
+#include "ui/templates/Window4.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -48,6 +53,22 @@ int main(int argc, char** argv)
     runUi.pageCount = [&] { window.PageCount(); };
     quillora::SettingsTab::Actions settingsActions;
     settingsActions.startRun = [&] { quillora::StartButton::PushButton11_Action(window.session(), bridge, runUi); };
+
+    // The template list 面付設定リスト over the main window, opened by
+    // 面付設定保存・読込; its messages stand over whichever of the two shows.
+    QPointer<QWidget> templatesShown;
+    quillora::TemplateList templates(window.session(), {{}, [&](const QString& text) {
+                                         QMessageBox box(templatesShown && templatesShown->isVisible()
+                                                             ? templatesShown.data()
+                                                             : &window);
+                                         box.setText(text);
+                                         box.setStandardButtons(QMessageBox::Ok);
+                                         box.exec();
+                                     }});
+    // Made after the behaviour it binds to, so it goes first at the end.
+    auto templatesWindow = std::make_unique<quillora::Window4>(templates, &window);
+    templatesShown = templatesWindow.get();
+    settingsActions.templates = [&] { templates.PushButton10_Action(); };
     window.installSettingsTab([&](quillora::Window1& w, quillora::TabPage& page) {
         new quillora::SettingsTab(w.session(), page, w.centralWidget(), settingsActions);
     });

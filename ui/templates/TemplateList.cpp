@@ -20,7 +20,14 @@ TemplateList::TemplateList(Session& session, Services services)
 {
     if (!services_.locate)
         services_.locate = [] { return TemplateFile::locate(); };
+    form_.addFromTable(window4Table());
+    subscription_ = form_.subscribe([this](const QString& name, SettingChange what) {
+        if (what == SettingChange::Text && name == window4::EditField1)
+            EditField1_TextChange();
+    });
 }
+
+TemplateList::~TemplateList() { form_.unsubscribe(subscription_); }
 
 void TemplateList::call(const std::function<void()>& hook)
 {
@@ -43,16 +50,12 @@ void TemplateList::setSelected(int row)
     if (row == selected_)
         return;
     selected_ = row;
+    form_.setEnabled(window4::PushButton2, row >= 0);
+    form_.setEnabled(window4::PushButton3, row >= 0);
     call(selectionChanged);
 }
 
-void TemplateList::setName(const QString& text)
-{
-    if (text == name_)
-        return;
-    name_ = text;
-    call(nameChanged);
-}
+void TemplateList::setName(const QString& text) { form_.setText(window4::EditField1, text); }
 
 void TemplateList::setShown(bool shown)
 {
@@ -104,7 +107,10 @@ bool TemplateList::PushButton10_Action()
 
 void TemplateList::ListBox1_Change(int row) { setSelected(row); }
 
-void TemplateList::EditField1_TextChange(const QString& text) { setName(text); }
+void TemplateList::EditField1_TextChange()
+{
+    form_.setEnabled(window4::PushButton4, !name().isEmpty());
+}
 
 bool TemplateList::ListSave()
 {
@@ -164,7 +170,7 @@ void TemplateList::PushButton4_Action()
     const ImpositionSettings& form = session_.form;
     SettingsTemplate captured;
     try {
-        const TemplateSettings::CaptureCheck check = TemplateSettings::checkCapture(rows_, name_, form);
+        const TemplateSettings::CaptureCheck check = TemplateSettings::checkCapture(rows_, name(), form);
         if (check == TemplateSettings::CaptureCheck::EmptyName || check == TemplateSettings::CaptureCheck::NameTaken) {
             say(TemplateSettings::refusalMessage(check));
             return;
@@ -175,7 +181,7 @@ void TemplateList::PushButton4_Action()
             setShown(false);
             return;
         }
-        captured = TemplateSettings::capture(form, name_);
+        captured = TemplateSettings::capture(form, name());
     } catch (const std::exception& e) {
         say(QStringLiteral("テンプレートを登録できませんでした。\n") + reason(e));
         return;

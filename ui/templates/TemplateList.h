@@ -11,7 +11,9 @@
 // file whole and the window open with its rows.
 
 #include "engine/Session.h"
+#include "ui/forms/FormModel.h"
 #include "ui/templates/SettingsTemplate.h"
+#include "ui/templates/Window4Form.h"
 
 #include <QString>
 
@@ -30,15 +32,22 @@ public:
     };
 
     explicit TemplateList(Session& session, Services services = {});
+    ~TemplateList();
+    TemplateList(const TemplateList&) = delete;
+    TemplateList& operator=(const TemplateList&) = delete;
+
+    // The name field and the buttons (window4's controls but the list). An
+    // edit of the name goes in here, as the widgets' binder does.
+    FormModel& form() { return form_; }
 
     // --- what the window shows
     const TemplateRows& rows() const { return rows_; }
     int selectedRow() const { return selected_; }  // -1: none
-    const QString& name() const { return name_; }  // the new template's name
+    QString name() const { return form_.text(window4::EditField1); }  // the new template's name
     bool isShown() const { return shown_; }
-    bool applyEnabled() const { return selected_ >= 0; }   // 設定
-    bool deleteEnabled() const { return selected_ >= 0; }  // 登録削除
-    bool addEnabled() const { return !name_.isEmpty(); }   // 新規登録
+    bool applyEnabled() const { return form_.enabled(window4::PushButton2); }   // 設定
+    bool deleteEnabled() const { return form_.enabled(window4::PushButton3); }  // 登録削除
+    bool addEnabled() const { return form_.enabled(window4::PushButton4); }     // 新規登録
     // The file the list is read from and written to; empty before the first
     // opening.
     const QString& filePath() const { return path_; }
@@ -46,7 +55,6 @@ public:
     // Hooks for the window; each may stay empty.
     std::function<void()> rowsChanged;
     std::function<void()> selectionChanged;
-    std::function<void()> nameChanged;
     std::function<void()> shownChanged;
     std::function<void()> scrollToStart;  // show the list's first column
 
@@ -58,8 +66,8 @@ public:
     // Returns true when the window is shown.
     bool PushButton10_Action();
 
-    void ListBox1_Change(int row);                    // the selection moved (-1: none)
-    void EditField1_TextChange(const QString& text);  // the name was edited
+    void ListBox1_Change(int row);  // the selection moved (-1: none)
+    void EditField1_TextChange();   // the name changed, by the operator or by code
     void ListBox1_DoubleClick();                      // applies exactly as 設定
     // 閉じる: writes the file, clears the name and hides the window. When the
     // file cannot be written the window stays open; returns false then.
@@ -82,9 +90,10 @@ private:
 
     Session& session_;
     Services services_;
+    FormModel form_;
+    int subscription_ = 0;
     TemplateRows rows_;
     int selected_ = -1;
-    QString name_;
     bool shown_ = false;
     QString path_;
 };

@@ -1,5 +1,7 @@
 #include "ui/templates/TemplateSettings.h"
 
+#include "engine/SettingsForm.h"
+
 namespace quillora::TemplateSettings {
 
 namespace {
@@ -8,22 +10,23 @@ using F = SettingsTemplate::Field;
 
 bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// The text fields after the choices, in field order, with their controls.
+// The text fields before and after the choices, in field order, with their
+// controls.
 struct TextField {
     int field;
-    const char* control;
+    ControlName control;
 };
-constexpr TextField kLeadingTexts[] = {{F::PageX, "PageX"}, {F::PageY, "PageY"}};
+constexpr TextField kLeadingTexts[] = {{F::PageX, settings::PageX}, {F::PageY, settings::PageY}};
 constexpr TextField kTrailingTexts[] = {
-    {F::SeihanTen, "SeihanTen"}, {F::SeihanKuwae, "SeihanKuwae"}, {F::SeihanSayuu, "SeihanSayuu"},
-    {F::Nuritashi, "Nuritashi"}, {F::Yokoaki, "Yokoaki"},         {F::TateAki, "TateAki"},
-    {F::TonboTyou, "TonboTyou"}, {F::TonboHaba, "TonboHaba"},     {F::DobuTate, "DobuTate"},
-    {F::Kamiatsu, "kamiatsu"},   {F::Tune1, "Tune1"},             {F::Tune2, "Tune2"},
-    {F::Tune3, "Tune3"},         {F::Tune4, "Tune4"},             {F::OmotePage, "omotePage"},
-    {F::UraPage, "uraPage"},
+    {F::SeihanTen, settings::SeihanTen}, {F::SeihanKuwae, settings::SeihanKuwae},
+    {F::SeihanSayuu, settings::SeihanSayuu}, {F::Nuritashi, settings::Nuritashi},
+    {F::Yokoaki, settings::Yokoaki},     {F::TateAki, settings::TateAki},
+    {F::TonboTyou, settings::TonboTyou}, {F::TonboHaba, settings::TonboHaba},
+    {F::DobuTate, settings::DobuTate},   {F::Kamiatsu, settings::kamiatsu},
+    {F::Tune1, settings::Tune1},         {F::Tune2, settings::Tune2},
+    {F::Tune3, settings::Tune3},         {F::Tune4, settings::Tune4},
+    {F::OmotePage, settings::omotePage}, {F::UraPage, settings::uraPage},
 };
-
-QString name(const char* control) { return QString::fromLatin1(control); }
 
 }  // namespace
 
@@ -41,7 +44,7 @@ CaptureCheck checkCapture(const TemplateRows& rows, const QString& templateName,
         return CaptureCheck::EmptyName;
     if (findByName(rows, templateName) >= 0)
         return CaptureCheck::NameTaken;
-    if (form.text(QStringLiteral("PageX")).isEmpty() || form.text(QStringLiteral("PageY")).isEmpty() ||
+    if (form.text(settings::PageX).isEmpty() || form.text(settings::PageY).isEmpty() ||
         form.layout() == ImpositionLayout::NoLayout)
         return CaptureCheck::SettingsIncomplete;
     return CaptureCheck::Accepted;
@@ -67,7 +70,7 @@ SettingsTemplate capture(const ImpositionSettings& form, const QString& template
     SettingsTemplate t;
     t[F::Name] = templateName;
     for (const auto& [field, control] : kLeadingTexts)
-        t[field] = form.text(name(control));
+        t[field] = form.text(control);
     t[F::Layout] = form.layoutText();
     if (form.pagesTurned()) {
         // Turned pages are always saddle-stitched, bound left and closed at
@@ -85,7 +88,7 @@ SettingsTemplate capture(const ImpositionSettings& form, const QString& template
         t[F::ClosedEdge] = form.footClosed() ? TemplateWord::FootClosed : TemplateWord::HeadClosed;
     }
     for (const auto& [field, control] : kTrailingTexts)
-        t[field] = form.text(name(control));
+        t[field] = form.text(control);
     return t;
 }
 
@@ -94,41 +97,41 @@ void apply(Session& session, const SettingsTemplate& t)
     ImpositionSettings& form = session.form;
 
     for (const auto& [field, control] : kLeadingTexts)
-        form.setText(name(control), t[field]);
+        form.setText(control, t[field]);
 
     // An unknown layout text (the empty text and "…" included) leaves the
     // layout as it is.
     const QStringList& layouts = layoutMenuTexts();
     for (int row = int(ImpositionLayout::TwoPage); row <= int(ImpositionLayout::FourPanel); ++row) {
         if (same(t[F::Layout], layouts[row])) {
-            form.setIndex(QStringLiteral("ruvuvora"), row);
+            form.setIndex(settings::ruvuvora, row);
             break;
         }
     }
 
     if (same(t[F::Rotation], TemplateWord::On)) {
-        form.setChecked(QStringLiteral("Pagekaiten"), true);
+        form.setChecked(settings::Pagekaiten, true);
         session.zumen.RotatePage = 90;
-        form.setChecked(QStringLiteral("Nakatoji"), true);
-        form.setChecked(QStringLiteral("Hidaritoji"), true);
-        form.setChecked(QStringLiteral("Chibukuro"), true);
+        form.setChecked(settings::Nakatoji, true);
+        form.setChecked(settings::Hidaritoji, true);
+        form.setChecked(settings::Chibukuro, true);
     } else {
-        form.setChecked(QStringLiteral("Pagekaiten"), false);
+        form.setChecked(settings::Pagekaiten, false);
         session.zumen.RotatePage = 0;
-        form.setChecked(same(t[F::Binding], TemplateWord::SaddleStitch) ? QStringLiteral("Nakatoji")
-                                                                       : QStringLiteral("Musentoji"),
+        form.setChecked(same(t[F::Binding], TemplateWord::SaddleStitch) ? settings::Nakatoji
+                                                                       : settings::Musentoji,
                         true);
-        form.setChecked(QStringLiteral("RintenOri"), same(t[F::RotaryFold], TemplateWord::RotaryFold));
-        form.setChecked(same(t[F::BindingSide], TemplateWord::LeftBinding) ? QStringLiteral("Hidaritoji")
-                                                                          : QStringLiteral("Migitoji"),
+        form.setChecked(settings::RintenOri, same(t[F::RotaryFold], TemplateWord::RotaryFold));
+        form.setChecked(same(t[F::BindingSide], TemplateWord::LeftBinding) ? settings::Hidaritoji
+                                                                          : settings::Migitoji,
                         true);
-        form.setChecked(same(t[F::ClosedEdge], TemplateWord::FootClosed) ? QStringLiteral("Chibukuro")
-                                                                         : QStringLiteral("Tenbukuro"),
+        form.setChecked(same(t[F::ClosedEdge], TemplateWord::FootClosed) ? settings::Chibukuro
+                                                                         : settings::Tenbukuro,
                         true);
     }
 
     for (const auto& [field, control] : kTrailingTexts)
-        form.setText(name(control), t[field]);
+        form.setText(control, t[field]);
 }
 
 }  // namespace quillora::TemplateSettings

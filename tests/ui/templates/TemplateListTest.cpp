@@ -69,9 +69,9 @@ TEST_F(TemplateWindow, FirstOpeningCreatesAnEmptyFileAndOnlyTheNameEnablesNewEnt
     EXPECT_EQ(file(), QByteArray());
     EXPECT_TRUE(list.rows().isEmpty());
     expectButtons(false, false, false);
-    list.EditField1_TextChange("x");
+    list.form().setText(window4::EditField1, "x");
     expectButtons(false, false, true);
-    list.EditField1_TextChange("");
+    list.form().setText(window4::EditField1, "");
     expectButtons(false, false, false);
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -83,7 +83,7 @@ TEST_F(TemplateWindow, NewEntryStoresTheSettingsAndRefusalsKeepTheFile)
     ASSERT_TRUE(list.PushButton10_Action());
 
     // A name taken but for letter case: the window stays with the name.
-    list.EditField1_TextChange("b5 冊子");
+    list.form().setText(window4::EditField1, "b5 冊子");
     list.PushButton4_Action();
     EXPECT_EQ(messages.value(0), QStringLiteral("同じテンプレート名が有ります。変更して下さい。"));
     EXPECT_TRUE(list.isShown());
@@ -92,7 +92,7 @@ TEST_F(TemplateWindow, NewEntryStoresTheSettingsAndRefusalsKeepTheFile)
     EXPECT_EQ(file(), before);
 
     // A free name without a layout: the window closes, nothing is stored.
-    list.EditField1_TextChange("A4");
+    list.form().setText(window4::EditField1, "A4");
     list.PushButton4_Action();
     EXPECT_EQ(messages.value(1), QStringLiteral("必要な数値が設定されていません。もう一度確認して下さい。"));
     EXPECT_FALSE(list.isShown());
@@ -104,7 +104,7 @@ TEST_F(TemplateWindow, NewEntryStoresTheSettingsAndRefusalsKeepTheFile)
     s.form.setText("PageY", "297");
     s.form.setIndex("ruvuvora", 2);
     ASSERT_TRUE(list.PushButton10_Action());
-    list.EditField1_TextChange("A4");
+    list.form().setText(window4::EditField1, "A4");
     list.PushButton4_Action();
     EXPECT_EQ(messages.size(), 2);
     EXPECT_FALSE(list.isShown());
@@ -130,7 +130,7 @@ TEST_F(TemplateWindow, DeletionReachesTheFileOnlyWithTheNextWrite)
 
     // A refused new entry hides the window without writing: the next opening
     // shows the deleted template again.
-    list.EditField1_TextChange("four");
+    list.form().setText(window4::EditField1, "four");
     s.form.setText("PageX", "");
     list.PushButton4_Action();
     ASSERT_TRUE(list.PushButton10_Action());
@@ -156,7 +156,7 @@ TEST_F(TemplateWindow, ApplyByButtonOrDoubleClickSetsTheFormWritesTheListAndHide
         ASSERT_TRUE(l.PushButton10_Action());
         l.ListBox1_Change(0);
         l.PushButton3_Action();
-        l.EditField1_TextChange("typed");
+        l.form().setText(window4::EditField1, "typed");
         // With no row selected nothing happens.
         if (doubleClick)
             l.ListBox1_DoubleClick();
@@ -213,7 +213,7 @@ TEST_F(TemplateWindow, AFailedWriteKeepsTheWindowOpenWithItsRowsAndTheOldFile)
     ASSERT_TRUE(QDir().mkdir(path()));
 
     EXPECT_FALSE(list.PushButton1_Action());
-    list.EditField1_TextChange("three");
+    list.form().setText(window4::EditField1, "three");
     s.form.setText("PageX", "100");
     s.form.setText("PageY", "100");
     s.form.setIndex("ruvuvora", 1);

@@ -1,0 +1,192 @@
+// The template list window on the offscreen platform: built from its table,
+// bound to the behaviour, and the keys and the window manager's close doing
+// only what the window's own buttons do.
+
+#include "ui/templates/Window4.h"
+
+#include "ui/templates/TemplateFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quillora;
+
+namespace {
+
+SettingsTemplate named(const QString& name)
+{
+    SettingsTemplate t;
+    t[SettingsTemplate::Name] = name;
+    t[SettingsTemplate::PageX] = QStringLiteral("148");
+    t[SettingsTemplate::PageY] = QStringLiteral("210");
+    t[SettingsTemplate::Rotation] = QStringLiteral("OFF");
+    t[SettingsTemplate::Layout] = QStringLiteral("4ページ面付け");
+    return t;
+}
+
+// Types `text` into `w` as keys with that text (QTest's own key clicks take
+// Latin-1 only).
+void type(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+}  // namespace
+
+class Window4Test : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(TemplateFile::FileName); }
+    QByteArray file() const
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    struct Fixture {
+        Session s;
+        QStringList messages;
+        QWidget main;
+        TemplateList list;
+        Window4 window;
+        explicit Fixture(const QString& path)
+            : list(s, {[path] { return path; }, [this](const QString& m) { messages << m; }}), window(list, &main)
+        {
+        }
+        QPushButton* button(const ControlName& name) { return window.controls().get<QPushButton>(name); }
+        QLineEdit* nameField() { return window.controls().get<QLineEdit>(window4::EditField1); }
+    };
+
+private slots:
+    void builtFromItsTable()
+    {
+        Fixture f(path());
+        QVERIFY(!f.window.isVisible());
+        QCOMPARE(f.window.windowTitle(), QStringLiteral("面付設定リスト"));
+        QCOMPARE(f.window.size(), QSize(400, 460));
+        QVERIFY(!(f.window.windowFlags() & Qt::WindowCloseButtonHint));
+        for (const ControlSpec& spec : window4Table()) {
+            QWidget* w = f.window.controls().find(spec.name);
+            QVERIFY2(w, spec.name.id);
+            QCOMPARE(w->objectName(), QString(spec.name));
+            QCOMPARE(w->geometry(), spec.box);
+        }
+        QTableWidget* list = f.window.listBox();
+        QCOMPARE(list->columnCount(), 25);
+        QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("登録名"));
+        QCOMPARE(list->columnWidth(0), 250);
+        QCOMPARE(list->horizontalHeaderItem(24)->text(), QStringLiteral("頁順裏"));
+        QCOMPARE(list->columnWidth(23), 100);
+        QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+        for (const ControlName& b : {window4::PushButton1, window4::PushButton2, window4::PushButton3, window4::PushButton4})
+            QVERIFY(!f.button(b)->isDefault() && !f.button(b)->autoDefault());
+        QVERIFY(f.button(window4::PushButton1)->isEnabled());
+        QVERIFY(!f.button(window4::PushButton2)->isEnabled());
+        QVERIFY(!f.button(window4::PushButton3)->isEnabled());
+        QVERIFY(!f.button(window4::PushButton4)->isEnabled());
+    }
+
+    void operatorEditsReachTheBehaviour()
+    {
+        QVERIFY(TemplateFile::write(path(), {named("一"), named("二")}));
+        Fixture f(path());
+        f.main.show();
+        QVERIFY(f.list.PushButton10_Action());
+        QVERIFY(f.window.isVisible());
+        QCOMPARE(f.window.listBox()->rowCount(), 2);
+        QCOMPARE(f.window.listBox()->item(1, 0)->text(), QStringLiteral("二"));
+        QCOMPARE(f.window.listBox()->item(1, 4)->text(), QStringLiteral("4ページ面付け"));
+
+        f.window.listBox()->selectRow(1);
+        QCOMPARE(f.list.selectedRow(), 1);
+        QVERIFY(f.button(window4::PushButton2)->isEnabled());
+        QVERIFY(f.button(window4::PushButton3)->isEnabled());
+        type(f.nameField(), QStringLiteral("三"));
+        QCOMPARE(f.list.name(), QStringLiteral("三"));
+        QVERIFY(f.button(window4::PushButton4)->isEnabled());
+
+        // 登録削除 by a click: the list shows the change, the file does not yet.
+        QTest::mouseClick(f.button(window4::PushButton3), Qt::LeftButton);
+        QCOMPARE(f.window.listBox()->rowCount(), 1);
+        QVERIFY(!f.button(window4::PushButton2)->isEnabled());
+        QCOMPARE(TemplateFile::read(path()).rows.size(), 2);
+
+        // A double-click on a row applies it and closes the window.
+        f.window.listBox()->selectRow(0);
+        emit f.window.listBox()->cellDoubleClicked(0, 0);
+        QVERIFY(!f.window.isVisible());
+        QCOMPARE(f.s.form.text("PageX"), QStringLiteral("148"));
+        QCOMPARE(f.nameField()->text(), QString());
+        QCOMPARE(TemplateFile::read(path()).rows, TemplateRows{named("一")});
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    void returnAndEscapePressNothing()
+    {
+        QVERIFY(TemplateFile::write(path(), {named("一")}));
+        const QByteArray before = file();
+        Fixture f(path());
+        f.main.show();
+        QVERIFY(f.list.PushButton10_Action());
+        f.window.listBox()->selectRow(0);
+        type(f.nameField(), QStringLiteral("新"));
+        for (QWidget* target : {static_cast<QWidget*>(f.nameField()), static_cast<QWidget*>(f.window.listBox()),
+                                static_cast<QWidget*>(f.button(window4::PushButton2)), static_cast<QWidget*>(&f.window)}) {
+            for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+                QTest::keyClick(target, Qt::Key(key));
+        }
+        QVERIFY(f.window.isVisible());
+        QCOMPARE(f.list.name(), QStringLiteral("新"));
+        QCOMPARE(f.s.form.text("PageX"), QStringLiteral("0"));
+        QCOMPARE(file(), before);
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    void closingByTheWindowManagerIsClose()
+    {
+        QVERIFY(TemplateFile::write(path(), {named("一"), named("二")}));
+        Fixture f(path());
+        f.main.show();
+        QVERIFY(f.list.PushButton10_Action());
+        f.window.listBox()->selectRow(0);
+        QTest::mouseClick(f.button(window4::PushButton3), Qt::LeftButton);
+
+        // While the file's place is taken the close fails and the window stays.
+        QVERIFY(QFile::rename(path(), path() + ".old"));
+        QVERIFY(QDir().mkdir(path()));
+        QVERIFY(!f.window.close());
+        QVERIFY(f.window.isVisible());
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY(f.messages[0].startsWith(QStringLiteral("設定を保存できませんでした。")));
+        QCOMPARE(f.window.listBox()->rowCount(), 1);
+
+        QVERIFY(QDir().rmdir(path()));
+        QVERIFY(f.window.close());
+        QVERIFY(!f.window.isVisible());
+        QCOMPARE(TemplateFile::read(path()).rows, TemplateRows{named("二")});
+
+        // The screenshot of the open window, when asked for.
+        const QString shots = qEnvironmentVariable("PDFQUILLORA_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            f.s.form.setText("PageX", "210");
+            QVERIFY(f.list.PushButton10_Action());
+            f.window.listBox()->selectRow(0);
+            type(f.nameField(), QStringLiteral("A4 冊子 無線綴じ"));
+            f.window.grab().save(QDir(shots).filePath("Window4.png"));
+        }
+    }
+};
+
+QTEST_MAIN(Window4Test)
+#include "Window4Test.moc"

@@ -1,0 +1,30 @@
+#pragma once
+// The template list window 面付設定リスト: its control names and its control
+// table (see ui/forms/FormTable.h). The list itself is a control the window
+// makes; the name field and the buttons live in the window's form model.
+
+#include "ui/forms/FormTable.h"
+
+namespace quillora {
+
+namespace window4 {
+
+inline constexpr ControlName ListBox1{"ListBox1", "the stored templates, one row each"};
+inline constexpr ControlName StaticText1{"StaticText1", "caption 'new template name'"};
+inline constexpr ControlName EditField1{"EditField1", "name of the new template"};
+inline constexpr ControlName PushButton3{"PushButton3", "delete the selected template"};
+inline constexpr ControlName PushButton1{"PushButton1", "close, writing the list"};
+inline constexpr ControlName PushButton2{"PushButton2", "apply the selected template"};
+inline constexpr ControlName PushButton4{"PushButton4", "store the settings as a new template"};
+
+inline constexpr int Width = 400;
+inline constexpr int Height = 460;
+
+}  // namespace window4
+
+inline const QString Window4Title = QStringLiteral("面付設定リスト");
+
+// The window's controls in creation order.
+const ControlTable& window4Table();
+
+}  // namespace quillora
