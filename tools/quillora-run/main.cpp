@@ -302,18 +302,18 @@ int main(int argc, char** argv)
 
     const QStringList args = app.arguments().mid(1);
     // The template goes in before every --set, whatever the order given.
+    // Every option that takes a value is listed, so that a value is never
+    // read as an option.
+    const QStringList takesValue{"--set", "--regi", "--add", "--answer", "--template", "--save-template"};
     QString templateName, saveName;
     bool useTemplate = false, save = false;
     for (int i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--template")) {
-            templateName = args[++i];
+            templateName = args[i + 1];
             useTemplate = true;
         }
-        else if (args[i] == QLatin1String("--set") || args[i] == QLatin1String("--add") ||
-                 args[i] == QLatin1String("--regi") || args[i] == QLatin1String("--answer") ||
-                 args[i] == QLatin1String("--save-template")) {
-            ++i;  // a value, even one that reads like an option
-        }
+        if (takesValue.contains(args[i]))
+            ++i;
     }
     if (useTemplate)
         applyTemplate(s, templateName);
