@@ -10,7 +10,7 @@ namespace quillora {
 
 namespace {
 
-QTableWidget* makeList(const ControlSpec& spec, QWidget* parent)
+QTableWidget* makeList(const ControlSpec& control, QWidget* parent)
 {
     const auto& columns = templateColumns();
     auto* list = new QTableWidget(0, int(columns.size()), parent);
@@ -23,9 +23,9 @@ QTableWidget* makeList(const ControlSpec& spec, QWidget* parent)
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list->horizontalHeader()->setSectionsMovable(false);
     list->horizontalHeader()->setSectionsClickable(false);  // a click on a heading sorts nothing
-    list->horizontalHeader()->setFont(formFont(spec.font, spec.face));
+    list->horizontalHeader()->setFont(formFont(control.font, control.face));
     list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(spec.font + 8);
+    list->verticalHeader()->setDefaultSectionSize(control.font + 8);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -48,8 +48,8 @@ Window4::Window4(TemplateList& list, QWidget* parent)
     setFixedSize(window4::Width, window4::Height);
 
     FormBuildOptions options;
-    options.makeCanvas = [this](const ControlSpec& spec, QWidget* p) {
-        listBox_ = makeList(spec, p);
+    options.makeCanvas = [this](const ControlSpec& control, QWidget* p) {
+        listBox_ = makeList(control, p);
         return listBox_;
     };
     controls_ = buildForm(window4Table(), this, options);

@@ -75,11 +75,11 @@ private slots:
         QCOMPARE(f.window.windowTitle(), QStringLiteral("面付設定リスト"));
         QCOMPARE(f.window.size(), QSize(400, 460));
         QVERIFY(!(f.window.windowFlags() & Qt::WindowCloseButtonHint));
-        for (const ControlSpec& spec : window4Table()) {
-            QWidget* w = f.window.controls().find(spec.name);
-            QVERIFY2(w, spec.name.id);
-            QCOMPARE(w->objectName(), QString(spec.name));
-            QCOMPARE(w->geometry(), spec.box);
+        for (const ControlSpec& row : window4Table()) {
+            QWidget* w = f.window.controls().find(row.name);
+            QVERIFY2(w, row.name.id);
+            QCOMPARE(w->objectName(), QString(row.name));
+            QCOMPARE(w->geometry(), row.box);
         }
         QTableWidget* list = f.window.listBox();
         QCOMPARE(list->columnCount(), 25);
