@@ -135,6 +135,9 @@ TEST_F(TemplateWindow, DeletionReachesTheFileOnlyWithTheNextWrite)
     list.PushButton4_Action();
     ASSERT_TRUE(list.PushButton10_Action());
     EXPECT_EQ(list.rows().size(), 3);
+    EXPECT_EQ(list.selectedRow(), -1);
+    EXPECT_TRUE(list.name().isEmpty());
+    expectButtons(false, false, false);
 
     // Deleting every row and closing leaves an empty file.
     for (int i = 0; i < 3; ++i) {
