@@ -48,9 +48,6 @@ public:
     bool applyEnabled() const { return form_.enabled(window4::PushButton2); }   // 設定
     bool deleteEnabled() const { return form_.enabled(window4::PushButton3); }  // 登録削除
     bool addEnabled() const { return form_.enabled(window4::PushButton4); }     // 新規登録
-    // The file the list is read from and written to; empty before the first
-    // opening.
-    const QString& filePath() const { return path_; }
 
     // Hooks for the window; each may stay empty.
     std::function<void()> rowsChanged;
@@ -95,7 +92,7 @@ private:
     TemplateRows rows_;
     int selected_ = -1;
     bool shown_ = false;
-    QString path_;
+    QString path_;  // the file the list is read from and written to
 };
 
 }  // namespace quillora
