@@ -3,6 +3,8 @@
 
 #include "ui/templates/TemplateFile.h"
 
+#include "TemplateSamples.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,13 +21,8 @@ namespace {
 
 SettingsTemplate sample(const QString& name)
 {
-    SettingsTemplate t;
-    const QStringList values{name,       "210",  "297", "ON", "8ページ面付け", "中綴じ", "",   "左綴", "地袋",
-                             "10+5",     " 10 ", "10",  "3",  "",             "6",      "15", "0.2",  "",
-                             "0,1",      "",     "0",   "0",  "0",            "1,2,3",  ""};
-    for (int f = 0; f < SettingsTemplate::FieldCount; ++f)
-        t[f] = values[f];
-    return t;
+    return samples::fromFields({name, "210", "297", "ON", "8ページ面付け", "中綴じ", "", "左綴", "地袋", "10+5",
+                                " 10 ", "10", "3", "", "6", "15", "0.2", "", "0,1", "", "0", "0", "0", "1,2,3", ""});
 }
 
 QByteArray bytesOf(const QString& path)

@@ -7,6 +7,8 @@
 #include "ui/templates/TemplateFile.h"
 #include "ui/templates/TemplateSettings.h"
 
+#include "TemplateSamples.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,12 +24,8 @@ namespace {
 
 SettingsTemplate named(const QString& name, const QString& layout = QStringLiteral("4ページ面付け"))
 {
-    SettingsTemplate t;
-    const QStringList values{name, "182", "257", "OFF", layout, "無線綴じ", "", "右綴", "天袋", "10", "10", "10", "3",
-                             "6",  "6",   "15",  "0.2", "0",    "0",      "0", "0",   "0",  "0",  "",   ""};
-    for (int f = 0; f < SettingsTemplate::FieldCount; ++f)
-        t[f] = values[f];
-    return t;
+    return samples::fromFields({name, "182", "257", "OFF", layout, "無線綴じ", "", "右綴", "天袋", "10", "10", "10",
+                                "3", "6", "6", "15", "0.2", "0", "0", "0", "0", "0", "0", "", ""});
 }
 
 class TemplateWindow : public ::testing::Test {

@@ -6,6 +6,8 @@
 #include "geometry/Geometry.h"
 #include "ui/settings_panel/SettingsPanel.h"
 
+#include "TemplateSamples.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,24 +45,8 @@ struct Settings {
     }
 };
 
-// Every field filled, the pages upright: an 8-page perfect-bound job.
-SettingsTemplate eightPage()
-{
-    SettingsTemplate t;
-    const QStringList values{"八頁 無線", "148",  "210", "OFF", "8ページ面付け", "無線綴じ", "輪転折", "右綴", "天袋",
-                             "12",        "14",   "9",   "2",   "5",             "7",        "13",     "0.3",  "4",
-                             "0.1",       "1",    "2",   "3",   "4",             "1,2",      "3,4"};
-    for (int f = 0; f < SettingsTemplate::FieldCount; ++f)
-        t[f] = values[f];
-    return t;
-}
-
-SettingsTemplate with(SettingsTemplate t, std::map<int, QString> changes)
-{
-    for (const auto& [field, value] : changes)
-        t[field] = value;
-    return t;
-}
+using samples::eightPage;
+using samples::with;
 
 const QStringList kTextFieldControls{"SeihanTen", "SeihanKuwae", "SeihanSayuu", "Nuritashi", "Yokoaki", "TateAki",
                                      "TonboTyou", "TonboHaba",   "DobuTate",    "kamiatsu",  "Tune1",   "Tune2",

@@ -24,6 +24,8 @@
 
 #include <memory>
 
+#include "TemplateSamples.h"
+
 using namespace quillora;
 
 class TemplatesOnMainWindowTest : public QObject {
@@ -72,12 +74,7 @@ private slots:
 
     void applyMovesTheTabsWidgetsAndNewEntryStoresThem()
     {
-        SettingsTemplate eight;
-        const QStringList values{"八頁", "148", "210", "OFF", "8ページ面付け", "無線綴じ", "輪転折", "右綴", "天袋",
-                                 "12",   "14",  "9",   "3",   "5",             "7",        "13",     "0.3",  "4",
-                                 "0",    "0",   "0",   "0",   "0",             "",         ""};
-        for (int f = 0; f < SettingsTemplate::FieldCount; ++f)
-            eight[f] = values[f];
+        const SettingsTemplate eight = samples::eightPage();
         QVERIFY(TemplateFile::write(path(), {eight}));
 
         QTest::mouseClick(mainControl<QPushButton>(settings::PushButton10), Qt::LeftButton);
