@@ -178,6 +178,10 @@ std::pair<double, double> statedResolution(const QByteArray& head)
 struct SourceCache::PdfFile {
     std::shared_ptr<QPDF> pdf;
     std::vector<QPDFPageObjectHelper> pages;
+    // Resource dictionaries already copied, by their text. Many producers
+    // give every page a dictionary of its own that says the same as all the
+    // others (the same fonts, the same colours); one copy serves them all.
+    std::map<std::string, QPDFObjectHandle> resources;
 };
 
 SourceCache::SourceCache(QPDF& out, QString scratch) : out_(out), scratch_(std::move(scratch)) {}
@@ -396,7 +400,19 @@ Placeable SourceCache::pdfPage(const QString& file, int page)
     dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
     dict.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(crop.x0, crop.y0, crop.x1, crop.y1)));
     QPDFObjectHandle resources = ph.getAttribute("/Resources", false);
-    dict.replaceKey("/Resources", resources.isDictionary() ? imported(resources) : QPDFObjectHandle::newDictionary());
+    if (resources.isDictionary()) {
+        // The text names the objects it refers to by number, so equal texts
+        // within one file mean the very same resources.
+        auto [it, fresh] = pf->resources.try_emplace(resources.unparseResolved());
+        if (fresh) {
+            it->second = imported(resources);
+            if (!it->second.isIndirect())
+                it->second = out_.makeIndirectObject(it->second);
+        }
+        dict.replaceKey("/Resources", it->second);
+    } else {
+        dict.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+    }
     if (pageObj.hasKey("/Group"))
         dict.replaceKey("/Group", imported(pageObj.getKey("/Group")));
 

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 using namespace quillora;
 using namespace pdftest;
@@ -107,10 +108,17 @@ TEST(HostEndToEnd, ImposedSheetsComeOutAsTheOperationsSay)
     EXPECT_NEAR((media.urx - media.llx) * 25.4 / 72, 400, 0.01);
     EXPECT_NEAR((media.ury - media.lly) * 25.4 / 72, 300, 0.01);
     int forms = 0;
+    std::set<QPDFObjGen> pageResources;
     for (auto& o : q.getAllObjects())
-        if (o.isStream() && o.getDict().getKey("/Subtype").isNameAndEquals("/Form"))
+        if (o.isStream() && o.getDict().getKey("/Subtype").isNameAndEquals("/Form")) {
             ++forms;
+            if (o.getDict().getKey("/Resources").hasKey("/Font"))
+                pageResources.insert(o.getDict().getKey("/Resources").getObjGen());
+        }
     EXPECT_EQ(forms, 5);
+    // The source gives every page resources of its own that say the same:
+    // the placed pages share one copy.
+    EXPECT_EQ(pageResources.size(), 1u);
     auto marksOf = [&](std::size_t side) {
         return pages[side].getObjectHandle().getKey("/Resources").getKey("/XObject").getKey("/Marks");
     };
