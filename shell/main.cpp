@@ -5,6 +5,8 @@
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "shell/App.h"
 #include "shell/UpdateStartup.h"
+#include "shell/about/Window2.h"
+#include "shell/update/UpdateWin.h"
 #include "shell/dialogs/QtRunUi.h"
 #include "ui/main_window/SettingsTab.h"
 #include "ui/main_window/Pictures.h"
@@ -74,7 +76,6 @@ int main(int argc, char** argv)
     });
 
     // Where the other parts of the main window plug in:
-    //   window.setAboutHandler(...)     the About window
     //   OpenHooks below: serial number, update check and window, font list
     quillora::Window1::OpenHooks hooks;
 
@@ -87,7 +88,24 @@ int main(int argc, char** argv)
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
     };
+    update.showUpdateWindow = [&] {
+        quillora::UpdateWin::Setup setup;
+        setup.longVersion = quillora::App::longVersion();
+        setup.newversionFile = window.newversionFile;
+        setup.addresses = update.addresses;
+        setup.icon = quillora::appPictures().icon48();
+        (new quillora::UpdateWin(setup, &window))->show();
+    };
     quillora::installUpdateHooks(hooks, window, update);
+
+    // The About window, from the item "Info".
+    window.setAboutHandler([&] {
+        quillora::Window2::Setup setup;
+        setup.myVersion = application.MyVersion;
+        setup.addresses = update.addresses;
+        setup.icon = quillora::appPictures().icon48();
+        quillora::Window2::showSingle(setup, &window);
+    });
 
     // The open event runs once the event loop has started.
     QTimer::singleShot(0, &window, [&] { application.Event_Open(window, hooks); });
