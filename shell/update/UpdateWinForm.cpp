@@ -6,61 +6,18 @@ QSize size() { return QSize(340, 130); }
 
 const ControlTable& table()
 {
-    static const ControlTable rows = [] {
-        ControlTable t;
-        ControlSpec news;
-        news.name = Label1;
-        news.kind = ControlKind::Label;
-        news.box = QRect(96, 14, 230, 20);
-        news.text = "新しいバージョンが公開されています。";
-        news.face = FontFace::System;
-        news.focus = 1;
-        t.push_back(news);
-
-        ControlSpec close;
-        close.name = PushButton1;
-        close.kind = ControlKind::PushButton;
-        close.box = QRect(246, 87, 80, 20);
-        close.text = "閉じる";
-        close.focus = 2;
-        t.push_back(close);
-
-        ControlSpec download;
-        download.name = PushButton2;
-        download.kind = ControlKind::PushButton;
-        download.box = QRect(96, 87, 140, 20);
-        download.text = "最新版をダウンロード";
-        download.defaultButton = true;
-        download.focus = 3;
-        t.push_back(download);
-
-        // "サイトを見に行く" and the web site's address, set when the window
-        // is made.
-        ControlSpec link;
-        link.name = Label2;
-        link.kind = ControlKind::Label;
-        link.box = QRect(96, 39, 210, 20);
-        link.face = FontFace::System;
-        link.bound = true;
-        link.focus = 4;
-        t.push_back(link);
-
-        ControlSpec icon;
-        icon.name = Canvas1;
-        icon.kind = ControlKind::Canvas;
-        icon.box = QRect(20, 14, 48, 48);
-        icon.focus = 5;
-        t.push_back(icon);
-
-        ControlSpec bar;
-        bar.name = DownloadProgress;
-        bar.kind = ControlKind::Canvas;
-        bar.box = QRect(96, 63, 200, 20);
-        bar.visible = false;
-        bar.focus = 6;
-        t.push_back(bar);
-        return t;
-    }();
+    using K = ControlKind;
+    using F = FontFace;
+    // Boxes are window coordinates. Label2 reads "サイトを見に行く" and the
+    // web site's address, set when the window is made.
+    static const ControlTable rows{
+        {.name = Label1, .kind = K::Label, .box = {96, 14, 230, 20}, .text = "新しいバージョンが公開されています。", .focus = 1, .face = F::System},
+        {.name = PushButton1, .kind = K::PushButton, .box = {246, 87, 80, 20}, .text = "閉じる", .focus = 2},
+        {.name = PushButton2, .kind = K::PushButton, .box = {96, 87, 140, 20}, .text = "最新版をダウンロード", .focus = 3, .defaultButton = true},
+        {.name = Label2, .kind = K::Label, .box = {96, 39, 210, 20}, .focus = 4, .bound = true, .face = F::System},
+        {.name = Canvas1, .kind = K::Canvas, .box = {20, 14, 48, 48}, .focus = 5},
+        {.name = DownloadProgress, .kind = K::Canvas, .box = {96, 63, 200, 20}, .focus = 6, .visible = false},
+    };
     return rows;
 }
 
