@@ -1,10 +1,13 @@
 // The About window on the offscreen platform: built from its table, one
 // instance at a time, link colours and addresses through the opener.
 
+#include "shell/App.h"
 #include "shell/about/Window2.h"
 #include "shell/about/Window2Form.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -75,6 +78,22 @@ private slots:
         QVERIFY(next);
         QCOMPARE(colourOf(next->widgets().get<QLabel>(StaticText1)), linkBlue);
         next->close();
+        QTRY_VERIFY(!Window2::current());
+    }
+
+    void infoOpensTheAboutWindow()
+    {
+        Window1 main;
+        QMenuBar* bar = App::buildMenuBar();
+        main.setMenuBar(bar);
+        main.AddMenuHandlers(bar);
+        main.setAboutHandler([this] { Window2::showSingle(setup()); });
+        main.infoAction()->setEnabled(true);  // the main window is the active one
+        main.infoAction()->trigger();
+        QVERIFY(Window2::current());
+        QCOMPARE(Window2::current()->widgets().get<QLabel>(StaticText3)->text(),
+                 QStringLiteral("PDFQuillora OS X 2.5.3"));
+        Window2::current()->close();
         QTRY_VERIFY(!Window2::current());
     }
 };
