@@ -1,5 +1,5 @@
 #pragma once
-// The pieces the About and update windows share: a label that acts as a
+// What the About and update windows share: a label that acts as a
 // link, the one way an address is opened, and the guard that keeps an
 // exception inside a window's handler.
 
