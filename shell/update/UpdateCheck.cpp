@@ -135,8 +135,8 @@ bool UpdateCheck::run(const QString& appId, const QString& ver, const QString& r
         timedOut = true;
         reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
-        if (received > replyLimit && !tooLong) {
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        if (reply->bytesAvailable() > replyLimit && !tooLong) {
             tooLong = true;
             reply->abort();
         }

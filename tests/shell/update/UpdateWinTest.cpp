@@ -21,7 +21,7 @@ class UpdateWinTest : public QObject {
     QTemporaryDir desktop;
     QStringList messages;
 
-    UpdateWin* open(const QUrl& server)
+    UpdateWin* open(const QUrl& server, QWidget* mainWindow = nullptr)
     {
         UpdateWin::Setup s;
         s.longVersion = QStringLiteral("2.5.3 (test)");
@@ -32,7 +32,7 @@ class UpdateWinTest : public QObject {
         s.message = [this](const QString& m) { messages << m; };
         s.ssl = LocalHttpsServer::trusting();
         s.open = [](const QString&) {};
-        auto* w = new UpdateWin(s);
+        auto* w = new UpdateWin(s, mainWindow);
         w->show();
         return w;
     }
@@ -61,6 +61,17 @@ private slots:
         QCOMPARE(w->widgets().get<QLabel>(Label2)->text(), QStringLiteral("サイトを見に行く https://www.example.jp/"));
         w->close();
         QTRY_VERIFY(!w);
+    }
+
+    void opensBeforeTheMainWindowIsShown()
+    {
+        // At start-up the main window is still hidden when the update
+        // window appears.
+        QWidget mainWindow;
+        QPointer<UpdateWin> w = open(QUrl(), &mainWindow);
+        QVERIFY(!mainWindow.isVisible());
+        QVERIFY(w->isVisible());
+        QVERIFY(w->isWindow());
     }
 
     void barFollowsAndCloseCleansUp()
