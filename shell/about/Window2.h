@@ -33,8 +33,6 @@ public:
     // The open one, if any.
     static Window2* current();
 
-    FormModel& model() { return model_; }
-    Window2Behaviour& behaviour() { return *behaviour_; }
     const FormWidgets& widgets() const { return widgets_; }
 
 private:

@@ -39,9 +39,6 @@ public:
     explicit UpdateWin(const Setup& setup, QWidget* parent = nullptr);
     ~UpdateWin() override;
 
-    FormModel& model() { return model_; }
-    UpdateWinBehaviour& behaviour() { return *behaviour_; }
-    UpdateDownload& download() { return download_; }
     const FormWidgets& widgets() const { return widgets_; }
     QProgressBar* bar() const { return bar_; }
 
