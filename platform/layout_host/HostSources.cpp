@@ -184,7 +184,11 @@ struct SourceCache::PdfFile {
     std::map<std::string, QPDFObjectHandle> resources;
 };
 
-SourceCache::SourceCache(QPDF& out, QString scratch) : out_(out), scratch_(std::move(scratch)) {}
+SourceCache::SourceCache(QPDF& out, QString scratch)
+    : out_(out), scratch_(std::move(scratch)), xobjectName_(QPDFObjectHandle::newName("/XObject")),
+      formName_(QPDFObjectHandle::newName("/Form"))
+{
+}
 SourceCache::~SourceCache() = default;
 
 const SourceCache::SourceFile& SourceCache::resolve(const QString& path)
@@ -396,9 +400,15 @@ Placeable SourceCache::pdfPage(const QString& file, int page)
         form = out_.newStream(std::string());
     }
     QPDFObjectHandle dict = form.getDict();
-    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    dict.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(crop.x0, crop.y0, crop.x1, crop.y1)));
+    // Thousands of forms say the same here; one value of the document
+    // serves them all, as values are written out in full wherever they
+    // stand.
+    dict.replaceKey("/Type", xobjectName_);
+    dict.replaceKey("/Subtype", formName_);
+    QPDFObjectHandle& box = boxes_[{crop.x0, crop.y0, crop.x1, crop.y1}];
+    if (!box.isInitialized())
+        box = QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(crop.x0, crop.y0, crop.x1, crop.y1));
+    dict.replaceKey("/BBox", box);
     QPDFObjectHandle resources = ph.getAttribute("/Resources", false);
     if (resources.isDictionary()) {
         // The text names the objects it refers to by number, so equal texts

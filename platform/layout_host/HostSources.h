@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <map>
 #include <set>
 #include <memory>
@@ -71,6 +72,9 @@ private:
     std::map<std::pair<QString, int>, Placeable> placed_;  // by file and page
     std::map<std::pair<QString, int>, std::string> failed_;
     std::set<QPDFObjGen> forms_;  // content streams standing as a form
+    // Values every form of a page holds, shared by all of them.
+    QPDFObjectHandle xobjectName_, formName_;
+    std::map<std::array<double, 4>, QPDFObjectHandle> boxes_;  // by the box
     std::map<QString, std::shared_ptr<PdfFile>> pdfs_;
     int counter_ = 0;
     int openFiles_ = 0;
