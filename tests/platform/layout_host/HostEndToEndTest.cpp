@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 using namespace quillora;
@@ -35,6 +36,21 @@ const Word* findWord(const std::vector<Word>& words, const QString& text, QRectF
         if (w.text == text && inside.contains(w.box.center()))
             return &w;
     return nullptr;
+}
+
+// A source of two numbered 100 × 140 mm pages at `path`, changed by `edit`
+// (its document and its pages) before it is written.
+void writeEditedSource(const QString& path, const std::function<void(QPDF&, std::vector<QPDFPageObjectHelper>&)>& edit)
+{
+    const QString plain = path + QStringLiteral(".plain.pdf");
+    writeNumberedPdf(plain, 2, 100, 140);
+    QPDF q;
+    q.processFile(QFile::encodeName(plain).constData());
+    auto pages = QPDFPageDocumentHelper(q).getAllPages();
+    edit(q, pages);
+    const QByteArray name = QFile::encodeName(path);  // kept until write()
+    QPDFWriter w(q, name.constData());
+    w.write();
 }
 
 }  // namespace
@@ -209,13 +225,8 @@ TEST(HostEndToEnd, ImposedSheetsComeOutAsTheOperationsSay)
 TEST(HostEndToEnd, SourceRotateAndTrimBoxAreHonoured)
 {
     QTemporaryDir dir;
-    const QString plain = dir.filePath("plain.pdf");
-    writeNumberedPdf(plain, 2, 100, 140);
     const QString edited = dir.filePath("原稿 edited.pdf");
-    {
-        QPDF q;
-        q.processFile(QFile::encodeName(plain).constData());
-        auto pages = QPDFPageDocumentHelper(q).getAllPages();
+    writeEditedSource(edited, [](QPDF& q, std::vector<QPDFPageObjectHelper>& pages) {
         // Page 1 shown turned clockwise; page 2 trimmed to its upper 70 mm,
         // its content split over two streams.
         pages[0].getObjectHandle().replaceKey("/Rotate", QPDFObjectHandle::newInteger(90));
@@ -226,10 +237,7 @@ TEST(HostEndToEnd, SourceRotateAndTrimBoxAreHonoured)
         parts.appendItem(pages[1].getObjectHandle().getKey("/Contents"));
         parts.appendItem(q.newStream("q Q\n"));
         pages[1].getObjectHandle().replaceKey("/Contents", parts);
-        const QByteArray name = QFile::encodeName(edited);  // kept until write()
-        QPDFWriter w(q, name.constData());
-        w.write();
-    }
+    });
     QTemporaryDir out;
     setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
     LayoutHostBridge bridge;
@@ -309,13 +317,8 @@ TEST(HostEndToEnd, PagesSharingOneContentStreamKeepTheirOwnBoxes)
     // and both take their resources from the page tree as a direct
     // dictionary: each placed page still shows its own box.
     QTemporaryDir dir;
-    const QString plain = dir.filePath("plain.pdf");
-    writeNumberedPdf(plain, 2, 100, 140);
     const QString shared = dir.filePath("shared.pdf");
-    {
-        QPDF q;
-        q.processFile(QFile::encodeName(plain).constData());
-        auto pages = QPDFPageDocumentHelper(q).getAllPages();
+    writeEditedSource(shared, [](QPDF& q, std::vector<QPDFPageObjectHelper>& pages) {
         QPDFObjectHandle first = pages[0].getObjectHandle();
         QPDFObjectHandle resources = first.getKey("/Resources");
         if (resources.isIndirect())
@@ -327,10 +330,7 @@ TEST(HostEndToEnd, PagesSharingOneContentStreamKeepTheirOwnBoxes)
         second.replaceKey("/Contents", first.getKey("/Contents"));
         const double k = 72.0 / 25.4;
         second.replaceKey("/CropBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, 100 * k, 70 * k)));
-        const QByteArray name = QFile::encodeName(shared);
-        QPDFWriter w(q, name.constData());
-        w.write();
-    }
+    });
     QTemporaryDir out;
     setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
     LayoutHostBridge bridge;
