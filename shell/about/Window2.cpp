@@ -3,6 +3,7 @@
 #include "shell/about/Window2Form.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -86,6 +87,16 @@ Window2* Window2::showSingle(const Setup& setup, QWidget* parent)
     w->raise();
     w->activateWindow();
     return w;
+}
+
+void Window2::keyPressEvent(QKeyEvent* event)
+{
+    // Escape presses no button: neither is the cancel button.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace quillora

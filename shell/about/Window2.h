@@ -35,6 +35,9 @@ public:
 
     const FormWidgets& widgets() const { return widgets_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     FormModel model_;
     std::unique_ptr<Window2Behaviour> behaviour_;

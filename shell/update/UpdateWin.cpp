@@ -95,7 +95,7 @@ void UpdateWin::closeEvent(QCloseEvent* event)
 
 void UpdateWin::keyPressEvent(QKeyEvent* event)
 {
-    // Escape is no close button here; Return presses the download button.
+    // Escape presses no button: neither is the cancel button.
     if (event->key() == Qt::Key_Escape) {
         event->ignore();
         return;

@@ -49,6 +49,8 @@ private slots:
         QCOMPARE(w->widgets().get<QLabel>(StaticText3)->text(), QStringLiteral("PDFQuillora OS X 2.5.3"));
         QVERIFY(!w->widgets().get<QLabel>(Canvas2)->pixmap().isNull());
         QCOMPARE(Window2::showSingle(setup()), w);  // shown again, not built again
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
         w->close();
         QTRY_VERIFY(!Window2::current());
     }

@@ -58,6 +58,8 @@ private slots:
         QVERIFY(!w->bar()->isVisible());
         QCOMPARE(w->bar()->value(), 50);
         QVERIFY(w->widgets().get<QPushButton>(PushButton2)->isDefault());
+        QTest::keyClick(w, Qt::Key_Escape);  // no cancel button
+        QVERIFY(w->isVisible());
         QCOMPARE(w->widgets().get<QLabel>(Label2)->text(), QStringLiteral("サイトを見に行く https://www.example.jp/"));
         w->close();
         QTRY_VERIFY(!w);
