@@ -65,20 +65,27 @@ void QtRunUi::progressHide() { window3().hide(); }
 
 void QtRunUi::progressSetVisible(ProgressControl control, bool visible)
 {
-    Window3& w = window3();
-    QWidget* target = nullptr;
+    ControlName name;
     switch (control) {
-    case ProgressControl::ProgressBar1: target = w.ProgressBar1(); break;
-    case ProgressControl::PageNum: target = w.PageNum(); break;
-    case ProgressControl::StaticText1: target = w.StaticText1(); break;
-    case ProgressControl::ChasingArrows1: target = w.ChasingArrows1(); break;
-    case ProgressControl::StaticText2: target = w.StaticText2(); break;
+    case ProgressControl::ProgressBar1: name = window3::ProgressBar1; break;
+    case ProgressControl::PageNum: name = window3::PageNum; break;
+    case ProgressControl::StaticText1: name = window3::StaticText1; break;
+    case ProgressControl::ChasingArrows1: name = window3::ChasingArrows1; break;
+    case ProgressControl::StaticText2: name = window3::StaticText2; break;
     }
-    target->setVisible(visible);
+    window3().controls().get<QWidget>(name)->setVisible(visible);
 }
 
-void QtRunUi::progressSetValue(int percent) { window3().ProgressBar1()->setValue(percent); }
-void QtRunUi::progressSetCounter(const QString& text) { window3().PageNum()->setText(text); }
+void QtRunUi::progressSetValue(int percent)
+{
+    window3().controls().get<QProgressBar>(window3::ProgressBar1)->setValue(percent);
+}
+
+void QtRunUi::progressSetCounter(const QString& text)
+{
+    window3().controls().get<QLabel>(window3::PageNum)->setText(text);
+}
+
 void QtRunUi::progressRepaint() { window3().repaintNow(); }
 
 }  // namespace quillora

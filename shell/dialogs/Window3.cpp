@@ -10,26 +10,6 @@
 
 namespace quillora {
 
-QFont dialogFont(int pointSize)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Osaka"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans CJK")});
-    // Sizes are the form's, counted in pixels as on the screen the windows
-    // were laid out for, so the texts keep to their labels at any DPI.
-    font.setPixelSize(pointSize);
-    return font;
-}
-
-void fitLabelWidth(QLabel* label, int rightLimit)
-{
-    int widest = 0;
-    const QFontMetrics metrics(label->font());
-    for (const QString& line : label->text().split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line) + 2);
-    if (widest > label->width())
-        label->resize(std::min(widest, rightLimit - label->x()), label->height());
-}
-
 ChasingArrows::ChasingArrows(QWidget* parent) : QWidget(parent), timer_(new QTimer(this))
 {
     timer_->setInterval(80);
@@ -60,19 +40,26 @@ void ChasingArrows::showEvent(QShowEvent*) { timer_->start(); }
 void ChasingArrows::hideEvent(QHideEvent*) { timer_->stop(); }
 
 namespace {
-QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, int points,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+
+const ControlTable& window3Table()
 {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(x, y, w, h);
-    l->setFont(dialogFont(points));
-    l->setAlignment(align);
-    l->setTextInteractionFlags(Qt::NoTextInteraction);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    l->setPalette(pal);
-    return l;
+    using namespace window3;
+    using K = ControlKind;
+    static const ControlTable table{
+        {.name = ProgressBar1, .kind = K::Canvas, .box = {10, 10, 260, 12}, .visible = false},
+        // A substitute font may run wider than the one the window was made
+        // with: the captions widen to their text.
+        {.name = StaticText1, .kind = K::Label, .box = {98, 34, 172, 20}, .text = "貼り込み中しばらくお待ち下さい。",
+         .font = 10, .face = FontFace::Dialog, .fit = CaptionFit::Widen},
+        {.name = PageNum, .kind = K::Label, .box = {10, 34, 76, 20}, .font = 10, .visible = false,
+         .face = FontFace::Dialog, .alignRight = true},
+        {.name = ChasingArrows1, .kind = K::Canvas, .box = {58, 22, 16, 16}},
+        {.name = StaticText2, .kind = K::Label, .box = {98, 19, 95, 20}, .text = "面付け作業中...",
+         .face = FontFace::Dialog, .fit = CaptionFit::Widen},
+    };
+    return table;
 }
+
 }  // namespace
 
 Window3::Window3(QWidget* parent)
@@ -82,30 +69,17 @@ Window3::Window3(QWidget* parent)
     setWindowTitle(QStringLiteral("PDFQuillora OS X 2"));
     setFixedSize(280, 60);
 
-    progressBar1_ = new QProgressBar(this);
-    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
-    progressBar1_->setGeometry(10, 10, 260, 12);
-    progressBar1_->setRange(0, 100);
-    progressBar1_->setValue(0);
-    progressBar1_->setTextVisible(false);
-    progressBar1_->setVisible(false);
-
-    staticText1_ = label(this, QStringLiteral("貼り込み中しばらくお待ち下さい。"), 98, 34, 172, 20, 10);
-    staticText1_->setObjectName(QStringLiteral("StaticText1"));
-
-    pageNum_ = label(this, QString(), 10, 34, 76, 20, 10, Qt::AlignRight | Qt::AlignVCenter);
-    pageNum_->setObjectName(QStringLiteral("PageNum"));
-    pageNum_->setVisible(false);
-
-    chasingArrows1_ = new ChasingArrows(this);
-    chasingArrows1_->setObjectName(QStringLiteral("ChasingArrows1"));
-    chasingArrows1_->setGeometry(58, 22, 16, 16);
-
-    staticText2_ = label(this, QStringLiteral("面付け作業中..."), 98, 19, 95, 20, 12);
-    staticText2_->setObjectName(QStringLiteral("StaticText2"));
-    // A substitute font may run wider than the one the form was made with.
-    fitLabelWidth(staticText1_, width() - 4);
-    fitLabelWidth(staticText2_, width() - 4);
+    FormBuildOptions options;
+    options.makeCanvas = [](const ControlSpec& spec, QWidget* parent) -> QWidget* {
+        if (spec.name == window3::ChasingArrows1)
+            return new ChasingArrows(parent);
+        auto* bar = new QProgressBar(parent);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        return bar;
+    };
+    controls_ = buildForm(window3Table(), this, options);
 }
 
 void Window3::showWithoutWaiting()

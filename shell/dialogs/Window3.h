@@ -4,6 +4,8 @@
 // then with a progress bar, a page counter and "貼り込み中しばらくお待ち下さい。".
 // It holds no logic; the run switches its controls through QtRunUi.
 
+#include "ui/forms/FormBuilder.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
@@ -11,6 +13,14 @@
 class QTimer;
 
 namespace quillora {
+
+namespace window3 {
+inline constexpr ControlName ProgressBar1{"ProgressBar1", "progress of the placing"};
+inline constexpr ControlName StaticText1{"StaticText1", "caption 'placing, please wait'"};
+inline constexpr ControlName PageNum{"PageNum", "page counter"};
+inline constexpr ControlName ChasingArrows1{"ChasingArrows1", "spinning wheel"};
+inline constexpr ControlName StaticText2{"StaticText2", "caption 'imposing...'"};
+}  // namespace window3
 
 // A spinning wheel without a value (the "chasing arrows").
 class ChasingArrows : public QWidget {
@@ -34,11 +44,8 @@ class Window3 : public QWidget {
 public:
     explicit Window3(QWidget* parent = nullptr);
 
-    QProgressBar* ProgressBar1() const { return progressBar1_; }
-    QLabel* StaticText1() const { return staticText1_; }
-    QLabel* PageNum() const { return pageNum_; }
-    ChasingArrows* ChasingArrows1() const { return chasingArrows1_; }
-    QLabel* StaticText2() const { return staticText2_; }
+    // The controls by their names: controls().get<QLabel>(window3::PageNum).
+    const FormWidgets& controls() const { return controls_; }
 
     // Shows the window without waiting; centred on the main screen the first
     // time. Pending paint and window-system events other than operator input
@@ -48,17 +55,8 @@ public:
     void repaintNow();
 
 private:
-    QProgressBar* progressBar1_;
-    QLabel* staticText1_;
-    QLabel* pageNum_;
-    ChasingArrows* chasingArrows1_;
-    QLabel* staticText2_;
+    FormWidgets controls_;
     bool placed_ = false;
 };
-
-// The font the dialogs use: "Osaka" where it exists, else the CJK sans.
-QFont dialogFont(int pointSize);
-// Widens a label whose text does not fit, up to rightLimit; never narrows.
-void fitLabelWidth(QLabel* label, int rightLimit);
 
 }  // namespace quillora

@@ -1,7 +1,6 @@
 #include "shell/dialogs/YesNo.h"
 
 #include "engine/run/RunUi.h"
-#include "shell/dialogs/Window3.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -11,6 +10,25 @@
 
 namespace quillora {
 
+namespace {
+
+const ControlTable& yesNoTable()
+{
+    using namespace yesno;
+    using K = ControlKind;
+    static const ControlTable table{
+        {.name = StaticText1, .kind = K::Label, .box = {86, 16, 163, 34}, .face = FontFace::Dialog, .alignTop = true},
+        {.name = PushButton1, .kind = K::PushButton, .box = {125, 63, 69, 20}, .text = "Cancel", .focus = 0,
+         .face = FontFace::Dialog},
+        {.name = PushButton2, .kind = K::PushButton, .box = {213, 63, 69, 20}, .text = "OK", .focus = 1,
+         .face = FontFace::Dialog, .defaultButton = true},
+        {.name = Canvas1, .kind = K::Canvas, .box = {20, 16, 32, 32}},
+    };
+    return table;
+}
+
+}  // namespace
+
 YesNo::YesNo(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -19,40 +37,27 @@ YesNo::YesNo(QWidget* parent)
     setFixedSize(300, 100);
     setModal(true);
 
-    staticText1_ = new QLabel(this);
-    staticText1_->setObjectName(QStringLiteral("StaticText1"));
-    staticText1_->setGeometry(86, 16, 163, 34);
-    staticText1_->setFont(dialogFont(12));
-    staticText1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FormBuildOptions options;
+    options.makeCanvas = [](const ControlSpec&, QWidget* parent) {
+        auto* icon = new QLabel(parent);
+        icon->setAttribute(Qt::WA_TranslucentBackground);
+        icon->setAutoFillBackground(false);
+        return icon;
+    };
+    controls_ = buildForm(yesNoTable(), this, options);
+
     // The question is held with a carriage return between its lines; a label
-    // breaks lines at "\n".
-    staticText1_->setText(blankPageQuestion().replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    fitLabelWidth(staticText1_, width() - 4);
+    // breaks lines at "\n". A substitute font may run wider than the one the
+    // dialog was made with: the label widens to its text.
+    auto* question = controls_.get<QLabel>(yesno::StaticText1);
+    question->setText(blankPageQuestion().replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    widenLabelToFit(question, width() - 4);
 
-    pushButton1_ = new QPushButton(QStringLiteral("Cancel"), this);
-    pushButton1_->setObjectName(QStringLiteral("PushButton1"));
-    pushButton1_->setGeometry(125, 63, 69, 20);
-    pushButton1_->setFont(dialogFont(12));
-    pushButton1_->setAutoDefault(false);
-
-    pushButton2_ = new QPushButton(QStringLiteral("OK"), this);
-    pushButton2_->setObjectName(QStringLiteral("PushButton2"));
-    pushButton2_->setGeometry(213, 63, 69, 20);
-    pushButton2_->setFont(dialogFont(12));
-    pushButton2_->setDefault(true);
-
-    canvas1_ = new QLabel(this);
-    canvas1_->setObjectName(QStringLiteral("Canvas1"));
-    canvas1_->setGeometry(20, 16, 32, 32);
-    canvas1_->setAttribute(Qt::WA_TranslucentBackground);
-    canvas1_->setAutoFillBackground(false);
-
-    setTabOrder(pushButton1_, pushButton2_);
-    connect(pushButton1_, &QPushButton::clicked, this, &YesNo::PushButton1_Action);
-    connect(pushButton2_, &QPushButton::clicked, this, &YesNo::PushButton2_Action);
+    connect(controls_.get<QPushButton>(yesno::PushButton1), &QPushButton::clicked, this, &YesNo::PushButton1_Action);
+    connect(controls_.get<QPushButton>(yesno::PushButton2), &QPushButton::clicked, this, &YesNo::PushButton2_Action);
 }
 
-void YesNo::setIconPicture(const QPixmap& picture) { canvas1_->setPixmap(picture); }
+void YesNo::setIconPicture(const QPixmap& picture) { controls_.get<QLabel>(yesno::Canvas1)->setPixmap(picture); }
 
 void YesNo::PushButton1_Action()
 {
@@ -86,7 +91,7 @@ QString YesNo::ask()
     ans.clear();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    pushButton2_->setFocus();
+    controls_.get<QPushButton>(yesno::PushButton2)->setFocus();
     exec();
     if (ans.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0)
         ans = QStringLiteral("Cancel");

@@ -3,12 +3,21 @@
 // list does not fill the press sheets. Its answer stays in `ans` ("OK",
 // "Cancel", or empty before it has been answered).
 
+#include "ui/forms/FormBuilder.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 
 namespace quillora {
+
+namespace yesno {
+inline constexpr ControlName StaticText1{"StaticText1", "the question"};
+inline constexpr ControlName PushButton1{"PushButton1", "Cancel: no blank pages"};
+inline constexpr ControlName PushButton2{"PushButton2", "OK: add the blank pages"};
+inline constexpr ControlName Canvas1{"Canvas1", "the dialog's icon"};
+}  // namespace yesno
 
 class YesNo : public QDialog {
     Q_OBJECT
@@ -17,10 +26,8 @@ public:
 
     QString ans;
 
-    QLabel* StaticText1() const { return staticText1_; }
-    QPushButton* PushButton1() const { return pushButton1_; }  // "Cancel"
-    QPushButton* PushButton2() const { return pushButton2_; }  // "OK"
-    QLabel* Canvas1() const { return canvas1_; }
+    // The controls by their names: controls().get<QPushButton>(yesno::PushButton2).
+    const FormWidgets& controls() const { return controls_; }
 
     void PushButton1_Action();
     void PushButton2_Action();
@@ -39,10 +46,7 @@ protected:
     void reject() override;
 
 private:
-    QLabel* staticText1_;
-    QPushButton* pushButton1_;
-    QPushButton* pushButton2_;
-    QLabel* canvas1_;
+    FormWidgets controls_;
 };
 
 }  // namespace quillora

@@ -66,8 +66,8 @@ public:
     ~SettingsTab() override;
 
     SettingsPanel& panel() { return *panel_; }
-    // A control by its name ("PageX", "GroupBox8", "Canvas1", "StaticText35" …).
-    QWidget* control(const QString& name) const { return controls_.find(name); }
+    // The controls by their names (settings:: names, and "FontList"):
+    // controls().get<QLineEdit>(settings::PageX).
     const FormWidgets& controls() const { return controls_; }
     DiagramCanvas* canvas() const { return canvas_; }
     void setActions(Actions actions) { actions_ = std::move(actions); }

@@ -4,6 +4,7 @@
 #include "bridge/LayoutQueries.h"
 #include "ui/main_window/PageListModel.h"
 #include "ui/main_window/PageListView.h"
+#include "ui/main_window/PageTabForm.h"
 #include "ui/main_window/PdfErrorDialog.h"
 #include "ui/main_window/Pictures.h"
 #include "ui/main_window/PreviewBox.h"
@@ -33,16 +34,6 @@
 namespace quillora {
 
 namespace {
-
-// The Japanese user-interface face. Sizes are given in points of the
-// window's own coordinate system, where one point is one pixel: a text must
-// fit the control boxes whatever the screen's resolution.
-QFont uiFont(int points)
-{
-    QFont f(QStringLiteral("Noto Sans CJK JP"));
-    f.setPixelSize(points);
-    return f;
-}
 
 // The list box's selection marks.
 class ViewMarks : public RowMarks {
@@ -74,7 +65,7 @@ Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), serv
     // A document window of fixed size with a close button only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(designTitle());
-    setFont(uiFont(12));
+    setFont(formFont(12));
 
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("Window1Content"));
@@ -96,7 +87,7 @@ Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), serv
     TabPanel1 = new QTabWidget(content_);
     TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
     TabPanel1->setGeometry(10, 0, 620, 550);
-    TabPanel1->setFont(uiFont(12));
+    TabPanel1->setFont(formFont(12));
     pagesTab_ = new TabPage(content_);
     pagesTab_->setObjectName(QStringLiteral("PageTab"));
     settingsTab_ = new TabPage(content_);
@@ -137,77 +128,30 @@ Window1::~Window1()
 void Window1::buildPageTab()
 {
     TabPage& tab = *pagesTab_;
-    const auto button = [&](QPushButton*& b, const char* name, const QString& caption, QRect box, QWidget* parent,
-                            int points = 12) {
-        b = new QPushButton(caption, parent);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFont(uiFont(points));
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        tab.place(b, box);
+    FormBuildOptions options;
+    options.place = [&tab](QWidget* w, const QRect& box) { tab.place(w, box); };
+    options.makeCanvas = [this](const ControlSpec& spec, QWidget* parent) -> QWidget* {
+        if (spec.name == pagetab::ListBox1) {
+            auto* list = new PageListView(parent);
+            model_ = new PageListModel(session_.pages, this);
+            list->setPageModel(model_);
+            return list;
+        }
+        auto* canvas = new PreviewCanvas(parent);
+        canvas->setBackdrop(appPictures().quillora());
+        return canvas;
     };
-
-    ListBox1 = new PageListView(&tab);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setFont(uiFont(10));
-    model_ = new PageListModel(session_.pages, this);
-    ListBox1->setPageModel(model_);
-    tab.place(ListBox1, QRect(15, 40, 290, 340));
-
-    GroupBox1 = new QGroupBox(&tab);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    tab.place(GroupBox1, QRect(315, 33, 301, 500));
-
-    StaticText1 = new QLabel(GroupBox1);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setFont(uiFont(9));
-    StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    tab.place(StaticText1, QRect(327, 463, 280, 12));
-
-    PreviewCheck = new QCheckBox(QStringLiteral("プレビュー"), GroupBox1);
-    PreviewCheck->setObjectName(QStringLiteral("PreviewCheck"));
-    PreviewCheck->setFont(uiFont(10));
-    PreviewCheck->setChecked(true);
-    tab.place(PreviewCheck, QRect(326, 39, 80, 14));
-
-    StaticText29 = new QLabel(GroupBox1);
-    StaticText29->setObjectName(QStringLiteral("StaticText29"));
-    StaticText29->setFont(uiFont(9));
-    StaticText29->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    tab.place(StaticText29, QRect(327, 479, 280, 12));
-
-    button(PushButton13, "PushButton13", QStringLiteral("<<\u3000前ページ"), QRect(331, 503, 100, 20), GroupBox1);
-    button(PushButton14, "PushButton14", QStringLiteral("次ページ\u3000>>"), QRect(506, 503, 100, 20), GroupBox1);
-
-    Canvas2 = new PreviewCanvas(GroupBox1);
-    Canvas2->setObjectName(QStringLiteral("Canvas2"));
-    Canvas2->setBackdrop(appPictures().quillora());
-    tab.place(Canvas2, previewFrame());
-
-    button(PushButton1, "PushButton1", QStringLiteral("ファイル取込み"), QRect(30, 416, 120, 30), &tab);
-    button(PushButton2, "PushButton2", QStringLiteral("白ページ追加"), QRect(160, 416, 120, 30), &tab);
-    button(PushButton3, "PushButton3", QStringLiteral("全ページ削除"), QRect(30, 448, 120, 30), &tab);
-    button(PushButton4, "PushButton4", QStringLiteral("選択ページ削除"), QRect(160, 448, 120, 30), &tab);
-    button(PushButton5, "PushButton5", QStringLiteral("選択ページを先頭に"), QRect(30, 480, 120, 30), &tab);
-    button(PushButton6, "PushButton6", QStringLiteral("順番を一つ上げる"), QRect(160, 480, 120, 30), &tab);
-    button(PushButton7, "PushButton7", QStringLiteral("選択ページを末尾に"), QRect(30, 512, 120, 30), &tab);
-    button(PushButton8, "PushButton8", QStringLiteral("順番を一つ下げる"), QRect(160, 512, 120, 30), &tab);
-
-    PageNum = new QLabel(session_.pages.pageCountText(), &tab);
-    PageNum->setObjectName(QStringLiteral("PageNum"));
-    PageNum->setFont(uiFont(10));
-    PageNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    tab.place(PageNum, QRect(33, 389, 245, 20));
-
-    // Keyboard focus: the list, the preview group, then the eight buttons.
-    setTabOrder(ListBox1, PreviewCheck);
-    setTabOrder(PreviewCheck, PushButton13);
-    setTabOrder(PushButton13, PushButton14);
-    setTabOrder(PushButton14, PushButton1);
-    QPushButton* order[] = {PushButton1, PushButton2, PushButton3, PushButton4,
-                            PushButton5, PushButton6, PushButton7, PushButton8};
-    for (int i = 0; i + 1 < 8; ++i)
-        setTabOrder(order[i], order[i + 1]);
+    controls_ = buildForm(pageTabTable(), &tab, options);
+    controls_.insert(pagetab::TabPanel1, TabPanel1);
+    ListBox1 = controls_.get<PageListView>(pagetab::ListBox1);
+    PageNum = controls_.get<QLabel>(pagetab::PageNum);
+    PreviewCheck = controls_.get<QCheckBox>(pagetab::PreviewCheck);
+    Canvas2 = controls_.get<PreviewCanvas>(pagetab::Canvas2);
+    StaticText1 = controls_.get<QLabel>(pagetab::StaticText1);
+    StaticText29 = controls_.get<QLabel>(pagetab::StaticText29);
+    PushButton13 = controls_.get<QPushButton>(pagetab::PushButton13);
+    PushButton14 = controls_.get<QPushButton>(pagetab::PushButton14);
+    PageNum->setText(session_.pages.pageCountText());
 
     marks_ = std::make_unique<ViewMarks>(ListBox1);
 
@@ -232,14 +176,17 @@ void Window1::buildPageTab()
     pageTab_ = std::make_unique<PageTab>(session_.pages, *marks_, std::move(import), std::move(hooks));
 
     PageTab* pt = pageTab_.get();
-    connect(PushButton1, &QPushButton::clicked, this, [pt] { pt->PushButton1_Action(); });
-    connect(PushButton2, &QPushButton::clicked, this, [pt] { pt->PushButton2_Action(); });
-    connect(PushButton3, &QPushButton::clicked, this, [pt] { pt->PushButton3_Action(); });
-    connect(PushButton4, &QPushButton::clicked, this, [pt] { pt->PushButton4_Action(); });
-    connect(PushButton5, &QPushButton::clicked, this, [pt] { pt->PushButton5_Action(); });
-    connect(PushButton6, &QPushButton::clicked, this, [pt] { pt->PushButton6_Action(); });
-    connect(PushButton7, &QPushButton::clicked, this, [pt] { pt->PushButton7_Action(); });
-    connect(PushButton8, &QPushButton::clicked, this, [pt] { pt->PushButton8_Action(); });
+    const auto button = [this, pt](const ControlName& name, void (PageTab::*action)()) {
+        connect(controls_.get<QPushButton>(name), &QPushButton::clicked, this, [pt, action] { (pt->*action)(); });
+    };
+    button(pagetab::PushButton1, &PageTab::PushButton1_Action);
+    button(pagetab::PushButton2, &PageTab::PushButton2_Action);
+    button(pagetab::PushButton3, &PageTab::PushButton3_Action);
+    button(pagetab::PushButton4, &PageTab::PushButton4_Action);
+    button(pagetab::PushButton5, &PageTab::PushButton5_Action);
+    button(pagetab::PushButton6, &PageTab::PushButton6_Action);
+    button(pagetab::PushButton7, &PageTab::PushButton7_Action);
+    button(pagetab::PushButton8, &PageTab::PushButton8_Action);
     // Dropped files are imported once the drop itself has ended: the import
     // may show modal dialogs, which must not hold the desktop's drag open.
     connect(

@@ -13,7 +13,9 @@
 #include "engine/Session.h"
 #include "platform/pdf_engine/PdfEngine.h"
 #include "ui/main_window/PagePreview.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/main_window/PageTab.h"
+#include "ui/main_window/PageTabForm.h"
 
 #include <QMainWindow>
 
@@ -111,25 +113,9 @@ public:
     // Repaints the two canvases, the tab panel and the window, in this order.
     void TabPanel1_Change();
 
-    // Controls of the page tab, by their names.
-    QTabWidget* TabPanel1 = nullptr;
-    PageListView* ListBox1 = nullptr;
-    QLabel* PageNum = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QCheckBox* PreviewCheck = nullptr;
-    PreviewCanvas* Canvas2 = nullptr;
-    QLabel* StaticText1 = nullptr;
-    QLabel* StaticText29 = nullptr;
-    QPushButton* PushButton13 = nullptr;
-    QPushButton* PushButton14 = nullptr;
-    QPushButton* PushButton1 = nullptr;
-    QPushButton* PushButton2 = nullptr;
-    QPushButton* PushButton3 = nullptr;
-    QPushButton* PushButton4 = nullptr;
-    QPushButton* PushButton5 = nullptr;
-    QPushButton* PushButton6 = nullptr;
-    QPushButton* PushButton7 = nullptr;
-    QPushButton* PushButton8 = nullptr;
+    // The controls of the page tab (pagetab:: names, ui/main_window/PageTabForm.h)
+    // and the tab panel, by their names: controls().get<QPushButton>(pagetab::PushButton1).
+    const FormWidgets& controls() const { return controls_; }
 
     PageListModel* pageModel() const { return model_; }
     // Selection marks of the list box, as the page tab reads and sets them.
@@ -152,6 +138,18 @@ private:
     void selectOnly(int row);
     QString defaultChooseFile();
     void defaultMessage(const QString& text);
+
+    // The page tab's controls the window itself works with.
+    QTabWidget* TabPanel1 = nullptr;
+    PageListView* ListBox1 = nullptr;
+    QLabel* PageNum = nullptr;
+    QCheckBox* PreviewCheck = nullptr;
+    PreviewCanvas* Canvas2 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* StaticText29 = nullptr;
+    QPushButton* PushButton13 = nullptr;
+    QPushButton* PushButton14 = nullptr;
+    FormWidgets controls_;
 
     Services services_;
     Session session_;

@@ -80,30 +80,30 @@ void DialogsTest::progressWindowForm()
     QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(w.windowFlags() & Qt::WindowMinMaxButtonsHint));
 
-    QCOMPARE(w.ProgressBar1()->geometry(), QRect(10, 10, 260, 12));
-    QCOMPARE(w.ProgressBar1()->maximum(), 100);
-    QCOMPARE(w.ProgressBar1()->value(), 0);
-    QCOMPARE(w.StaticText1()->geometry(), QRect(98, 34, 172, 20));
-    QCOMPARE(w.StaticText1()->text(), QStringLiteral("貼り込み中しばらくお待ち下さい。"));
-    QCOMPARE(w.PageNum()->geometry(), QRect(10, 34, 76, 20));
-    QVERIFY(w.PageNum()->text().isEmpty());
-    QVERIFY(w.PageNum()->alignment() & Qt::AlignRight);
-    QCOMPARE(w.ChasingArrows1()->geometry(), QRect(58, 22, 16, 16));
-    QCOMPARE(w.StaticText2()->geometry(), QRect(98, 19, 95, 20));
-    QCOMPARE(w.StaticText2()->text(), QStringLiteral("面付け作業中..."));
-    QCOMPARE(w.StaticText2()->font().pixelSize(), 12);
-    QCOMPARE(w.StaticText1()->font().pixelSize(), 10);
+    QCOMPARE(w.controls().get<QProgressBar>(window3::ProgressBar1)->geometry(), QRect(10, 10, 260, 12));
+    QCOMPARE(w.controls().get<QProgressBar>(window3::ProgressBar1)->maximum(), 100);
+    QCOMPARE(w.controls().get<QProgressBar>(window3::ProgressBar1)->value(), 0);
+    QCOMPARE(w.controls().get<QLabel>(window3::StaticText1)->geometry(), QRect(98, 34, 172, 20));
+    QCOMPARE(w.controls().get<QLabel>(window3::StaticText1)->text(), QStringLiteral("貼り込み中しばらくお待ち下さい。"));
+    QCOMPARE(w.controls().get<QLabel>(window3::PageNum)->geometry(), QRect(10, 34, 76, 20));
+    QVERIFY(w.controls().get<QLabel>(window3::PageNum)->text().isEmpty());
+    QVERIFY(w.controls().get<QLabel>(window3::PageNum)->alignment() & Qt::AlignRight);
+    QCOMPARE(w.controls().get<ChasingArrows>(window3::ChasingArrows1)->geometry(), QRect(58, 22, 16, 16));
+    QCOMPARE(w.controls().get<QLabel>(window3::StaticText2)->geometry(), QRect(98, 19, 95, 20));
+    QCOMPARE(w.controls().get<QLabel>(window3::StaticText2)->text(), QStringLiteral("面付け作業中..."));
+    QCOMPARE(w.controls().get<QLabel>(window3::StaticText2)->font().pixelSize(), 12);
+    QCOMPARE(w.controls().get<QLabel>(window3::StaticText1)->font().pixelSize(), 10);
     // Every text shows whole, whatever font stands in for the form's.
-    for (QLabel* l : {w.StaticText1(), w.StaticText2()}) {
+    for (QLabel* l : {w.controls().get<QLabel>(window3::StaticText1), w.controls().get<QLabel>(window3::StaticText2)}) {
         QVERIFY(l->fontMetrics().horizontalAdvance(l->text()) <= l->width());
         QVERIFY(l->geometry().right() < w.width());
     }
 
-    QVERIFY(!w.ProgressBar1()->isVisibleTo(&w));
-    QVERIFY(!w.PageNum()->isVisibleTo(&w));
-    QVERIFY(w.StaticText1()->isVisibleTo(&w));
-    QVERIFY(w.ChasingArrows1()->isVisibleTo(&w));
-    QVERIFY(w.StaticText2()->isVisibleTo(&w));
+    QVERIFY(!w.controls().get<QProgressBar>(window3::ProgressBar1)->isVisibleTo(&w));
+    QVERIFY(!w.controls().get<QLabel>(window3::PageNum)->isVisibleTo(&w));
+    QVERIFY(w.controls().get<QLabel>(window3::StaticText1)->isVisibleTo(&w));
+    QVERIFY(w.controls().get<ChasingArrows>(window3::ChasingArrows1)->isVisibleTo(&w));
+    QVERIFY(w.controls().get<QLabel>(window3::StaticText2)->isVisibleTo(&w));
 }
 
 void DialogsTest::blankPageDialogForm()
@@ -117,23 +117,23 @@ void DialogsTest::blankPageDialogForm()
     QCOMPARE(d.size(), QSize(300, 100));
     QVERIFY(d.isModal());
     QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(d.StaticText1()->text(), QStringLiteral("面付けページ数が足りません。\n白ページを追加します。"));
-    QCOMPARE(d.StaticText1()->pos(), QPoint(86, 16));
-    QCOMPARE(d.StaticText1()->height(), 34);
-    QVERIFY(d.StaticText1()->width() >= 163);  // widened only when the font needs it
-    for (const QString& line : d.StaticText1()->text().split('\n'))
-        QVERIFY(d.StaticText1()->fontMetrics().horizontalAdvance(line) <= d.StaticText1()->width());
-    QCOMPARE(d.PushButton1()->text(), QStringLiteral("Cancel"));
-    QCOMPARE(d.PushButton1()->geometry(), QRect(125, 63, 69, 20));
-    QCOMPARE(d.PushButton2()->text(), QStringLiteral("OK"));
-    QCOMPARE(d.PushButton2()->geometry(), QRect(213, 63, 69, 20));
-    QVERIFY(d.PushButton2()->isDefault());
-    QCOMPARE(d.Canvas1()->geometry(), QRect(20, 16, 32, 32));
+    QCOMPARE(d.controls().get<QLabel>(yesno::StaticText1)->text(), QStringLiteral("面付けページ数が足りません。\n白ページを追加します。"));
+    QCOMPARE(d.controls().get<QLabel>(yesno::StaticText1)->pos(), QPoint(86, 16));
+    QCOMPARE(d.controls().get<QLabel>(yesno::StaticText1)->height(), 34);
+    QVERIFY(d.controls().get<QLabel>(yesno::StaticText1)->width() >= 163);  // widened only when the font needs it
+    for (const QString& line : d.controls().get<QLabel>(yesno::StaticText1)->text().split('\n'))
+        QVERIFY(d.controls().get<QLabel>(yesno::StaticText1)->fontMetrics().horizontalAdvance(line) <= d.controls().get<QLabel>(yesno::StaticText1)->width());
+    QCOMPARE(d.controls().get<QPushButton>(yesno::PushButton1)->text(), QStringLiteral("Cancel"));
+    QCOMPARE(d.controls().get<QPushButton>(yesno::PushButton1)->geometry(), QRect(125, 63, 69, 20));
+    QCOMPARE(d.controls().get<QPushButton>(yesno::PushButton2)->text(), QStringLiteral("OK"));
+    QCOMPARE(d.controls().get<QPushButton>(yesno::PushButton2)->geometry(), QRect(213, 63, 69, 20));
+    QVERIFY(d.controls().get<QPushButton>(yesno::PushButton2)->isDefault());
+    QCOMPARE(d.controls().get<QLabel>(yesno::Canvas1)->geometry(), QRect(20, 16, 32, 32));
 
     QPixmap icon(32, 32);
     icon.fill(Qt::red);
     ui.setIconPicture(icon);
-    QVERIFY(!d.Canvas1()->pixmap().isNull());
+    QVERIFY(!d.controls().get<QLabel>(yesno::Canvas1)->pixmap().isNull());
 }
 
 void DialogsTest::blankPageDialogAnswers_data()
@@ -178,9 +178,9 @@ void DialogsTest::progressPhasesAndSteps()
 
     bool checkedMarksPhase = false;
     steps.makeTonbo = [&](Session&, LayoutBridge&) {
-        checkedMarksPhase = w.isVisible() && w.ChasingArrows1()->isVisible() && w.StaticText2()->isVisible() &&
-                            !w.ProgressBar1()->isVisible() && !w.PageNum()->isVisible() &&
-                            !w.StaticText1()->isVisible();
+        checkedMarksPhase = w.isVisible() && w.controls().get<ChasingArrows>(window3::ChasingArrows1)->isVisible() && w.controls().get<QLabel>(window3::StaticText2)->isVisible() &&
+                            !w.controls().get<QProgressBar>(window3::ProgressBar1)->isVisible() && !w.controls().get<QLabel>(window3::PageNum)->isVisible() &&
+                            !w.controls().get<QLabel>(window3::StaticText1)->isVisible();
         return true;
     };
     QStringList counters;
@@ -188,16 +188,16 @@ void DialogsTest::progressPhasesAndSteps()
     auto grid = steps.addPage;
     steps.addPage = [&](Session& ss, LayoutBridge& b, const MakeRuvuvora::ProgressStep& p,
                         const MakeRuvuvora::GridMarkHooks& h) {
-        const bool placingPhase = w.ProgressBar1()->isVisible() && w.PageNum()->isVisible() &&
-                                  w.StaticText1()->isVisible() && !w.ChasingArrows1()->isVisible() &&
-                                  !w.StaticText2()->isVisible();
+        const bool placingPhase = w.controls().get<QProgressBar>(window3::ProgressBar1)->isVisible() && w.controls().get<QLabel>(window3::PageNum)->isVisible() &&
+                                  w.controls().get<QLabel>(window3::StaticText1)->isVisible() && !w.controls().get<ChasingArrows>(window3::ChasingArrows1)->isVisible() &&
+                                  !w.controls().get<QLabel>(window3::StaticText2)->isVisible();
         if (!placingPhase)
             return false;
         return grid(ss, b,
                     [&](std::int64_t n) {
                         p(n);
-                        counters << w.PageNum()->text();
-                        values << w.ProgressBar1()->value();
+                        counters << w.controls().get<QLabel>(window3::PageNum)->text();
+                        values << w.controls().get<QProgressBar>(window3::ProgressBar1)->value();
                     },
                     h);
     };
@@ -217,7 +217,7 @@ void DialogsTest::progressPhasesAndSteps()
     runtest::setUp(folded, 4, 6);
     bool keptOld = false;
     steps.addPage34 = [&](Session&, LayoutBridge&) {
-        keptOld = w.PageNum()->text() == QLatin1String("16/16") && w.ProgressBar1()->value() == 100;
+        keptOld = w.controls().get<QLabel>(window3::PageNum)->text() == QLatin1String("16/16") && w.controls().get<QProgressBar>(window3::ProgressBar1)->value() == 100;
         return true;
     };
     QVERIFY(MakeRuvuvora::Ruvuvorasagyou(folded, bridge, ui, steps));
@@ -251,7 +251,7 @@ void DialogsTest::wholeStartThroughTheWindows()
     QCOMPARE(s.pages.cell(15, 0), QStringLiteral("16"));
     QCOMPARE(labelUpdates, 1);
     QVERIFY(!ui.window3().isVisible());
-    QCOMPARE(ui.window3().PageNum()->text(), QStringLiteral("16/16"));
+    QCOMPARE(ui.window3().controls().get<QLabel>(window3::PageNum)->text(), QStringLiteral("16/16"));
     QCOMPARE(bridge.ops().last(), QStringLiteral("activate"));
 }
 

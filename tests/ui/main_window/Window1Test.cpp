@@ -94,9 +94,9 @@ class Window1Test : public QObject {
     {
         // A drop arrives after the drag entered the list.
         QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w.ListBox1->viewport(), &enter);
+        QCoreApplication::sendEvent(w.controls().get<PageListView>(pagetab::ListBox1)->viewport(), &enter);
         QDropEvent event(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w.ListBox1->viewport(), &event);
+        QCoreApplication::sendEvent(w.controls().get<PageListView>(pagetab::ListBox1)->viewport(), &event);
         QCoreApplication::processEvents();  // dropped files are imported after the drop
         delete mime;
     }
@@ -118,7 +118,7 @@ class Window1Test : public QObject {
     }
     static void select(Window1& w, std::initializer_list<int> rows)
     {
-        w.ListBox1->clearSelection();
+        w.controls().get<PageListView>(pagetab::ListBox1)->clearSelection();
         for (int r : rows)
             w.marks().setSelected(r, true);
     }
@@ -157,11 +157,11 @@ private slots:
         QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
 
-        QCOMPARE(w->TabPanel1->count(), 2);
-        QCOMPARE(w->TabPanel1->tabText(0), QStringLiteral("ページ設定"));
-        QCOMPARE(w->TabPanel1->tabText(1), QStringLiteral("面付設定"));
-        QCOMPARE(w->TabPanel1->currentIndex(), 0);
-        QCOMPARE(boxOf(w->TabPanel1, content), QRect(10, 0, 620, 550));
+        QCOMPARE(w->controls().get<QTabWidget>(pagetab::TabPanel1)->count(), 2);
+        QCOMPARE(w->controls().get<QTabWidget>(pagetab::TabPanel1)->tabText(0), QStringLiteral("ページ設定"));
+        QCOMPARE(w->controls().get<QTabWidget>(pagetab::TabPanel1)->tabText(1), QStringLiteral("面付設定"));
+        QCOMPARE(w->controls().get<QTabWidget>(pagetab::TabPanel1)->currentIndex(), 0);
+        QCOMPARE(boxOf(w->controls().get<QTabWidget>(pagetab::TabPanel1), content), QRect(10, 0, 620, 550));
 
         struct Control {
             QWidget* widget;
@@ -169,23 +169,23 @@ private slots:
             QString caption;
         };
         const Control controls[] = {
-            {w->ListBox1, QRect(15, 40, 290, 340), {}},
-            {w->PageNum, QRect(33, 389, 245, 20), QStringLiteral("登録頁数：--")},
-            {w->GroupBox1, QRect(315, 33, 301, 500), {}},
-            {w->PreviewCheck, QRect(326, 39, 80, 14), QStringLiteral("プレビュー")},
-            {w->Canvas2, QRect(326, 55, 280, 396), {}},
-            {w->StaticText1, QRect(327, 463, 280, 12), {}},
-            {w->StaticText29, QRect(327, 479, 280, 12), {}},
-            {w->PushButton13, QRect(331, 503, 100, 20), QStringLiteral("<<\u3000前ページ")},
-            {w->PushButton14, QRect(506, 503, 100, 20), QStringLiteral("次ページ\u3000>>")},
-            {w->PushButton1, QRect(30, 416, 120, 30), QStringLiteral("ファイル取込み")},
-            {w->PushButton2, QRect(160, 416, 120, 30), QStringLiteral("白ページ追加")},
-            {w->PushButton3, QRect(30, 448, 120, 30), QStringLiteral("全ページ削除")},
-            {w->PushButton4, QRect(160, 448, 120, 30), QStringLiteral("選択ページ削除")},
-            {w->PushButton5, QRect(30, 480, 120, 30), QStringLiteral("選択ページを先頭に")},
-            {w->PushButton6, QRect(160, 480, 120, 30), QStringLiteral("順番を一つ上げる")},
-            {w->PushButton7, QRect(30, 512, 120, 30), QStringLiteral("選択ページを末尾に")},
-            {w->PushButton8, QRect(160, 512, 120, 30), QStringLiteral("順番を一つ下げる")},
+            {w->controls().get<PageListView>(pagetab::ListBox1), QRect(15, 40, 290, 340), {}},
+            {w->controls().get<QLabel>(pagetab::PageNum), QRect(33, 389, 245, 20), QStringLiteral("登録頁数：--")},
+            {w->controls().get<QGroupBox>(pagetab::GroupBox1), QRect(315, 33, 301, 500), {}},
+            {w->controls().get<QCheckBox>(pagetab::PreviewCheck), QRect(326, 39, 80, 14), QStringLiteral("プレビュー")},
+            {w->controls().get<PreviewCanvas>(pagetab::Canvas2), QRect(326, 55, 280, 396), {}},
+            {w->controls().get<QLabel>(pagetab::StaticText1), QRect(327, 463, 280, 12), {}},
+            {w->controls().get<QLabel>(pagetab::StaticText29), QRect(327, 479, 280, 12), {}},
+            {w->controls().get<QPushButton>(pagetab::PushButton13), QRect(331, 503, 100, 20), QStringLiteral("<<\u3000前ページ")},
+            {w->controls().get<QPushButton>(pagetab::PushButton14), QRect(506, 503, 100, 20), QStringLiteral("次ページ\u3000>>")},
+            {w->controls().get<QPushButton>(pagetab::PushButton1), QRect(30, 416, 120, 30), QStringLiteral("ファイル取込み")},
+            {w->controls().get<QPushButton>(pagetab::PushButton2), QRect(160, 416, 120, 30), QStringLiteral("白ページ追加")},
+            {w->controls().get<QPushButton>(pagetab::PushButton3), QRect(30, 448, 120, 30), QStringLiteral("全ページ削除")},
+            {w->controls().get<QPushButton>(pagetab::PushButton4), QRect(160, 448, 120, 30), QStringLiteral("選択ページ削除")},
+            {w->controls().get<QPushButton>(pagetab::PushButton5), QRect(30, 480, 120, 30), QStringLiteral("選択ページを先頭に")},
+            {w->controls().get<QPushButton>(pagetab::PushButton6), QRect(160, 480, 120, 30), QStringLiteral("順番を一つ上げる")},
+            {w->controls().get<QPushButton>(pagetab::PushButton7), QRect(30, 512, 120, 30), QStringLiteral("選択ページを末尾に")},
+            {w->controls().get<QPushButton>(pagetab::PushButton8), QRect(160, 512, 120, 30), QStringLiteral("順番を一つ下げる")},
         };
         for (const auto& c : controls) {
             QVERIFY2(c.widget->isVisible() && c.widget->isEnabled(), qPrintable(c.widget->objectName()));
@@ -195,10 +195,10 @@ private slots:
             if (auto* l = qobject_cast<QLabel*>(c.widget))
                 QCOMPARE(l->text(), c.caption);
         }
-        QVERIFY(w->PreviewCheck->isChecked());
-        QVERIFY(!w->Canvas2->backdrop().isNull());  // the logo
+        QVERIFY(w->controls().get<QCheckBox>(pagetab::PreviewCheck)->isChecked());
+        QVERIFY(!w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().isNull());  // the logo
 
-        QHeaderView* h = w->ListBox1->header();
+        QHeaderView* h = w->controls().get<PageListView>(pagetab::ListBox1)->header();
         QCOMPARE(w->pageModel()->columnCount(), 4);
         const QStringList headings = {"登録", "ファイル名", "", "頁"};
         for (int c = 0; c < 4; ++c)
@@ -211,8 +211,8 @@ private slots:
         // The columns fill the list inside its frame; the file name takes
         // what the frame leaves of its 200.
         QVERIFY(h->sectionSize(1) >= 190 && h->sectionSize(1) <= 200);
-        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), w->ListBox1->viewport()->width());
-        QCOMPARE(w->ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), w->controls().get<PageListView>(pagetab::ListBox1)->viewport()->width());
+        QCOMPARE(w->controls().get<PageListView>(pagetab::ListBox1)->selectionMode(), QAbstractItemView::ExtendedSelection);
     }
 
     void openHandlerRunsItsStepsInOrder()
@@ -260,7 +260,7 @@ private slots:
                        empty("logo.EPS")});
         QCOMPARE(names(*w), (QStringList{"three.pdf", "three.pdf", "three.pdf", "Art.AI", "Art.AI", "Art.AI", "Photo.JPG",
                                          "scan.Tiff", "job.indd", "job.indd", "job.indd", "job.indd", "logo.EPS"}));
-        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：13"));
+        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：13"));
         QCOMPARE(w->pageModel()->index(0, 0).data().toString(), QStringLiteral("01"));
         QCOMPARE(w->pageModel()->index(12, 0).data().toString(), QStringLiteral("13"));
         QCOMPARE(w->session().pages.cell(5, 3), QStringLiteral("3"));
@@ -278,7 +278,7 @@ private slots:
         // drop goes on with the next file.
         dropFiles(*w, {path("broken.pdf"), path("locked.pdf"), empty("notes.txt"), path("three.pdf")});
         QCOMPARE(names(*w), (QStringList{"one.pdf", "three.pdf", "three.pdf", "three.pdf"}));
-        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：4"));
+        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：4"));
         QList<int> codes;
         for (const auto& r : pdfDialog.asked)
             if (!r.warning)
@@ -295,7 +295,7 @@ private slots:
         messages.clear();
         dropFiles(*w, {path("one.pdf"), path("Pages.pdf"), path("one.pdf")});
         QCOMPARE(w->pageModel()->rowCount(), 5);
-        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：5"));
+        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：5"));
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0].contains(QStringLiteral("Pages.pdf")));
 
@@ -303,7 +303,7 @@ private slots:
         bridge.reply = QStringLiteral("0");
         messages.clear();
         chosen = empty("Empty.indd");
-        w->PushButton1->click();
+        w->controls().get<QPushButton>(pagetab::PushButton1)->click();
         bridge.reply = QStringLiteral("4:ok");
         QCOMPARE(w->pageModel()->rowCount(), 5);
         QCOMPARE(messages.size(), 1);
@@ -342,7 +342,7 @@ private slots:
         QCOMPARE(w.session().pages.cell(3, 2), indd);
         QCOMPARE(w.session().pages.cell(4, 3), QStringLiteral("2"));
         QCOMPARE(w.session().pages.cell(5, 2), jpg);
-        QCOMPARE(w.PageNum->text(), QStringLiteral("登録頁数：6"));
+        QCOMPARE(w.controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：6"));
         QVERIFY(messages.isEmpty());
         QVERIFY(pdfDialog.asked.isEmpty());
     }
@@ -357,7 +357,7 @@ private slots:
         QCOMPARE(w.pageModel()->rowCount(), 1);
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0].contains(QStringLiteral("book.indd")));
-        QCOMPARE(w.PageNum->text(), QStringLiteral("登録頁数：1"));
+        QCOMPARE(w.controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：1"));
     }
 
     void buttonsEditRowsAndSelection()
@@ -365,49 +365,49 @@ private slots:
         auto w = makeWindow();
         dropFiles(*w, {path("three.pdf"), path("one.pdf")});  // rows p1 p2 p3 one
         select(*w, {2});
-        w->PushButton5->click();  // to the top
+        w->controls().get<QPushButton>(pagetab::PushButton5)->click();  // to the top
         QCOMPARE(w->session().pages.cell(0, 3), QStringLiteral("3"));
         QCOMPARE(w->marks().selectedRows(), std::vector<int>{0});
         QCOMPARE(w->pageModel()->index(0, 0).data().toString(), QStringLiteral("3"));  // not renumbered
 
         select(*w, {1, 2});
-        w->PushButton8->click();  // down
+        w->controls().get<QPushButton>(pagetab::PushButton8)->click();  // down
         QCOMPARE(w->marks().selectedRows(), std::vector<int>{2});
         QCOMPARE(w->session().pages.cell(2, 3), QStringLiteral("1"));
 
         select(*w, {0});
-        w->PushButton7->click();  // to the end
+        w->controls().get<QPushButton>(pagetab::PushButton7)->click();  // to the end
         QCOMPARE(w->session().pages.cell(3, 3), QStringLiteral("3"));
         QCOMPARE(w->marks().selectedRows(), std::vector<int>{3});
 
-        w->PushButton6->click();  // up
+        w->controls().get<QPushButton>(pagetab::PushButton6)->click();  // up
         QCOMPARE(w->marks().selectedRows(), std::vector<int>{2});
 
         select(*w, {1});
-        w->PushButton2->click();  // blank page after row 1
+        w->controls().get<QPushButton>(pagetab::PushButton2)->click();  // blank page after row 1
         QCOMPARE(w->session().pages.cell(2, 1), QStringLiteral("白ページ"));
-        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：5"));
+        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：5"));
         QCOMPARE(w->pageModel()->index(4, 0).data().toString(), QStringLiteral("5"));
 
         select(*w, {0, 2});
-        w->PushButton4->click();  // delete selected
+        w->controls().get<QPushButton>(pagetab::PushButton4)->click();  // delete selected
         QCOMPARE(w->pageModel()->rowCount(), 3);
-        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：3"));
+        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：3"));
         QVERIFY(w->marks().selectedRows().empty());
 
         // Previous / next page move the one selected row.
-        w->PushButton14->click();
+        w->controls().get<QPushButton>(pagetab::PushButton14)->click();
         QCOMPARE(w->marks().selectedRows(), std::vector<int>{0});
-        w->PushButton14->click();
+        w->controls().get<QPushButton>(pagetab::PushButton14)->click();
         QCOMPARE(w->marks().selectedRows(), std::vector<int>{1});
-        w->PushButton13->click();
+        w->controls().get<QPushButton>(pagetab::PushButton13)->click();
         QCOMPARE(w->marks().selectedRows(), std::vector<int>{0});
 
-        w->StaticText1->setText(QStringLiteral("x.pdf"));
-        w->PushButton3->click();  // delete all
+        w->controls().get<QLabel>(pagetab::StaticText1)->setText(QStringLiteral("x.pdf"));
+        w->controls().get<QPushButton>(pagetab::PushButton3)->click();  // delete all
         QCOMPARE(w->pageModel()->rowCount(), 0);
-        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：--"));
-        QVERIFY(w->StaticText1->text().isEmpty());
+        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：--"));
+        QVERIFY(w->controls().get<QLabel>(pagetab::StaticText1)->text().isEmpty());
     }
 
     // Once the rows need a scroll bar, the page column stays whole in view.
@@ -417,23 +417,23 @@ private slots:
         for (int i = 0; i < 10; ++i)
             dropFiles(*w, {path("three.pdf")});
         QCoreApplication::processEvents();
-        QVERIFY(w->ListBox1->verticalScrollBar()->isVisible());
-        QHeaderView* h = w->ListBox1->header();
+        QVERIFY(w->controls().get<PageListView>(pagetab::ListBox1)->verticalScrollBar()->isVisible());
+        QHeaderView* h = w->controls().get<PageListView>(pagetab::ListBox1)->header();
         QCOMPARE(h->sectionSize(3), 50);
         QCOMPARE(h->sectionSize(0), 40);
-        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), w->ListBox1->viewport()->width());
-        QVERIFY(w->ListBox1->visualRect(w->pageModel()->index(0, 3)).right() < w->ListBox1->viewport()->width());
+        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), w->controls().get<PageListView>(pagetab::ListBox1)->viewport()->width());
+        QVERIFY(w->controls().get<PageListView>(pagetab::ListBox1)->visualRect(w->pageModel()->index(0, 3)).right() < w->controls().get<PageListView>(pagetab::ListBox1)->viewport()->width());
     }
 
     void importButtonAndCancel()
     {
         auto w = makeWindow();
         chosen.clear();
-        w->PushButton1->click();
-        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：--"));
+        w->controls().get<QPushButton>(pagetab::PushButton1)->click();
+        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：--"));
         chosen = path("three.pdf");
-        w->PushButton1->click();
-        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：3"));
+        w->controls().get<QPushButton>(pagetab::PushButton1)->click();
+        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：3"));
     }
 
     void openDialogOfTheImportButton()
@@ -452,12 +452,12 @@ private slots:
     {
         auto w = makeWindow();
         dropFiles(*w, {path("three.pdf"), path("one.pdf")});
-        w->PushButton2->click();  // a blank page at the end: 5 rows
+        w->controls().get<QPushButton>(pagetab::PushButton2)->click();  // a blank page at the end: 5 rows
         const std::vector<PageEntry> before = w->session().pages.rows();
         // Drag rows 3 and 4 (one.pdf and the blank page) onto the top half of row 0.
         select(*w, {3, 4});
         QMimeData* mime = w->pageModel()->mimeData({w->pageModel()->index(3, 0), w->pageModel()->index(4, 0)});
-        const QRect first = w->ListBox1->visualRect(w->pageModel()->index(0, 0));
+        const QRect first = w->controls().get<PageListView>(pagetab::ListBox1)->visualRect(w->pageModel()->index(0, 0));
         drop(*w, mime, first.center() - QPoint(0, first.height() / 4));
         const auto& after = w->session().pages.rows();
         QCOMPARE(int(after.size()), 5);
@@ -466,7 +466,7 @@ private slots:
             for (int c = 0; c < PageEntry::CellCount; ++c)
                 QCOMPARE(after[std::size_t(r)].cells[std::size_t(c)], before[std::size_t(order[r])].cells[std::size_t(c)]);
         QCOMPARE(w->marks().selectedRows(), (std::vector<int>{0, 1}));
-        QCOMPARE(w->PageNum->text(), QStringLiteral("登録頁数：5"));
+        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：5"));
 
         // A drag from another list is not ours and moves nothing.
         auto* foreign = new QMimeData;
@@ -486,10 +486,10 @@ private slots:
             page.place(probe, QRect(40, 40, 340, 270));
         });
         QVERIFY(probe);
-        w->TabPanel1->setCurrentIndex(1);
+        w->controls().get<QTabWidget>(pagetab::TabPanel1)->setCurrentIndex(1);
         QCoreApplication::processEvents();
         QCOMPARE(boxOf(probe, w->centralWidget()), QRect(40, 40, 340, 270));
-        w->TabPanel1->setCurrentIndex(0);
+        w->controls().get<QTabWidget>(pagetab::TabPanel1)->setCurrentIndex(0);
     }
 
     void closingTheMainWindowQuits()
@@ -513,53 +513,53 @@ private slots:
         auto w = makeWindow();
         dropFiles(*w, {path("three.pdf"), path("photo.jpg"), path("logo.eps")});
         select(*w, {2});
-        w->PushButton2->click();  // a blank page after the third page: rows p1 p2 p3 blank photo logo
+        w->controls().get<QPushButton>(pagetab::PushButton2)->click();  // a blank page after the third page: rows p1 p2 p3 blank photo logo
         const auto shows = [&](QSize picture, const QString& name, const QString& size) {
-            QCOMPARE(w->StaticText1->text(), name);
-            QCOMPARE(w->StaticText29->text(), size);
-            QCOMPARE(w->Canvas2->shownBox(), previewBox(picture));
+            QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), name);
+            QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText29)->text(), size);
+            QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->shownBox(), previewBox(picture));
         };
 
         select(*w, {1});
         shows(QSize(595, 842), "three.pdf", "Width 209.9mm Height 297.04mm");
-        QCOMPARE(w->Canvas2->shownBox(), QRect(326, 55, 279, 395));
+        QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->shownBox(), QRect(326, 55, 279, 395));
         // Page 2 of the file: its box sits 20 pt further right than page 1's.
-        QCOMPARE(QColor(w->Canvas2->backdrop().pixel(80, 100)).lightness(), 0);
-        QVERIFY(QColor(w->Canvas2->backdrop().pixel(60, 100)).lightness() > 200);
+        QCOMPARE(QColor(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().pixel(80, 100)).lightness(), 0);
+        QVERIFY(QColor(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().pixel(60, 100)).lightness() > 200);
 
-        w->PushButton14->click();  // p3
-        w->PushButton14->click();  // blank
-        QCOMPARE(w->Canvas2->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
-        QCOMPARE(w->StaticText1->text(), QStringLiteral("白ページ"));
-        QCOMPARE(w->StaticText29->text(), QString());
+        w->controls().get<QPushButton>(pagetab::PushButton14)->click();  // p3
+        w->controls().get<QPushButton>(pagetab::PushButton14)->click();  // blank
+        QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
+        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QStringLiteral("白ページ"));
+        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText29)->text(), QString());
 
-        w->PushButton14->click();
+        w->controls().get<QPushButton>(pagetab::PushButton14)->click();
         shows(QSize(300, 200), "photo.jpg", "Width 105.83mm Height 70.56mm");
-        w->PushButton14->click();
+        w->controls().get<QPushButton>(pagetab::PushButton14)->click();
         shows(QSize(144, 72), "logo.eps", "Width 50.8mm Height 25.4mm");
-        const QImage eps = w->Canvas2->backdrop();
+        const QImage eps = w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop();
         QCOMPARE(QColor(eps.pixel(eps.width() / 2, eps.height() / 2)), QColor(Qt::blue));
-        w->PushButton14->click();  // the last row: nothing changes
-        QCOMPARE(w->StaticText1->text(), QStringLiteral("logo.eps"));
+        w->controls().get<QPushButton>(pagetab::PushButton14)->click();  // the last row: nothing changes
+        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QStringLiteral("logo.eps"));
         QVERIFY(pdfDialog.asked.isEmpty());
 
         select(*w, {5, 4});  // several rows: the first of them
-        QCOMPARE(w->StaticText1->text(), QStringLiteral("photo.jpg"));
+        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QStringLiteral("photo.jpg"));
 
         // The check box: off shows the logo and empties the labels, on shows
         // the selected row at once.
-        w->PreviewCheck->click();
-        QCOMPARE(w->Canvas2->backdrop().cacheKey(), appPictures().quillora().cacheKey());
-        QCOMPARE(w->StaticText1->text(), QString());
-        QCOMPARE(w->StaticText29->text(), QString());
-        w->PushButton13->click();  // a selection change while off: the blank page
-        QCOMPARE(w->StaticText1->text(), QString());
-        w->PreviewCheck->click();
-        QCOMPARE(w->StaticText1->text(), QStringLiteral("白ページ"));
+        w->controls().get<QCheckBox>(pagetab::PreviewCheck)->click();
+        QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().cacheKey(), appPictures().quillora().cacheKey());
+        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QString());
+        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText29)->text(), QString());
+        w->controls().get<QPushButton>(pagetab::PushButton13)->click();  // a selection change while off: the blank page
+        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QString());
+        w->controls().get<QCheckBox>(pagetab::PreviewCheck)->click();
+        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QStringLiteral("白ページ"));
 
-        w->ListBox1->clearSelection();
-        QCOMPARE(w->Canvas2->backdrop().cacheKey(), appPictures().quillora().cacheKey());
-        QCOMPARE(w->StaticText1->text(), QString());
+        w->controls().get<PageListView>(pagetab::ListBox1)->clearSelection();
+        QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().cacheKey(), appPictures().quillora().cacheKey());
+        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QString());
     }
 
     // A file changed or gone since it was listed: no page, "プレビューなし"
@@ -590,9 +590,9 @@ private slots:
         for (const Case& c : cases) {
             pdfDialog.asked.clear();
             select(*w, {c.row});
-            QCOMPARE(w->Canvas2->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
-            QCOMPARE(w->StaticText1->text(), c.name);
-            QCOMPARE(w->StaticText29->text(), QStringLiteral("プレビューなし"));
+            QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
+            QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), c.name);
+            QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText29)->text(), QStringLiteral("プレビューなし"));
             QCOMPARE(pdfDialog.asked.size(), c.codes.size());
             for (int i = 0; i < c.codes.size(); ++i)
                 QVERIFY2(pdfDialog.asked[i].explanation.startsWith(QString::number(c.codes[i]) + ": "),
@@ -608,9 +608,9 @@ private slots:
         pdfDialog.asked.clear();
         select(*w, {8});
         qputenv("PATH", searchPath);
-        QCOMPARE(w->Canvas2->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
-        QCOMPARE(w->StaticText1->text(), QStringLiteral("fresh.eps"));
-        QCOMPARE(w->StaticText29->text(), QStringLiteral("プレビューなし"));
+        QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
+        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QStringLiteral("fresh.eps"));
+        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText29)->text(), QStringLiteral("プレビューなし"));
         QCOMPARE(pdfDialog.asked.size(), 1);
         QVERIFY2(pdfDialog.asked[0].explanation.contains(QStringLiteral("Ghostscript")),
                  qPrintable(pdfDialog.asked[0].explanation));
@@ -629,7 +629,7 @@ private slots:
             for (int i = 0; i < 8; ++i)
                 dropFiles(*w, {path("three.pdf")});
         select(*w, {1});
-        w->PushButton2->click();
+        w->controls().get<QPushButton>(pagetab::PushButton2)->click();
         select(*w, {0});
         QCoreApplication::processEvents();
         QVERIFY(w->grab().save(out));

@@ -199,7 +199,7 @@ private:
     template <typename T = QWidget>
     T* w(const char* name)
     {
-        auto* c = qobject_cast<T*>(tab->control(QString::fromLatin1(name)));
+        auto* c = qobject_cast<T*>(tab->controls().find(QString::fromLatin1(name)));
         if (!c)
             qFatal("no control %s", name);
         return c;
@@ -207,7 +207,7 @@ private:
     QRect windowBox(QWidget* c) { return QRect(c->mapTo(window->centralWidget(), QPoint(0, 0)), c->size()); }
     void showSettingsTab()
     {
-        window->TabPanel1->setCurrentIndex(1);
+        window->controls().get<QTabWidget>(pagetab::TabPanel1)->setCurrentIndex(1);
         QCoreApplication::processEvents();
     }
 
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(w("Tune3")->toolTip(), QStringLiteral("左から3頁目を頁サイズから入力した数値分、縮めます。"));
         QCOMPARE(w("StaticText42")->toolTip(), QStringLiteral("ページを並べた塗り足しを含まないサイズ"));
         for (const char* none : {"PageX", "PageY", "PS1", "ruvuvora", "Nakatoji", "PushButton11", "HanYoko"}) {
-            if (QWidget* c = tab->control(QString::fromLatin1(none)))
+            if (QWidget* c = tab->controls().find(QString::fromLatin1(none)))
                 QVERIFY2(c->toolTip().isEmpty(), none);
         }
         QCOMPARE(w("StaticText31")->toolTip(), QStringLiteral("折製本の貼り込み位置の調整をします。"));
@@ -324,7 +324,7 @@ private slots:
         for (const auto& r : kForm) {
             const QString name = QString::fromLatin1(r.name);
             named << name;
-            QWidget* c = tab->control(name);
+            QWidget* c = tab->controls().find(name);
             QVERIFY2(c, r.name);
             if (name != QLatin1String("Canvas1"))  // the canvas moves to fit its picture
                 QCOMPARE(windowBox(c), QRect(r.x, r.y, r.w, r.h));
@@ -444,7 +444,7 @@ private slots:
         QWidget* start = w("PopupMenu2");
         QWidget* it = start;
         do {
-            if (tab->control(it->objectName()) == it && it->focusPolicy() != Qt::NoFocus &&
+            if (tab->controls().find(it->objectName()) == it && it->focusPolicy() != Qt::NoFocus &&
                 it->objectName() != QLatin1String("FontList"))
                 chain << it->objectName();
             it = it->nextInFocusChain();
