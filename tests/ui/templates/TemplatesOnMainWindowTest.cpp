@@ -42,7 +42,7 @@ class TemplatesOnMainWindowTest : public QObject {
     template <typename T>
     T* mainControl(const ControlName& name)
     {
-        return qobject_cast<T*>(tab->control(name));
+        return qobject_cast<T*>(tab->controls().find(name));
     }
     QPushButton* listButton(const ControlName& name) { return list->controls().get<QPushButton>(name); }
 
@@ -61,7 +61,7 @@ private slots:
         });
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->TabPanel1->setCurrentIndex(1);
+        window->controls().get<QTabWidget>(pagetab::TabPanel1)->setCurrentIndex(1);
     }
 
     void cleanup()
