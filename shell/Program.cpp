@@ -1,0 +1,90 @@
+#include "shell/Program.h"
+
+#include "engine/run/Start.h"
+#include "shell/about/Window2.h"
+#include "shell/update/UpdateWin.h"
+#include "ui/main_window/Pictures.h"
+
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTimer>
+
+namespace quillora {
+
+Window1::Services Program::servicesFor(LayoutBridge& bridge)
+{
+    Window1::Services services;
+    services.bridge = &bridge;
+    return services;
+}
+
+Program::Program()
+    : window_(servicesFor(bridge_)),
+      runUi_(&window_),
+      templates_(window_.session(), {{}, [this](const QString& text) { showTemplateMessage(text); }})
+{
+    QMenuBar* menu = App::buildMenuBar();
+    window_.setMenuBar(menu);
+    window_.AddMenuHandlers(menu);
+
+    // The settings tab "面付設定"; its start button runs an imposition
+    // through the same bridge, showing the run's windows over this one.
+    runUi_.setIconPicture(QPixmap::fromImage(appPictures().icon32()));
+    runUi_.pageCount = [this] { window_.PageCount(); };
+    settingsActions_.startRun = [this] { StartButton::PushButton11_Action(window_.session(), bridge_, runUi_); };
+
+    // The template list over the main window, opened by 面付設定保存・読込.
+    templatesWindow_ = std::make_unique<Window4>(templates_, &window_);
+    settingsActions_.templates = [this] { templates_.PushButton10_Action(); };
+    window_.installSettingsTab([this](Window1& w, TabPage& page) {
+        new SettingsTab(w.session(), page, w.centralWidget(), settingsActions_);
+    });
+
+    // The question to the maker's server, when the build names one. Its
+    // failure message comes before the main window is shown.
+    update_.message = [](const QString& text) {
+        QMessageBox box;
+        box.setText(text);
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+    };
+    update_.showUpdateWindow = [this] {
+        UpdateWin::Setup setup;
+        setup.longVersion = App::longVersion();
+        setup.newversionFile = window_.newversionFile;
+        setup.addresses = update_.addresses;
+        setup.icon = appPictures().icon48();
+        (new UpdateWin(setup, &window_))->show();
+    };
+    installUpdateHooks(hooks_, window_, update_);
+
+    // The About window, from the item "Info".
+    window_.setAboutHandler([this] {
+        Window2::Setup setup;
+        setup.myVersion = application_.MyVersion;
+        setup.addresses = update_.addresses;
+        setup.icon = appPictures().icon48();
+        Window2::showSingle(setup, &window_);
+    });
+}
+
+Program::~Program() = default;
+
+void Program::start()
+{
+    QTimer::singleShot(0, &window_, [this] { application_.Event_Open(window_, hooks_); });
+}
+
+void Program::showTemplateMessage(const QString& text)
+{
+    // Over whichever of the template window and the main window shows.
+    QWidget* over = templatesWindow_ && templatesWindow_->isVisible() ? templatesWindow_.get()
+                                                                       : static_cast<QWidget*>(&window_);
+    QMessageBox box(over);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+}  // namespace quillora

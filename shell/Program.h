@@ -1,0 +1,60 @@
+#pragma once
+// The composition root: every part of the program made once and plugged
+// into the main window. main() only makes the application object and a
+// Program; tests build a Program on the offscreen platform and check that
+// every hook is wired.
+//
+// A new window plugs in here: its behaviour class and widgets as members
+// (behaviour before widgets, so the widgets go first at the end), and its
+// hook (a settings-tab action, an open-step hook, a menu handler) set in
+// the constructor.
+
+#include "platform/layout_host/LayoutHostBridge.h"
+#include "shell/App.h"
+#include "shell/UpdateStartup.h"
+#include "shell/dialogs/QtRunUi.h"
+#include "ui/main_window/SettingsTab.h"
+#include "ui/main_window/Window1.h"
+#include "ui/templates/TemplateList.h"
+#include "ui/templates/Window4.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace quillora {
+
+class Program {
+public:
+    Program();
+    ~Program();
+
+    // Runs the open event once the event loop has started.
+    void start();
+
+    App& application() { return application_; }
+    Window1& window() { return window_; }
+    const SettingsTab::Actions& settingsActions() const { return settingsActions_; }
+    const Window1::OpenHooks& openHooks() const { return hooks_; }
+    QtRunUi& runUi() { return runUi_; }
+
+private:
+    static Window1::Services servicesFor(LayoutBridge& bridge);
+    void showTemplateMessage(const QString& text);
+
+    App application_;
+    // The layout application is reached through the bridge: InDesign page
+    // counts on import, and every operation of an imposition run.
+    LayoutHostBridge bridge_;
+    Window1 window_;
+    // The run's windows, over the main window.
+    QtRunUi runUi_;
+    SettingsTab::Actions settingsActions_;
+    // The template list 面付設定リスト and its window.
+    TemplateList templates_;
+    std::unique_ptr<Window4> templatesWindow_;
+    Window1::OpenHooks hooks_;
+    UpdateStartup update_;
+};
+
+}  // namespace quillora

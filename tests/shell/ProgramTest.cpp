@@ -1,0 +1,68 @@
+// The composition root on the offscreen platform: every part is made and
+// every hook of the main window is wired, and the wiring works.
+
+#include "engine/SettingsForm.h"
+#include "shell/Program.h"
+#include "shell/about/Window2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace quillora;
+
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void everyHookIsWired()
+    {
+        Program p;
+        const auto& a = p.settingsActions();
+        QVERIFY(a.startRun);
+        QVERIFY(a.templates);
+        const auto& h = p.openHooks();
+        QVERIFY(h.getSerial);
+        QVERIFY(h.updateCheck);
+        QVERIFY(h.showUpdateWindow);
+        QVERIFY(p.runUi().pageCount);
+        QVERIFY(p.window().infoAction());
+        QVERIFY(p.window().findChild<SettingsTab*>());
+
+        // Hooks whose windows have not landed yet: each expected failure
+        // turns into an error once its window wires it, as a reminder to
+        // drop the line.
+        QEXPECT_FAIL("", "collation marks window not wired yet", Continue);
+        QVERIFY(a.collationMarks && a.collationSettings);
+        QEXPECT_FAIL("", "register marks window not wired yet", Continue);
+        QVERIFY(a.registerMarks && a.registerSettings);
+        QEXPECT_FAIL("", "installed-font list not wired yet", Continue);
+        QVERIFY(h.addFontList);
+    }
+
+    void startOpensTheWindowAndTheButtonsReachTheirWindows()
+    {
+        Program p;
+        p.start();
+        QTRY_VERIFY(p.window().isVisible());
+        QCOMPARE(p.window().windowTitle(), p.application().MyVersion);
+
+        // 面付設定保存・読込 opens the template list.
+        auto* tab = p.window().findChild<SettingsTab*>();
+        tab->controls().get<QPushButton>(settings::PushButton10)->click();
+        QTRY_VERIFY(p.window().findChild<Window4*>()->isVisible());
+
+        // Info opens the About window.
+        p.window().activateWindow();
+        QTRY_VERIFY(p.window().isActiveWindow());
+        p.window().infoAction()->trigger();
+        QTRY_VERIFY(p.window().findChild<Window2*>() && p.window().findChild<Window2*>()->isVisible());
+    }
+};
+
+QTEST_MAIN(ProgramTest)
+#include "ProgramTest.moc"
