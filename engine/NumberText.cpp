@@ -112,18 +112,44 @@ QString writeShortest(T value)
     return QString::fromLatin1(buf, res.ptr - buf);
 }
 
+// The full-width forms sit at a fixed distance from ASCII, but only these
+// are part of a number or a sum.
+QChar asciiNumberChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u >= u'０' && u <= u'９') || u == u'．' || u == u'＋' || u == u'－' || u == u'＊' || u == u'／')
+        return QChar(char16_t(u - 0xFEE0));
+    return c;
+}
+
+// leadingNumber on the ASCII form of a field's text; copies only a text
+// that holds a full-width character.
+bool leadingFieldNumber(QStringView text, std::string& out)
+{
+    const bool wide = std::any_of(text.begin(), text.end(), [](QChar c) { return asciiNumberChar(c) != c; });
+    return wide ? leadingNumber(asciiNumberText(text), out) : leadingNumber(text, out);
+}
+
 }  // namespace
+
+QString asciiNumberText(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar& c : out)
+        c = asciiNumberChar(c);
+    return out;
+}
 
 bool hasLeadingNumber(QStringView text)
 {
     std::string s;
-    return leadingNumber(text, s);
+    return leadingFieldNumber(text, s);
 }
 
 double readNumber(QStringView text)
 {
     std::string s;
-    if (!leadingNumber(text, s))
+    if (!leadingFieldNumber(text, s))
         return 0.0;
     double value = 0.0;
     const auto res = std::from_chars(s.data(), s.data() + s.size(), value);

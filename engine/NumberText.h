@@ -10,10 +10,15 @@
 
 namespace quillora {
 
+// The text with the full-width digits and signs an input method types
+// ("２９７／２", "－", "．", "＋", "＊") in their ASCII forms; every other
+// character unchanged. Fields keep what was typed; this is how it is read.
+QString asciiNumberText(QStringView text);
+
 // The value of a field's text: C locale, leading white space skipped (a
 // full-width space typed through the input method counts as white space
 // too), the longest leading decimal number (sign, digits, ".", optional
-// exponent).
+// exponent); full-width digits and signs read as their ASCII forms.
 // Empty text, text without a leading number, and anything that is not finite
 // ("inf", "nan", an overflowing exponent) give 0. Hex and locale commas are
 // not numbers: "3+3" reads 3, "abc" reads 0, "1,5" reads 1.
@@ -33,8 +38,8 @@ QString writeNumber(float value);
 // A text that is one decimal number and nothing else, white space around
 // it allowed: sign, digits with an optional point, an optional exponent
 // with digits. Used where a stray word must not pass for a number (the
-// replies of the layout operations, the values they are sent). Nothing for
-// any other text ("12 pages", "nan", "0x10", ""). A number beyond what a
+// replies of the layout operations, the values they are sent), so only
+// ASCII counts here. Nothing for any other text ("12 pages", "nan", "0x10", ""). A number beyond what a
 // double holds is reported as such, its value 0.
 enum class NumberRange { Fits, TooLarge, TooSmall };
 struct WholeNumber {

@@ -16,7 +16,10 @@ TEST(NumberText, ReadsTheLongestLeadingNumber)
         {"3+3", 3}, {"10*2", 10}, {"1,5", 1}, {"007", 7}, {"2e3", 2000}, {"2E-1", 0.2},
         {"3e", 3}, {"3e+", 3}, {"1.5.6", 1.5}, {"-", 0}, {".", 0}, {"-.", 0}, {"+-1", 0},
         {"inf", 0}, {"-inf", 0}, {"nan", 0}, {"NaN", 0}, {"infinity", 0}, {"0x10", 0},
-        {"1e999", 0}, {"-1e999", 0}, {"１０", 0} /* full-width digits are no number */,
+        {"1e999", 0}, {"-1e999", 0},
+        // full-width digits and signs from an input method read as ASCII
+        {"１０", 10}, {"１４８．５", 148.5}, {"－３", -3}, {"＋７", 7}, {"２９７／２", 297}, {"1０.５", 10.5},
+        {"１e2", 100}, {"　１２", 12}, {"，５", 0},
         {"12mm", 12}, {"\u3000 5", 5} /* full-width space before the number */, {"5\u3000", 5},
     };
     for (const auto& c : cases)

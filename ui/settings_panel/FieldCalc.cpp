@@ -15,8 +15,11 @@ bool isSeparator(QChar c)
 
 }  // namespace
 
-QString fieldCalc(const QString& text)
+QString fieldCalc(const QString& typed)
 {
+    // Full-width digits and signs from an input method count as typed in
+    // ASCII; a text without an operator still comes back exactly as typed.
+    const QString text = quillora::asciiNumberText(typed);
     // Cut the text at every separator; each separator is the operator
     // between the operand before it and the operand after it.
     QStringList operands;
@@ -33,7 +36,7 @@ QString fieldCalc(const QString& text)
 
     QString result;
     if (operators.isEmpty()) {
-        result = text;
+        result = typed;
     } else {
         float acc = static_cast<float>(quillora::readNumber(operands[0]));
         for (qsizetype k = 0; k < operators.size(); ++k) {

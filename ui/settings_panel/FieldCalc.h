@@ -14,7 +14,8 @@ namespace tani {
 // does nothing, so the operand after it is dropped. A negative result, and a
 // result that is not a finite number (a division by zero), give "0"; the text
 // written never holds an exponent, so the next evaluation reads it back as
-// the same value.
+// the same value. Full-width digits and signs ("２９７／２") count as their
+// ASCII forms.
 QString fieldCalc(const QString& text);
 
 }  // namespace tani

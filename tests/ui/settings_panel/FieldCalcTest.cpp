@@ -23,7 +23,14 @@ TEST(FieldCalc, EvaluatesLeftToRightWithoutPrecedence)
         {"7.50", "7.50"},
         {"", ""},
         {"abc", "abc"},
-        {"１０＋５", "１０＋５"},  // full-width signs are no operators
+        // what an input method types counts as ASCII; without an operator the
+        // text stays as typed
+        {"２９７／２", "148.5"},
+        {"１０＋５－３", "12"},
+        {"１．５＊２", "3"},
+        {"２９７", "２９７"},
+        {"－５", "0"},
+        {"10／4", "2.5"},
         {"10+5-3", "12"},
         {"2+3*4", "20"},  // (2 + 3) × 4
         {"100/4*3", "75"},

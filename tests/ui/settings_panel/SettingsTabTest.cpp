@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -494,6 +495,26 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(width->text(), QStringLiteral("0.75"));
         QCOMPARE(form().tonboHabaText(), QStringLiteral("0.75"));
+    }
+
+    void fullWidthTypingReadsAndEvaluatesAsAscii()
+    {
+        // An input method types full-width digits and signs: the diagram
+        // reads them while typing, Return evaluates them, and until then the
+        // field keeps what was typed.
+        form().setIndex("ruvuvora", 2);  // 4 pages: the sheet is two pages wide
+        form().setText("PageY", "210");
+        auto* pageX = w<QLineEdit>("PageX");
+        pageX->setFocus();
+        pageX->selectAll();
+        QInputMethodEvent commit;  // what the input method hands over
+        commit.setCommitString(QStringLiteral("２９７／２"));
+        QCoreApplication::sendEvent(pageX, &commit);
+        QCOMPARE(form().text("PageX"), QStringLiteral("２９７／２"));
+        QCOMPARE(w<QLabel>("ShiagariYoko")->text(), QStringLiteral("594"));
+        QTest::keyClick(pageX, Qt::Key_Return);
+        QCOMPARE(pageX->text(), QStringLiteral("148.5"));
+        QCOMPARE(w<QLabel>("ShiagariYoko")->text(), QStringLiteral("297"));
     }
 
     void operatorChoicesGoThroughTheForm()
