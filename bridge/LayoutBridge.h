@@ -37,6 +37,16 @@ public:
     // made before a run). Asked on the UI thread: a backend that has to wait
     // for another process bounds that wait itself.
     virtual bool isRunning() = 0;
+
+    // Where the last `activate` put the result, for the outcome message:
+    // the file written (empty where the result stays inside the layout
+    // application) and, when it was to be shown in a viewer and could not
+    // be, why (for the operator).
+    struct Delivery {
+        QString file;
+        QString viewerProblem;
+    };
+    virtual Delivery delivery() const { return {}; }
 };
 
 }  // namespace quillora

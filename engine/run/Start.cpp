@@ -2,6 +2,8 @@
 
 #include "bridge/LayoutQueries.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -123,6 +125,19 @@ int missingPages(ImpositionLayout layout, int rowCount)
     return rest == 0 ? 0 : unit - rest;
 }
 
+QString finishedMessage(const LayoutBridge::Delivery& delivery)
+{
+    // The result is a file the operator has to find: say where it is, and
+    // whether the viewer that should show it could not be started.
+    QStringList lines{texts::finished};
+    if (!delivery.file.isEmpty()) {
+        lines << QDir::toNativeSeparators(QFileInfo(delivery.file).absoluteFilePath());
+        if (!delivery.viewerProblem.isEmpty())
+            lines << delivery.viewerProblem + texts::fileIsThere;
+    }
+    return join(lines);
+}
+
 bool pageOrderNamesRows(const QString& order, int rowCount)
 {
     static const QRegularExpression whole(QStringLiteral("^\\s*\\d+\\s*$"));
@@ -210,7 +225,7 @@ StartOutcome PushButton11_Run(Session& s, LayoutBridge& bridge, RunUi& ui, const
     }
 
     if (succeeded) {
-        ui.message(texts::finished);
+        ui.message(finishedMessage(bridge.delivery()));
         return StartOutcome::Succeeded;
     }
     ui.message(detail.isEmpty() ? texts::failed : texts::failed + QLatin1Char('\n') + detail);

@@ -38,6 +38,7 @@ inline const QString tooManySignatures = QStringLiteral("中綴じ鞍レジス�
 inline const QString noHeight = QStringLiteral("中綴じ鞍レジスターを付ける高さがありません。");
 inline const QString onlyUpTo = QStringLiteral("台までしか付きません。");
 inline const QString goOn = QStringLiteral("継続しますか？");
+inline const QString fileIsThere = QStringLiteral("ファイルは上の場所に保存されています。");
 }  // namespace texts
 
 // Whether the layout application answers, within the timeout. An error or an
@@ -65,6 +66,9 @@ StartOutcome PushButton11_Action(quillora::Session& s, quillora::LayoutBridge& b
 // Blank pages that "OK" appends for the layout and row count; 0 when no
 // dialog is needed.
 int missingPages(quillora::ImpositionLayout layout, int rowCount);
+// The success message: "面付けが終わりました。", then the full path of the
+// written file and, when the viewer could not be started, why.
+QString finishedMessage(const quillora::LayoutBridge::Delivery& delivery);
 // True when every comma-separated field of a folded page order names a row:
 // a whole number from 1 to rowCount.
 bool pageOrderNamesRows(const QString& order, int rowCount);

@@ -4,6 +4,7 @@
 #include "bridge/ScriptValueText.h"
 #include "engine/NumberText.h"
 #include "platform/eps/EpsToPdf.h"
+#include "platform/layout_host/DesktopViewer.h"
 #include "platform/layout_host/HostSources.h"
 #include "platform/layout_host/HostText.h"
 
@@ -12,16 +13,12 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QUrl>
 
 #include <cmath>
 #include <cstdio>
@@ -141,6 +138,7 @@ struct LayoutHost::Impl {
     std::thread retiring;
     TextOutliner text;
     QString lastFile;
+    QString viewerProblem;
 
     // Millimetres from the top-left corner to PDF points.
     double px(double mm) const { return mm * kPtPerMm; }
@@ -210,6 +208,7 @@ bool LayoutHost::hasDocument() const { return d->doc != nullptr; }
 int LayoutHost::pageCount() const { return d->doc ? int(d->doc->pages.size()) : 0; }
 QList<double> LayoutHost::guides() const { return d->doc ? d->doc->guides : QList<double>(); }
 QString LayoutHost::lastWrittenFile() const { return d->lastFile; }
+QString LayoutHost::viewerProblem() const { return d->viewerProblem; }
 
 QString LayoutHost::outputFolder()
 {
@@ -564,16 +563,13 @@ QString LayoutHost::Impl::writeDocument()
 
 void LayoutHost::Impl::activate()
 {
+    viewerProblem.clear();
     if (!doc)
         return;  // no document was made: nothing to show
     lastFile = writeDocument();
     if (qEnvironmentVariable("PDFQUILLORA_NO_VIEWER") == QLatin1String("1"))
         return;
-    const bool opened = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                            ? QDesktopServices::openUrl(QUrl::fromLocalFile(lastFile))
-                            : QProcess::startDetached(QStringLiteral("xdg-open"), {lastFile});
-    if (!opened)
-        qWarning("layout host: no viewer opened %s", qPrintable(lastFile));
+    viewerProblem = openInDesktopViewer(lastFile);
 }
 
 }  // namespace quillora::host

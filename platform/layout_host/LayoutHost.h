@@ -50,6 +50,9 @@ public:
     static QString outputFolder();
     // The file the last `activate` wrote (empty before).
     QString lastWrittenFile() const;
+    // Why the last `activate` could not show its file in the desktop's
+    // viewer; empty when it did, or when no viewer was asked for.
+    QString viewerProblem() const;
 
     // The swatch names every document knows, as `swatch` lists them.
     static QStringList swatchNames();

@@ -18,4 +18,9 @@ bool LayoutHostBridge::isRunning()
     return host_->canWork();
 }
 
+LayoutBridge::Delivery LayoutHostBridge::delivery() const
+{
+    return {host_->lastWrittenFile(), host_->viewerProblem()};
+}
+
 }  // namespace quillora

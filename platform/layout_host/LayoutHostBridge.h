@@ -20,6 +20,7 @@ public:
 
     QString ScriptCall(const QString& operation, const ScriptValues& values) override;
     bool isRunning() override;
+    Delivery delivery() const override;
 
     host::LayoutHost& host() { return *host_; }
 
