@@ -5,6 +5,7 @@
 #include "engine/Session.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -161,6 +162,13 @@ std::vector<std::vector<Word>> readWords(const QString& path, std::vector<QSizeF
     return pages;
 }
 
+// The success message as the tool prints it: its second line is the file
+// the run wrote.
+QString finished(const QString& pdf)
+{
+    return QStringLiteral("message: 面付けが終わりました。\\n") + QFileInfo(pdf).absoluteFilePath() + QLatin1Char('\n');
+}
+
 QString word(int page) { return QStringLiteral("P%1").arg(page, 2, 10, QLatin1Char('0')); }
 
 }  // namespace
@@ -172,8 +180,8 @@ TEST_F(QuilloraRun, SixteenPageSaddleStitchedFourPageJobGivesTwoSheets)
                           "--add", "book.pdf"});
 
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("message: 面付けが終わりました。\n"));
     ASSERT_EQ(r.pdfs.size(), 1);
+    EXPECT_EQ(r.out, finished(r.pdfs[0]));
 
     // The document: four sides (two sheets) at the plate size it asked for.
     const auto docs = r.calls("makedocu");
@@ -232,8 +240,8 @@ TEST_F(QuilloraRun, SixPageThreePanelJobFollowsThePageOrderFields)
                           "omotePage=5,6,1", "--set", "uraPage=2,3,4", "--add", "leaflet.pdf"});
 
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("message: 面付けが終わりました。\n"));
     ASSERT_EQ(r.pdfs.size(), 1);
+    EXPECT_EQ(r.out, finished(r.pdfs[0]));
     const auto pages = readWords(r.pdfs[0]);
     ASSERT_EQ(pages.size(), 2u);
 
@@ -261,10 +269,9 @@ TEST_F(QuilloraRun, ShortListIsFilledWithBlankPagesThatGetNoFrame)
     makeSource(dir.filePath("three.pdf"), 3);
     const Result r = run({"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add", "three.pdf"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("message: 面付けページ数が足りません。\\r白ページを追加します。\n"
-                                    "message: 面付けが終わりました。\n"));
-    EXPECT_EQ(r.frames().size(), 3u);
     ASSERT_EQ(r.pdfs.size(), 1);
+    EXPECT_EQ(r.out, QStringLiteral("message: 面付けページ数が足りません。\\r白ページを追加します。\n") + finished(r.pdfs[0]));
+    EXPECT_EQ(r.frames().size(), 3u);
     EXPECT_EQ(readWords(r.pdfs[0]).size(), 2u);
 }
 
