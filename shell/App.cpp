@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +32,19 @@ const std::vector<FileType>& FileTypes()
 QString App::shortVersion()
 {
     return QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion);
+}
+
+bool App::installQtTranslations()
+{
+    // Japanese whatever the system's language: every other text of the
+    // program is Japanese.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 QString App::longVersion() { return shortVersion() + QStringLiteral(" (") + QStringLiteral(__DATE__) + QLatin1Char(')'); }

@@ -46,6 +46,11 @@ public:
     // the focus.
     static QMenuBar* buildMenuBar(QWidget* parent = nullptr);
 
+    // Qt's own texts (the file dialog, standard buttons, text-field context
+    // menus) in Japanese like the rest of the program, from Qt's installed
+    // translations. False when they are not installed: Qt's English stays.
+    static bool installQtTranslations();
+
     // The open event: the title text, the register-mark defaults held by the
     // main window's session, the main window's open handler, then the window
     // is shown.

@@ -17,6 +17,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("PDFQuillora"));
     QApplication::setApplicationVersion(quillora::App::longVersion());
     QApplication::setQuitOnLastWindowClosed(false);  // the main window's close quits
+    if (!quillora::App::installQtTranslations())
+        qWarning("Qt's Japanese translations (qtbase_ja.qm) are not installed; Qt's own texts stay English");
 
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(quillora::appPictures().icon32()));

@@ -1,8 +1,13 @@
 // The application object on the offscreen platform.
 
 #include "shell/App.h"
+#include "ui/main_window/PdfErrorDialog.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -137,6 +142,48 @@ private slots:
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QTRY_VERIFY(!w.infoAction()->isEnabled());
+    }
+
+    // Last: the translations stay installed for the rest of the process.
+    void qtsOwnTextsSpeakJapaneseButThePdfDialogStaysEnglish()
+    {
+        QVERIFY(App::installQtTranslations());
+
+        QFileDialog files;
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.setAcceptMode(QFileDialog::AcceptOpen);
+        auto* buttons = files.findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QCOMPARE(buttons->button(QDialogButtonBox::Open)->text(), QStringLiteral("開く(&O)"));
+        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+
+        QMessageBox question;
+        question.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.button(QMessageBox::Yes)->text(), QStringLiteral("はい(&Y)"));
+        QCOMPARE(question.button(QMessageBox::No)->text(), QStringLiteral("いいえ(&N)"));
+
+        QLineEdit field(QStringLiteral("abc"));
+        std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QStringList captions;  // each with its shortcut after a tab
+        for (QAction* a : menu->actions())
+            captions << a->text().section(QLatin1Char('\t'), 0, 0);
+        QVERIFY2(captions.contains(QStringLiteral("切り取り(&T)")) && captions.contains(QStringLiteral("貼り付け(&P)")),
+                 qPrintable(captions.join(QLatin1Char('|'))));
+
+        // The PDF library's dialog keeps its English buttons; Escape cancels.
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton* b : box->buttons())
+                shown << b->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        PdfErrorDialog pdf(nullptr);
+        const auto answer = pdf.ask({false, QStringLiteral("An error occurred"), QStringLiteral("3: broken xref")});
+        QCOMPARE(answer, PDFModule::ErrorDialog::Answer::Cancel);
+        shown.sort();
+        QCOMPARE(shown, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Continue")}));
     }
 };
 

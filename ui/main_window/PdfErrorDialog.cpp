@@ -12,11 +12,14 @@ PDFModule::ErrorDialog::Answer PdfErrorDialog::ask(const Request& request)
     box.setText(request.text);
     box.setInformativeText(request.explanation);
     QPushButton* go = box.addButton(QStringLiteral("Continue"), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    // English like the rest of this dialog, also where Qt's own buttons
+    // speak Japanese.
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     QPushButton* ignore = nullptr;
     if (request.warning)
         ignore = box.addButton(QStringLiteral("Ignore warnings"), QMessageBox::ActionRole);
     box.setDefaultButton(go);
+    box.setEscapeButton(cancel);
     box.exec();
     const auto* pressed = box.clickedButton();
     if (pressed == go)
