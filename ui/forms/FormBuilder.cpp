@@ -90,9 +90,16 @@ QWidget* makeWidget(const ControlSpec& d, QWidget* parent, const FormBuildOption
     }
     case ControlKind::TextField: {
         auto* e = new QLineEdit(caption, parent);
+        // Black on white whatever the desktop's colours, while the field
+        // takes input; a disabled field greys out as the disabled menus and
+        // boxes beside it do, so the operator sees it cannot be typed into.
         QPalette pal = e->palette();
-        pal.setColor(QPalette::Base, Qt::white);
-        pal.setColor(QPalette::Text, Qt::black);
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            pal.setColor(group, QPalette::Base, Qt::white);
+            pal.setColor(group, QPalette::Text, Qt::black);
+        }
+        pal.setColor(QPalette::Disabled, QPalette::Base, QColor(0xee, 0xee, 0xee));
+        pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0xa0, 0xa0, 0xa0));
         e->setPalette(pal);
         e->setFrame(true);
         e->setTextMargins(0, 0, 0, 0);

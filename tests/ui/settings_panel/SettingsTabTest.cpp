@@ -517,6 +517,36 @@ private slots:
         QCOMPARE(w<QLabel>("ShiagariYoko")->text(), QStringLiteral("297"));
     }
 
+    void aDisabledFieldLooksDisabled()
+    {
+        // Perfect binding: the paper thickness is disabled, the bleed not.
+        form().setIndex("ruvuvora", 1);
+        form().setChecked("Musentoji", true);
+        auto* off = w<QLineEdit>("kamiatsu");
+        auto* on = w<QLineEdit>("Nuritashi");
+        QVERIFY(!off->isEnabled());
+        QVERIFY(on->isEnabled());
+        for (const auto role : {QPalette::Base, QPalette::Text})
+            QVERIFY(off->palette().color(QPalette::Disabled, role) != on->palette().color(QPalette::Active, role));
+        // And on screen: the disabled field's ground is not the white of the
+        // enabled one, and its digits are lighter.
+        off->setText("0");
+        on->setText("0");
+        const QImage offImage = off->grab().toImage(), onImage = on->grab().toImage();
+        const QPoint ground(off->width() - 6, off->height() / 2);
+        QCOMPARE(onImage.pixelColor(ground), QColor(Qt::white));
+        QVERIFY(offImage.pixelColor(ground) != QColor(Qt::white));
+        auto darkest = [](const QImage& image) {
+            int least = 255;
+            for (int y = 4; y < image.height() - 4; ++y)
+                for (int x = 4; x < image.width() / 2; ++x)
+                    least = std::min(least, qGray(image.pixel(x, y)));
+            return least;
+        };
+        QVERIFY2(darkest(offImage) > darkest(onImage) + 40,
+                 qPrintable(QStringLiteral("%1 %2").arg(darkest(offImage)).arg(darkest(onImage))));
+    }
+
     void operatorChoicesGoThroughTheForm()
     {
         form().setIndex("ruvuvora", 1);
