@@ -1,5 +1,6 @@
 #include "ui/forms/FormBuilder.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -8,7 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionMenuItem>
 #include <QStylePainter>
 
 #include <algorithm>
@@ -51,6 +54,31 @@ namespace {
 class MenuBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
+
+    // The open list is as wide as its longest entry needs (never narrower
+    // than the closed box, which keeps its width). Qt sizes it by the text
+    // alone, and the menu-style rows then cut the longest entries short by
+    // the room of their check mark and margins.
+    void showPopup() override
+    {
+        QAbstractItemView* list = view();
+        const QFontMetrics metrics(list->font());
+        QStyleOptionMenuItem row;
+        row.initFrom(list);
+        row.menuItemType = QStyleOptionMenuItem::Normal;
+        row.checkType = QStyleOptionMenuItem::Exclusive;
+        row.font = list->font();
+        int widest = 0;
+        for (int i = 0; i < count(); ++i) {
+            row.text = itemText(i);
+            const QSize text(metrics.horizontalAdvance(row.text), metrics.height());
+            widest = std::max(widest, list->style()->sizeFromContents(QStyle::CT_MenuItem, &row, text, this).width());
+        }
+        const int scrollBar = count() > maxVisibleItems() ? list->verticalScrollBar()->sizeHint().width() : 0;
+        const int frame = 2 * list->frameWidth() + scrollBar;
+        list->setMinimumWidth(std::max(width(), widest + frame));
+        QComboBox::showPopup();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -6,6 +6,9 @@
 #include "ui/main_window/Window1.h"
 #include "ui/settings_panel/DiagramFit.h"
 
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -545,6 +548,37 @@ private slots:
         };
         QVERIFY2(darkest(offImage) > darkest(onImage) + 40,
                  qPrintable(QStringLiteral("%1 %2").arg(darkest(offImage)).arg(darkest(onImage))));
+    }
+
+    void theOpenLayoutMenuShowsEveryEntryWhole()
+    {
+        showSettingsTab();
+        auto* layout = w<QComboBox>("ruvuvora");
+        const int closedWidth = layout->width();
+        layout->showPopup();
+        QAbstractItemView* list = layout->view();
+        QTRY_VERIFY(list->isVisible());
+        // Each row as the open list paints it must look as it does with all
+        // the room in the world: nothing cut, no "…".
+        const int shownWidth = list->viewport()->width();
+        auto paintRow = [&](int row, int width) {
+            QStyleOptionViewItem option;
+            option.initFrom(list->viewport());
+            option.font = list->font();
+            option.rect = QRect(0, 0, width, list->visualRect(list->model()->index(row, 0)).height());
+            QImage image(option.rect.size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            list->itemDelegate()->paint(&painter, option, list->model()->index(row, 0));
+            return image;
+        };
+        for (int row = 0; row < layout->count(); ++row) {
+            const QImage shown = paintRow(row, shownWidth).copy(0, 0, shownWidth - 8, 1000);
+            const QImage roomy = paintRow(row, 1000).copy(0, 0, shownWidth - 8, 1000);
+            QVERIFY2(shown == roomy, qPrintable(layout->itemText(row)));
+        }
+        layout->hidePopup();
+        QCOMPARE(layout->width(), closedWidth);
     }
 
     void operatorChoicesGoThroughTheForm()
