@@ -8,12 +8,12 @@
 namespace quillora {
 
 QtRunUi::QtRunUi(QWidget* parent) : parent_(parent) {}
-QtRunUi::~QtRunUi() = default;
+QtRunUi::~QtRunUi() { delete window3_.data(); }
 
 Window3& QtRunUi::window3()
 {
     if (!window3_)
-        window3_ = std::make_unique<Window3>();
+        window3_ = new Window3(parent_.data());
     return *window3_;
 }
 

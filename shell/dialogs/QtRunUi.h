@@ -50,7 +50,7 @@ public:
 
 private:
     QPointer<QWidget> parent_;
-    std::unique_ptr<Window3> window3_;
+    QPointer<Window3> window3_;  // a child of parent_, so it stays above it
     std::unique_ptr<YesNo> yesNo_;
     QPixmap icon_;
 };

@@ -42,6 +42,7 @@ private:
 class Window3 : public QWidget {
     Q_OBJECT
 public:
+    // parent: the main window; the progress window stays above it.
     explicit Window3(QWidget* parent = nullptr);
 
     // The controls by their names: controls().get<QLabel>(window3::PageNum).
@@ -53,6 +54,9 @@ public:
     void showWithoutWaiting();
     // Paints the whole window at once, letting no operator input in.
     void repaintNow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     FormWidgets controls_;

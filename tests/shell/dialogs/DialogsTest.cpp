@@ -11,6 +11,9 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWindow>
 
 using namespace quillora;
 
@@ -61,6 +64,7 @@ private slots:
     void blankPageDialogAnswers_data();
     void blankPageDialogAnswers();
     void progressPhasesAndSteps();
+    void progressWindowStaysAboveTheMainWindow();
     void wholeStartThroughTheWindows();
     void cancelledStartThroughTheWindows();
     void screenshots();
@@ -79,6 +83,8 @@ void DialogsTest::progressWindowForm()
     QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(w.windowFlags() & Qt::WindowMinMaxButtonsHint));
+    QVERIFY(!(w.windowFlags() & Qt::WindowSystemMenuHint));
+    QVERIFY(w.windowFlags() & Qt::CustomizeWindowHint);  // no buttons Qt would add by itself
 
     QCOMPARE(w.controls().get<QProgressBar>(window3::ProgressBar1)->geometry(), QRect(10, 10, 260, 12));
     QCOMPARE(w.controls().get<QProgressBar>(window3::ProgressBar1)->maximum(), 100);
@@ -104,6 +110,39 @@ void DialogsTest::progressWindowForm()
     QVERIFY(w.controls().get<QLabel>(window3::StaticText1)->isVisibleTo(&w));
     QVERIFY(w.controls().get<ChasingArrows>(window3::ChasingArrows1)->isVisibleTo(&w));
     QVERIFY(w.controls().get<QLabel>(window3::StaticText2)->isVisibleTo(&w));
+}
+
+void DialogsTest::progressWindowStaysAboveTheMainWindow()
+{
+    // A window the progress window belongs to: every window manager keeps it
+    // above that one, also when the operator clicks the main window.
+    QWidget main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    {
+        QtRunUi ui(&main);
+        ui.progressShow();
+        Window3& w = ui.window3();
+        QVERIFY(w.isWindow());
+        QCOMPARE(w.parentWidget(), &main);
+        QVERIFY(w.windowHandle());
+        QCOMPARE(w.windowHandle()->transientParent(), main.windowHandle());
+        main.activateWindow();
+        QVERIFY(w.isVisible());
+        // Under X (run with QT_QPA_PLATFORM=xcb on a display): the window
+        // manager is offered moving only, with a title and a border.
+        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && !xprop.isEmpty()) {
+            QProcess p;
+            p.start(xprop, {QStringLiteral("-id"), QString::number(w.winId()), QStringLiteral("_MOTIF_WM_HINTS")});
+            QVERIFY(p.waitForFinished(5000));
+            const QString out = QString::fromLatin1(p.readAllStandardOutput());
+            QVERIFY2(out.contains(QStringLiteral("0x3, 0x4, 0xa, 0x0, 0x0")), qPrintable(out));
+        }
+        ui.progressHide();
+    }
+    // The run's windows go with their QtRunUi, before the main window.
+    QVERIFY(main.findChildren<Window3*>().isEmpty());
 }
 
 void DialogsTest::blankPageDialogForm()
