@@ -1,5 +1,6 @@
 // Draws the program's pictures: the logo, the two preview placeholders and
-// the two icons. Run it with the output folder as its argument; the PNG files
+// the two icons, and the desktop icon at the sizes of the icon theme (in
+// "icons/"). Run it with the output folder as its argument; the PNG files
 // in this folder were made by it (fonts: Noto Sans CJK, DejaVu as fallback).
 //
 //   quillora_make_artwork resources/
@@ -198,6 +199,15 @@ int main(int argc, char** argv)
     for (const auto& [name, image] : pictures) {
         const QString file = out.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
         if (!image.save(file, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    // The desktop's menus and docks pick the size they need from these.
+    out.mkpath(QStringLiteral("icons"));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString file = out.filePath(QStringLiteral("icons/pdfquillora-%1.png").arg(size));
+        if (!icon(size).save(file, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }

@@ -3,6 +3,12 @@ quillora_qtest(test_app
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AppTest.cpp
   LIBS quillora_app)
 
+# An installation into a scratch prefix: the program, its icon at every
+# size and a menu entry that desktop-file-validate accepts.
+add_test(NAME install_desktop_entry
+  COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-check
+    -P ${CMAKE_CURRENT_LIST_DIR}/InstallCheck.cmake)
+
 # The composition root, built offscreen: every hook wired.
 quillora_qtest(test_program
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cpp
