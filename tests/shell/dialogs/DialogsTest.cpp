@@ -335,6 +335,19 @@ void DialogsTest::screenshots()
     ui.yesNo().show();
     QVERIFY(ui.yesNo().grab().save(dir + "/yesno.png"));
     ui.yesNo().hide();
+
+    // The completion message of a run whose viewer could not be started.
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        saved = box && box->grab().save(dir + "/finished-message.png");
+        if (box)
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    ui.message(StartButton::finishedMessage(
+        {QStringLiteral("/home/operator/Documents/PDFQuillora/imposition-20261212-201500.pdf"),
+         QStringLiteral("PDFを表示するアプリケーションを起動できませんでした（PDFを開くアプリケーションが見つかりません）。")}));
+    QVERIFY(saved);
 }
 
 QTEST_MAIN(DialogsTest)
