@@ -7,7 +7,7 @@
 #include "engine/ImpositionSettings.h"
 #include "engine/MakeRuvuvoraState.h"
 #include "engine/PageList.h"
-#include "geometry/ZumenSakuseiState.h"
+#include "engine/ZumenSakuseiState.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 
 #include "engine/ImpositionSettings.h"
 #include "engine/Session.h"
-#include "geometry/ZumenSakuseiState.h"
+#include "engine/ZumenSakuseiState.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "bridge/ReplyRule.h"
 #include "engine/NumberText.h"
-#include "geometry/ZumenSakuseiState.h"
+#include "engine/ZumenSakuseiState.h"
 #include "placement/PlacementCommon.h"
 
 #include <QStringList>
