@@ -21,6 +21,8 @@
 //     and its tests (gtest, no display);
 //   - in the widget library, buildForm(table, window) and bind with
 //     FormBinder; connect push buttons with FormBinder::onClicked.
+//   - reach a control only through FormWidgets::get<T>(name);
+//   - plug the window in in shell/Program.cpp (the composition root);
 //   - check the window in an offscreen test: every table row is a widget
 //     with its object name and box.
 
