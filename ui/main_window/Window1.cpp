@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>

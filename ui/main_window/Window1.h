@@ -24,7 +24,6 @@
 
 class QCheckBox;
 class QFileDialog;
-class QGroupBox;
 class QLabel;
 class QMenuBar;
 class QAction;
