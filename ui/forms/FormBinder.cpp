@@ -59,8 +59,8 @@ void FormBinder::showAll()
     for (const QString& name : model_.controlNames()) {
         if (!widgets_.find(name))
             continue;
-        for (auto what : {SettingChange::Text, SettingChange::Checked, SettingChange::Index, SettingChange::Enabled,
-                          SettingChange::Visible})
+        for (auto what : {SettingChange::Text, SettingChange::Checked, SettingChange::Items, SettingChange::Index,
+                          SettingChange::Enabled, SettingChange::Visible})
             show(name, what);
     }
 }
@@ -92,6 +92,14 @@ void FormBinder::show(const QString& name, SettingChange what)
     case SettingChange::Index:
         if (auto* m = qobject_cast<QComboBox*>(w)) {
             const QSignalBlocker block(m);
+            m->setCurrentIndex(model_.index(name));
+        }
+        break;
+    case SettingChange::Items:
+        if (auto* m = qobject_cast<QComboBox*>(w)) {
+            const QSignalBlocker block(m);
+            m->clear();
+            m->addItems(model_.items(name));
             m->setCurrentIndex(model_.index(name));
         }
         break;

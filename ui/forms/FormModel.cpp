@@ -110,6 +110,19 @@ void FormModel::setIndex(const QString& name, int index)
     notify(name, SettingChange::Index);
 }
 
+void FormModel::setItems(const QString& name, const QStringList& items)
+{
+    auto& c = mut(name);
+    if (c.items == items)
+        return;
+    c.items = items;
+    notify(name, SettingChange::Items);
+    if (c.index >= c.items.size()) {
+        c.index = -1;
+        notify(name, SettingChange::Index);
+    }
+}
+
 void FormModel::setEnabled(const QString& name, bool on)
 {
     auto& c = mut(name);

@@ -17,7 +17,7 @@
 namespace quillora {
 
 // What changed about a control, as handed to listeners.
-enum class SettingChange { Text, Checked, Index, Enabled, Visible };
+enum class SettingChange { Text, Checked, Index, Enabled, Visible, Items };
 
 // One control's value.
 struct SettingControl {
@@ -63,6 +63,10 @@ public:
     void setText(const QString& name, const QString& text);
     void setChecked(const QString& name, bool on);
     void setIndex(const QString& name, int index);  // out-of-range: -1
+    // New rows for a pop-up menu whose rows come from elsewhere (the layout
+    // document's swatches). A selection the new rows no longer have becomes
+    // -1, notified after the rows.
+    void setItems(const QString& name, const QStringList& items);
     void setEnabled(const QString& name, bool on);
     void setVisible(const QString& name, bool on);
 

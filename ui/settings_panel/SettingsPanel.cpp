@@ -119,6 +119,7 @@ void SettingsPanel::onFormChange(const QString& name, SettingChange what)
         break;
     case SettingChange::Enabled:
     case SettingChange::Visible:
+    case SettingChange::Items:
         break;
     }
 }

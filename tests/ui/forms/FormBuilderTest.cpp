@@ -147,6 +147,13 @@ private slots:
         // Model → widgets.
         model.setIndex(demo::Menu, 1);
         QCOMPARE(form.get<QComboBox>(demo::Menu)->currentIndex(), 1);
+        model.setItems(demo::Menu, {"x", "y", "z"});
+        QCOMPARE(form.get<QComboBox>(demo::Menu)->count(), 3);
+        QCOMPARE(form.get<QComboBox>(demo::Menu)->currentText(), QStringLiteral("y"));
+        model.setItems(demo::Menu, {"only"});
+        QCOMPARE(form.get<QComboBox>(demo::Menu)->currentIndex(), -1);
+        model.setItems(demo::Menu, {"a", "b"});
+        model.setIndex(demo::Menu, 1);
         model.setEnabled(demo::Tick, true);
         QVERIFY(form.get<QCheckBox>(demo::Tick)->isEnabled());
         model.setVisible(demo::Width, false);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace quillora;
 
 namespace {
@@ -52,4 +54,14 @@ TEST(FormModel, TableGivesTheValuedControlsWithTheirStartState)
     m.setChecked(demo::Right, true);
     EXPECT_EQ(heard, QStringList({"Left", "Right"}));  // the partner goes off first
     EXPECT_FALSE(m.checked(demo::Left));
+
+    // New rows keep a selection they still have and drop one they do not.
+    std::vector<SettingChange> changes;
+    m.subscribe([&](const QString&, SettingChange what) { changes.push_back(what); });
+    m.setItems(demo::Menu, {"x", "y", "z"});
+    EXPECT_EQ(m.menuText(demo::Menu), "y");
+    m.setItems(demo::Menu, {"x"});
+    EXPECT_EQ(m.index(demo::Menu), -1);
+    m.setItems(demo::Menu, {"x"});  // the same rows: nobody hears of it
+    EXPECT_EQ(changes, (std::vector<SettingChange>{SettingChange::Items, SettingChange::Items, SettingChange::Index}));
 }
