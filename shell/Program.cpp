@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include "engine/run/Start.h"
+#include "marks/register/Window8Dialog.h"
 #include "shell/about/Window2.h"
 #include "shell/update/UpdateWin.h"
 #include "ui/main_window/Pictures.h"
@@ -37,6 +38,10 @@ Program::Program()
     // The template list over the main window, opened by 面付設定保存・読込.
     templatesWindow_ = std::make_unique<Window4>(templates_, &window_);
     settingsActions_.templates = [this] { templates_.PushButton10_Action(); };
+    // The register-mark box and its 設定 button open "中綴じ鞍レジスターマーク",
+    // whose colour menu lists the same layout document's swatches.
+    settingsActions_.registerMarks = [this] { Window8::naktojiregi_Action(window_.session(), bridge_, &window_); };
+    settingsActions_.registerSettings = [this] { Window8::PushButton16_Action(window_.session(), bridge_, &window_); };
     window_.installSettingsTab([this](Window1& w, TabPage& page) {
         new SettingsTab(w.session(), page, w.centralWidget(), settingsActions_);
     });

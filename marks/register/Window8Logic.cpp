@@ -7,21 +7,31 @@
 
 namespace Window8 {
 
+using namespace names;
 using quillora::readNumber;
 using quillora::writeNumber;
 
-Logic::Logic(quillora::Session& session, quillora::LayoutBridge& bridge) : session_(session), bridge_(bridge) {}
+Logic::Logic(quillora::Session& session, quillora::LayoutBridge& bridge) : session_(session), bridge_(bridge)
+{
+    form_.addFromTable(controlTable());
+    subscription_ = form_.subscribe([this](const QString& name, quillora::SettingChange what) {
+        if (what == quillora::SettingChange::Checked && name == CheckBox1)
+            form_.setEnabled(TextField2, form_.checked(CheckBox1));
+    });
+}
+
+Logic::~Logic() { form_.unsubscribe(subscription_); }
 
 void Logic::open()
 {
     // The menu is full before the stored colour is looked up in it.
     fillColours();
     const MakeRuvuvora::RegisterMarkSettings& stored = session_.run.registerMarks;
-    controls.startNumber = QString::number(stored.oriRegiStart);
-    controls.normalPlacement = stored.gyakuRegi == 1;
-    setMargin(stored.nakaRegiFuchi == 0);
-    controls.marginWidth = writeNumber(stored.nakaRegiFuchiW);
-    controls.biteIn = writeNumber(stored.nakaRegiX);
+    form_.setText(TextField1, QString::number(stored.oriRegiStart));
+    form_.setChecked(stored.gyakuRegi == 1 ? RadioButton1 : RadioButton2, true);
+    form_.setChecked(CheckBox1, stored.nakaRegiFuchi == 0);
+    form_.setText(TextField2, writeNumber(stored.nakaRegiFuchiW));
+    form_.setText(TextField3, writeNumber(stored.nakaRegiX));
     // A colour no longer in the document leaves the first row selected.
     selectColour(stored.nakaregiFColor);
 }
@@ -29,21 +39,17 @@ void Logic::open()
 void Logic::fillColours()
 {
     const QString reply = bridge_.ScriptCall(QStringLiteral("swatch"), {});
-    controls.colours = quillora::readSwatchList(reply);
-    controls.colour = controls.colours.isEmpty() ? -1 : 0;
-}
-
-void Logic::setMargin(bool on)
-{
-    controls.margin = on;
-    controls.marginWidthEnabled = on;
+    const QStringList rows = quillora::readSwatchList(reply);
+    form_.setItems(PopupMenu1, rows);
+    form_.setIndex(PopupMenu1, rows.isEmpty() ? -1 : 0);
 }
 
 bool Logic::selectColour(const QString& name)
 {
-    for (int i = 0; i < controls.colours.size(); ++i) {
-        if (controls.colours.at(i).compare(name, Qt::CaseInsensitive) == 0) {
-            controls.colour = i;
+    const QStringList rows = form_.items(PopupMenu1);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            form_.setIndex(PopupMenu1, i);
             return true;
         }
     }
@@ -57,7 +63,7 @@ QString Logic::negativeBiteInMessage()
 
 std::optional<QString> Logic::ok()
 {
-    const double biteIn = readNumber(controls.biteIn);
+    const double biteIn = readNumber(form_.text(TextField3));
     if (!(biteIn >= 0))
         return negativeBiteInMessage();
 
@@ -65,16 +71,14 @@ std::optional<QString> Logic::ok()
     MakeRuvuvora::RegisterMarkSettings& stored = session_.run.registerMarks;
     // Truncated toward zero: 2.9 is stored as 2, -1.5 as -1.
     stored.oriRegiStart =
-        std::clamp(quillora::toInt64(readNumber(controls.startNumber)), -kStartNumberBound, kStartNumberBound);
-    stored.gyakuRegi = controls.normalPlacement ? 1 : -1;
-    stored.nakaRegiFuchi = controls.margin ? 0 : 1;
+        std::clamp(quillora::toInt64(readNumber(form_.text(TextField1))), -kStartNumberBound, kStartNumberBound);
+    stored.gyakuRegi = form_.checked(RadioButton1) ? 1 : -1;
+    stored.nakaRegiFuchi = form_.checked(CheckBox1) ? 0 : 1;
     // Kept even while the field is disabled, so it is there when the margin
     // is ticked again.
-    stored.nakaRegiFuchiW = length(readNumber(controls.marginWidth));
+    stored.nakaRegiFuchiW = length(readNumber(form_.text(TextField2)));
     stored.nakaRegiX = length(biteIn);
-    stored.nakaregiFColor =
-        controls.colour >= 0 && controls.colour < controls.colours.size() ? controls.colours.at(controls.colour)
-                                                                          : QString();
+    stored.nakaregiFColor = form_.menuText(PopupMenu1);
     return std::nullopt;
 }
 

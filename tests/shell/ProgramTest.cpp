@@ -2,10 +2,12 @@
 // every hook of the main window is wired, and the wiring works.
 
 #include "engine/SettingsForm.h"
+#include "marks/register/Window8Dialog.h"
 #include "shell/Program.h"
 #include "shell/about/Window2.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -38,7 +40,6 @@ private slots:
         // drop the line.
         QEXPECT_FAIL("", "collation marks window not wired yet", Continue);
         QVERIFY(a.collationMarks && a.collationSettings);
-        QEXPECT_FAIL("", "register marks window not wired yet", Continue);
         QVERIFY(a.registerMarks && a.registerSettings);
         QEXPECT_FAIL("", "installed-font list not wired yet", Continue);
         QVERIFY(h.addFontList);
@@ -55,6 +56,15 @@ private slots:
         auto* tab = p.window().findChild<SettingsTab*>();
         tab->controls().get<QPushButton>(settings::PushButton10)->click();
         QTRY_VERIFY(p.window().findChild<Window4*>()->isVisible());
+
+        // The register-mark box, ticked before any bar colour is chosen, and
+        // its 設定 button open the one register-mark window.
+        tab->controls().get<QCheckBox>(settings::naktojiregi)->click();
+        QTRY_VERIFY(Window8::Dialog::instance() && Window8::Dialog::instance()->isVisible());
+        Window8::Dialog* registerWindow = Window8::Dialog::instance();
+        tab->controls().get<QPushButton>(settings::PushButton16)->click();
+        QCOMPARE(Window8::Dialog::instance(), registerWindow);
+        registerWindow->close();
 
         // Info opens the About window.
         p.window().activateWindow();

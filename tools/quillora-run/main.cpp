@@ -158,31 +158,34 @@ void setControl(ImpositionSettings& form, const QString& name, const QString& va
     }
 }
 
-// One --regi entry typed into the register-mark window.
+// One --regi entry typed into the register-mark window: into its text
+// fields as typed, its box and radio buttons as clicked, its colour menu by
+// the row's name.
 void setRegisterControl(Window8::Logic& window, const QString& key, const QString& value)
 {
-    Window8::Controls& c = window.controls;
-    if (key == QLatin1String("placement")) {
-        if (value != QLatin1String("normal") && value != QLatin1String("reversed"))
-            badArguments(QStringLiteral("--regi placement takes normal or reversed"));
-        c.normalPlacement = value == QLatin1String("normal");
-    } else if (key == QLatin1String("start")) {
-        c.startNumber = value;
-    } else if (key == QLatin1String("margin")) {
-        if (value != QLatin1String("1") && value != QLatin1String("0"))
-            badArguments(QStringLiteral("--regi margin takes 1 or 0"));
-        window.setMargin(value == QLatin1String("1"));
-    } else if (key == QLatin1String("margin-width")) {
-        c.marginWidth = value;
-    } else if (key == QLatin1String("bite")) {
-        c.biteIn = value;
-    } else if (key == QLatin1String("colour")) {
+    using namespace Window8::names;
+    quillora::FormModel& form = window.form();
+    auto either = [&](QLatin1String on, QLatin1String off) {
+        if (value != on && value != off)
+            badArguments(QStringLiteral("--regi %1 takes %2 or %3").arg(key, on, off));
+        return value == on;
+    };
+    if (key == QLatin1String("placement"))
+        form.setChecked(either(QLatin1String("normal"), QLatin1String("reversed")) ? RadioButton1 : RadioButton2, true);
+    else if (key == QLatin1String("start"))
+        form.setText(TextField1, value);
+    else if (key == QLatin1String("margin"))
+        form.setChecked(CheckBox1, either(QLatin1String("1"), QLatin1String("0")));
+    else if (key == QLatin1String("margin-width"))
+        form.setText(TextField2, value);
+    else if (key == QLatin1String("bite"))
+        form.setText(TextField3, value);
+    else if (key == QLatin1String("colour")) {
         if (!window.selectColour(value))
             badArguments(QStringLiteral("the colour menu has no swatch named ") + value + QStringLiteral(" (it offers: ") +
-                         c.colours.join(QStringLiteral(", ")) + QLatin1Char(')'));
-    } else {
+                         form.items(PopupMenu1).join(QStringLiteral(", ")) + QLatin1Char(')'));
+    } else
         badArguments(QStringLiteral("--regi has no setting named ") + key);
-    }
 }
 
 // The PDF engine's error dialog, printed and answered with its default

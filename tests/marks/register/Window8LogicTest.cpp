@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Window8::names;
+
 namespace {
 
 struct Window8Logic : testing::Test {
@@ -19,10 +21,10 @@ struct Window8Logic : testing::Test {
         bridge.setDefaultReply(QStringLiteral("swatch"),
                                QStringLiteral("\"None\", \"Registration\", \"Paper\", \"Black\", \"Cyan\""));
     }
-    Window8::Logic opened()
+    std::unique_ptr<Window8::Logic> opened()
     {
-        Window8::Logic w(s, bridge);
-        w.open();
+        auto w = std::make_unique<Window8::Logic>(s, bridge);
+        w->open();
         return w;
     }
 };
@@ -31,15 +33,17 @@ struct Window8Logic : testing::Test {
 
 TEST_F(Window8Logic, FirstOpeningShowsTheStartUpValues)
 {
-    const Window8::Logic w = opened();
-    EXPECT_EQ(w.controls.startNumber, "1");
-    EXPECT_TRUE(w.controls.normalPlacement);
-    EXPECT_FALSE(w.controls.margin);
-    EXPECT_EQ(w.controls.marginWidth, "2");
-    EXPECT_FALSE(w.controls.marginWidthEnabled);
-    EXPECT_EQ(w.controls.biteIn, "0.5");
-    EXPECT_EQ(w.controls.colours, (QStringList{"Registration", "Black", "Cyan"}));
-    EXPECT_EQ(w.controls.colour, 0);
+    const auto w = opened();
+    const quillora::FormModel& f = w->form();
+    EXPECT_EQ(f.text(TextField1), "1");
+    EXPECT_TRUE(f.checked(RadioButton1));
+    EXPECT_FALSE(f.checked(RadioButton2));
+    EXPECT_FALSE(f.checked(CheckBox1));
+    EXPECT_EQ(f.text(TextField2), "2");
+    EXPECT_FALSE(f.enabled(TextField2));
+    EXPECT_EQ(f.text(TextField3), "0.5");
+    EXPECT_EQ(f.items(PopupMenu1), (QStringList{"Registration", "Black", "Cyan"}));
+    EXPECT_EQ(f.index(PopupMenu1), 0);
 }
 
 TEST_F(Window8Logic, ColourMenuLeavesOutNoneAndPaperInAnyCase)
@@ -56,23 +60,22 @@ TEST_F(Window8Logic, ColourMenuLeavesOutNoneAndPaperInAnyCase)
         bridge.setDefaultReply(QStringLiteral("swatch"), QString::fromUtf8(c.reply));
         Window8::Logic w(s, bridge);
         w.fillColours();
-        EXPECT_EQ(w.controls.colours, c.rows) << c.reply;
-        EXPECT_EQ(w.controls.colour, c.rows.isEmpty() ? -1 : 0) << c.reply;
+        EXPECT_EQ(w.form().items(PopupMenu1), c.rows) << c.reply;
+        EXPECT_EQ(w.form().index(PopupMenu1), c.rows.isEmpty() ? -1 : 0) << c.reply;
     }
 
     // An empty menu: OK stores the empty colour, so the box asks again.
-    Window8::Logic w(s, bridge);
-    w.open();
-    EXPECT_FALSE(w.ok().has_value());
+    const auto w = opened();
+    EXPECT_FALSE(w->ok().has_value());
     EXPECT_TRUE(s.run.registerMarks.nakaregiFColor.isEmpty());
 }
 
 TEST_F(Window8Logic, FailingSwatchListLeavesTheMenuAsItWas)
 {
-    Window8::Logic w = opened();
+    const auto w = opened();
     bridge.queueError(QStringLiteral("swatch"), QStringLiteral("no document"));
-    EXPECT_THROW(w.fillColours(), quillora::LayoutError);
-    EXPECT_EQ(w.controls.colours.size(), 3);
+    EXPECT_THROW(w->fillColours(), quillora::LayoutError);
+    EXPECT_EQ(w->form().items(PopupMenu1).size(), 3);
 }
 
 TEST_F(Window8Logic, OkStoresWhatWasTyped)
@@ -92,11 +95,11 @@ TEST_F(Window8Logic, OkStoresWhatWasTyped)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " " + c.width + " " + c.bite);
-        Window8::Logic w = opened();
-        w.controls.startNumber = QString::fromUtf8(c.start);
-        w.controls.marginWidth = QString::fromUtf8(c.width);
-        w.controls.biteIn = QString::fromUtf8(c.bite);
-        EXPECT_FALSE(w.ok().has_value());
+        const auto w = opened();
+        w->form().setText(TextField1, QString::fromUtf8(c.start));
+        w->form().setText(TextField2, QString::fromUtf8(c.width));
+        w->form().setText(TextField3, QString::fromUtf8(c.bite));
+        EXPECT_FALSE(w->ok().has_value());
         EXPECT_EQ(s.run.registerMarks.oriRegiStart, c.storedStart);
         EXPECT_EQ(s.run.registerMarks.nakaRegiFuchiW, c.storedWidth);
         EXPECT_EQ(s.run.registerMarks.nakaRegiX, c.storedBite);
@@ -105,66 +108,73 @@ TEST_F(Window8Logic, OkStoresWhatWasTyped)
 
 TEST_F(Window8Logic, NegativeBiteInIsRefusedAndNothingStored)
 {
-    Window8::Logic w = opened();
-    w.controls.startNumber = "5";
-    w.controls.normalPlacement = false;
-    w.controls.biteIn = "-0.1";
-    EXPECT_EQ(w.ok(), QString("食い込み量は0以上の数値のみです。\n初期設定は、0.5mmです。"));
+    const auto w = opened();
+    w->form().setText(TextField1, "5");
+    w->form().setChecked(RadioButton2, true);
+    w->form().setText(TextField3, "-0.1");
+    EXPECT_EQ(w->ok(), QString("食い込み量は0以上の数値のみです。\n初期設定は、0.5mmです。"));
     EXPECT_EQ(s.run.registerMarks.oriRegiStart, 1);
     EXPECT_EQ(s.run.registerMarks.gyakuRegi, 1);
     EXPECT_EQ(s.run.registerMarks.nakaRegiX, 0.5f);
     EXPECT_TRUE(s.run.registerMarks.nakaregiFColor.isEmpty());
-    EXPECT_EQ(w.controls.startNumber, "5");  // the operator's entries stay
+    EXPECT_EQ(w->form().text(TextField1), "5");  // the operator's entries stay
 }
 
 TEST_F(Window8Logic, ReopeningShowsWhatOkStored)
 {
     {
-        Window8::Logic w = opened();
-        w.controls.normalPlacement = false;
-        w.controls.marginWidth = "3";  // typed while the margin is off
-        w.controls.biteIn = "1.25";
-        ASSERT_TRUE(w.selectColour("cyan"));
-        EXPECT_FALSE(w.ok().has_value());
+        const auto w = opened();
+        w->form().setChecked(RadioButton2, true);
+        w->form().setText(TextField2, "3");  // typed while the margin is off
+        w->form().setText(TextField3, "1.25");
+        ASSERT_TRUE(w->selectColour("cyan"));
+        EXPECT_FALSE(w->ok().has_value());
     }
     EXPECT_EQ(s.run.registerMarks.gyakuRegi, -1);
     EXPECT_EQ(s.run.registerMarks.nakaRegiFuchi, 1);
     EXPECT_EQ(s.run.registerMarks.nakaregiFColor, "Cyan");
 
     s.run.registerMarks.nakaregiFColor = "CYAN";  // matched ignoring letter case
-    Window8::Logic w = opened();
-    EXPECT_FALSE(w.controls.normalPlacement);
-    EXPECT_EQ(w.controls.marginWidth, "3");
-    EXPECT_FALSE(w.controls.marginWidthEnabled);
-    EXPECT_EQ(w.controls.biteIn, "1.25");
-    EXPECT_EQ(w.controls.colour, 2);
-    w.setMargin(true);
-    EXPECT_TRUE(w.controls.marginWidthEnabled);
+    const auto w = opened();
+    EXPECT_TRUE(w->form().checked(RadioButton2));
+    EXPECT_EQ(w->form().text(TextField2), "3");
+    EXPECT_FALSE(w->form().enabled(TextField2));
+    EXPECT_EQ(w->form().text(TextField3), "1.25");
+    EXPECT_EQ(w->form().index(PopupMenu1), 2);
+    // The width field follows the margin box both ways.
+    w->form().setChecked(CheckBox1, true);
+    EXPECT_TRUE(w->form().enabled(TextField2));
+    w->form().setChecked(CheckBox1, false);
+    EXPECT_FALSE(w->form().enabled(TextField2));
 
     // スウォッチを取り込む selects the first row again.
-    w.fillColours();
-    EXPECT_EQ(w.controls.colour, 0);
+    w->fillColours();
+    EXPECT_EQ(w->form().index(PopupMenu1), 0);
 
     // A swatch gone from the document: the first row, which OK then stores.
     s.run.registerMarks.nakaregiFColor = "Spot 1";
-    Window8::Logic gone = opened();
-    EXPECT_EQ(gone.controls.colour, 0);
-    EXPECT_FALSE(gone.ok().has_value());
+    const auto gone = opened();
+    EXPECT_EQ(gone->form().index(PopupMenu1), 0);
+    EXPECT_FALSE(gone->ok().has_value());
     EXPECT_EQ(s.run.registerMarks.nakaregiFColor, "Registration");
+
+    // A margin stored with OK comes back ticked, its field enabled.
+    gone->form().setChecked(CheckBox1, true);
+    EXPECT_FALSE(gone->ok().has_value());
+    EXPECT_TRUE(opened()->form().enabled(TextField2));
 }
 
 TEST_F(Window8Logic, CancelUnticksTheBoxOnlyWhileNoColourIsStored)
 {
     s.form.setChecked("naktojiregi", true);
-    Window8::Logic first = opened();
-    first.controls.startNumber = "9";
-    first.cancel();
+    const auto first = opened();
+    first->form().setText(TextField1, "9");
+    first->cancel();
     EXPECT_FALSE(s.form.checked("naktojiregi"));
     EXPECT_EQ(s.run.registerMarks.oriRegiStart, 1);
 
     s.run.registerMarks.nakaregiFColor = "Black";
     s.form.setChecked("naktojiregi", true);
-    Window8::Logic later = opened();
-    later.cancel();
+    opened()->cancel();
     EXPECT_TRUE(s.form.checked("naktojiregi"));
 }

@@ -1,0 +1,55 @@
+#pragma once
+// The register-mark settings window "中綴じ鞍レジスターマーク": its widgets,
+// built from its control table and bound to the window-free behaviour. One
+// window at a time; it does not block the main window.
+
+#include "marks/register/Window8Logic.h"
+#include "ui/forms/FormBinder.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace Window8 {
+
+class Dialog : public QWidget {
+    Q_OBJECT
+public:
+    Dialog(quillora::Session& session, quillora::LayoutBridge& bridge, QWidget* parent = nullptr);
+    ~Dialog() override;
+
+    // Shows the one window, building it when none is open; an open window
+    // is only brought to the front.
+    static Dialog* Show(quillora::Session& session, quillora::LayoutBridge& bridge, QWidget* parent = nullptr);
+    // The open window, or nullptr.
+    static Dialog* instance();
+
+    Logic& logic() { return logic_; }
+    const quillora::FormWidgets& widgets() const { return widgets_; }
+
+    // Shows a message over the window and waits for it (a message box by
+    // default; tests record it instead).
+    std::function<void(const QString& text)> showMessage;
+
+protected:
+    // Closing the window by its close box counts as キャンセル.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void pressOk();
+    void pressCancel();
+    void refillColours();
+
+    Logic logic_;
+    quillora::FormWidgets widgets_;
+    quillora::FormBinder* binder_ = nullptr;
+    bool handled_ = false;  // OK or キャンセル already decided the closing
+};
+
+// The register-mark box of the settings tab changed: the window opens while
+// no bar colour has been chosen, whether the box was ticked or unticked.
+void naktojiregi_Action(quillora::Session& session, quillora::LayoutBridge& bridge, QWidget* parent);
+// Its 設定 button: the window opens every time.
+void PushButton16_Action(quillora::Session& session, quillora::LayoutBridge& bridge, QWidget* parent);
+
+}  // namespace Window8
