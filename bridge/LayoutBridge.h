@@ -47,6 +47,17 @@ public:
         QString viewerProblem;
     };
     virtual Delivery delivery() const { return {}; }
+
+    // Why isRunning() answered false, for the operator; empty when the only
+    // reason is that the layout application is not running.
+    virtual QString notRunningReason() { return {}; }
+
+    // Why operations on the current document failed, in words the operator
+    // can act on; empty when nothing failed or the backend cannot tell.
+    virtual QStringList problems() { return {}; }
+    // The run that made the current document failed. A backend that
+    // delivers a file on `activate` delivers none for it.
+    virtual void runFailed() {}
 };
 
 }  // namespace quillora

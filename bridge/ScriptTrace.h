@@ -41,6 +41,9 @@ public:
     explicit TracingBridge(LayoutBridge& inner) : inner_(inner) {}
     QString ScriptCall(const QString& operation, const ScriptValues& values) override;
     bool isRunning() override { return inner_.isRunning(); }
+    QString notRunningReason() override { return inner_.notRunningReason(); }
+    QStringList problems() override { return inner_.problems(); }
+    void runFailed() override { inner_.runFailed(); }
 
 private:
     LayoutBridge& inner_;

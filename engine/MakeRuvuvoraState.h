@@ -4,6 +4,7 @@
 // Session, instead of loose globals.
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -44,6 +45,9 @@ struct State {
     std::vector<std::int64_t> Pl;
     std::vector<float> POfX;
     std::vector<float> POfY;
+    // Why a step of the current run failed, for the failure message; cleared
+    // when a run starts.
+    QStringList failureReasons;
 
     CollationMarkSettings collation;
     RegisterMarkSettings registerMarks;

@@ -75,6 +75,7 @@ bool Ruvuvorasagyou(quillora::Session& s, quillora::LayoutBridge& bridge, quillo
                     const RunSteps& steps)
 {
     s.run.PNum = s.pages.rowCount();
+    s.run.failureReasons.clear();
 
     // Document and marks phase: the wheel and "面付け作業中...".
     ui.progressSetVisible(ProgressControl::ProgressBar1, false);

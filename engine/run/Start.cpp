@@ -37,6 +37,33 @@ int fieldCount(const QString& order) { return int(order.split(QLatin1Char(',')).
 
 QString join(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
 
+// The one line of every reason in the order given, each once, each kept
+// short, at most a few in all: the message must stay readable on screen.
+QString failureDetail(const QStringList& reasons)
+{
+    constexpr int maxLines = 6;
+    constexpr int maxLine = 200;
+    QStringList lines;
+    bool more = false;
+    for (const QString& reason : reasons) {
+        for (QString line : reason.split(QLatin1Char('\n'))) {
+            line = line.trimmed();
+            if (line.isEmpty() || lines.contains(line))
+                continue;
+            if (lines.size() == maxLines) {
+                more = true;
+                break;
+            }
+            if (line.size() > maxLine)
+                line = line.left(maxLine - 1) + QStringLiteral("…");
+            lines.append(line);
+        }
+    }
+    if (more)
+        lines.append(QStringLiteral("…"));
+    return join(lines);
+}
+
 }  // namespace
 
 bool PushButton11_Checks(Session& s, LayoutBridge& bridge, RunUi& ui, const StartOptions& options)
@@ -71,7 +98,14 @@ bool PushButton11_Checks(Session& s, LayoutBridge& bridge, RunUi& ui, const Star
 
     // 4. The layout application must be there.
     if (!inddversion(bridge, options.runningCheckTimeout)) {
-        ui.message(texts::notRunning);
+        // A backend that knows why it cannot work (an output folder that
+        // cannot be written) says so; otherwise the application is not there.
+        QString why;
+        try {
+            why = bridge.notRunningReason();
+        } catch (...) {
+        }
+        ui.message(why.isEmpty() ? texts::notRunning : why);
         return false;
     }
 
@@ -190,20 +224,30 @@ StartOutcome PushButton11_Run(Session& s, LayoutBridge& bridge, RunUi& ui, const
     // The run. Whatever it raises ends it as a failure the operator is told
     // about; the result is activated in any case.
     bool succeeded = false;
-    QString detail;
+    QStringList reasons;
+    auto noteError = [&reasons](const char* what) {
+        const QString text = QString::fromUtf8(what);
+        reasons.append(text.isEmpty() ? QStringLiteral("unknown error") : text);
+    };
     try {
         succeeded = MakeRuvuvora::Ruvuvorasagyou(s, bridge, ui, steps);
     } catch (const std::exception& e) {
-        detail = QString::fromUtf8(e.what());
-        if (detail.isEmpty())
-            detail = QStringLiteral("unknown error");
+        noteError(e.what());
     } catch (...) {
-        detail = QStringLiteral("unknown error");
+        noteError("");
     }
-    if (!detail.isEmpty()) {
+    if (!reasons.isEmpty()) {
         succeeded = false;
         try {
             ui.progressHide();
+        } catch (...) {
+        }
+    }
+    if (!succeeded) {
+        reasons += s.run.failureReasons;
+        try {
+            reasons += bridge.problems();
+            bridge.runFailed();
         } catch (...) {
         }
     }
@@ -211,23 +255,20 @@ StartOutcome PushButton11_Run(Session& s, LayoutBridge& bridge, RunUi& ui, const
     try {
         bridge.ScriptCall(QStringLiteral("activate"), {});
     } catch (const std::exception& e) {
-        // After a failed run its own error is the one worth telling; after a
-        // successful one the result was not delivered, which is a failure.
-        if (detail.isEmpty()) {
-            succeeded = false;
-            detail = QString::fromUtf8(e.what());
-        }
+        // After a successful run the result was not delivered, which is a
+        // failure; after a failed run this reason joins the others.
+        succeeded = false;
+        noteError(e.what());
     } catch (...) {
-        if (detail.isEmpty()) {
-            succeeded = false;
-            detail = QStringLiteral("unknown error");
-        }
+        succeeded = false;
+        noteError("");
     }
 
     if (succeeded) {
         ui.message(finishedMessage(bridge.delivery()));
         return StartOutcome::Succeeded;
     }
+    const QString detail = failureDetail(reasons);
     ui.message(detail.isEmpty() ? texts::failed : texts::failed + QLatin1Char('\n') + detail);
     return StartOutcome::Failed;
 }

@@ -17,6 +17,13 @@ QString cacheFolder()
     return folder.path();
 }
 
+double timeLimitSeconds(qint64 fileSize)
+{
+    bool ok = false;
+    const double base = qEnvironmentVariable("PDFQUILLORA_EPS_SECONDS").toDouble(&ok);
+    return (ok && base > 0 && base < 3600 ? base : 5.0) + double(fileSize) / (1 << 20);
+}
+
 QString toPdf(const QString& file, const QString& folder)
 {
     const QFileInfo info(file);
@@ -29,7 +36,7 @@ QString toPdf(const QString& file, const QString& folder)
         return target;
     const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
     if (gs.isEmpty())
-        throw ConversionError("Ghostscript (gs) is not installed");
+        throw ConversionError("EPSを変換するGhostscript（gs）がありません。");
     const QString partial = target + QLatin1String(".part");
     QProcess proc;
     proc.setProcessChannelMode(QProcess::MergedChannels);
@@ -37,19 +44,20 @@ QString toPdf(const QString& file, const QString& folder)
                     QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
                     QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + partial,
                     QStringLiteral("-f"), file});
-    if (!proc.waitForFinished(120000)) {
+    const double limit = timeLimitSeconds(info.size());
+    if (!proc.waitForFinished(int(limit * 1000))) {
         proc.kill();
         proc.waitForFinished(5000);
         QFile::remove(partial);
-        throw ConversionError("Ghostscript did not finish the EPS file");
+        throw ConversionError(QStringLiteral("EPSの変換が%1秒で終わりませんでした。").arg(limit, 0, 'f', 1).toStdString());
     }
     if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 || !QFileInfo(partial).size()) {
         QFile::remove(partial);
-        throw ConversionError("Ghostscript cannot read the EPS file: " +
-                              QString::fromLocal8Bit(proc.readAll()).trimmed().left(300).toStdString());
+        throw ConversionError("GhostscriptでEPSを変換できません（" +
+                              QString::fromLocal8Bit(proc.readAll()).trimmed().left(200).toStdString() + "）。");
     }
     if (!QFile::rename(partial, target) && !QFileInfo::exists(target))
-        throw ConversionError("the converted EPS file cannot be kept");
+        throw ConversionError("変換したEPSを保存できません。");
     return target;
 }
 

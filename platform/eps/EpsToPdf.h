@@ -10,7 +10,7 @@
 
 namespace quillora::eps {
 
-// Why a file could not be converted, in words for the operator's log.
+// Why a file could not be converted, in words for the operator.
 class ConversionError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -19,6 +19,12 @@ public:
 // The folder the converted files are kept in while the program runs; removed
 // when it ends.
 QString cacheFolder();
+
+// How long one conversion may take: an EPS is one page, so a few seconds
+// (PDFQUILLORA_EPS_SECONDS, 5 by default) and one more per MiB of the file.
+// A file that takes longer counts as never ending, so that it cannot hold a
+// run or the preview.
+double timeLimitSeconds(qint64 fileSize);
 
 // The PDF made from `file`, kept in `folder` under a name taken from the
 // file's path, size and time of change, so that a changed file is converted

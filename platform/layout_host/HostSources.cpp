@@ -199,28 +199,28 @@ const SourceCache::SourceFile& SourceCache::resolve(const QString& path)
     try {
         const QFileInfo info(path);
         if (path.isEmpty())
-            throw PlaceError("no source file given");
+            throw PlaceError("ファイルが指定されていません。");
         if (!info.exists())
-            throw PlaceError("file not found");
+            throw PlaceError("ファイルが見つかりません。");
         if (!info.isFile() || !info.isReadable())
-            throw PlaceError("file cannot be read");
+            throw PlaceError("ファイルを読めません。");
         f.file = info.canonicalFilePath();
         const QString ext = info.suffix().toLower();
         QByteArray head;
         {
             QFile file(f.file);
             if (!file.open(QIODevice::ReadOnly))
-                throw PlaceError("file cannot be read");
+                throw PlaceError("ファイルを読めません。");
             head = file.read(8);
         }
         const bool isPdf = head.startsWith("%PDF") || ext == QLatin1String("pdf");
         const bool isPs = head.startsWith("%!") || head.startsWith("\xC5\xD0\xD3\xC6");
         if (ext == QLatin1String("indd") || ext == QLatin1String("indt"))
-            throw PlaceError("InDesign documents cannot be placed here");
+            throw PlaceError("InDesign書類は貼り込めません。");
         if (ext == QLatin1String("ai")) {
             // Illustrator files with PDF compatibility are PDF; older ones are PostScript.
             if (!head.startsWith("%PDF") && !isPs)
-                throw PlaceError("Illustrator file without PDF content");
+                throw PlaceError("PDF互換で保存されていないIllustratorファイルです。");
             f.kind = SourceFile::Kind::Pdf;
             f.pdf = head.startsWith("%PDF") ? f.file : epsToPdf(f.file);
         } else if (ext == QLatin1String("eps") || ext == QLatin1String("epsf") || ext == QLatin1String("ps") ||
@@ -247,7 +247,7 @@ const Placeable& SourceCache::get(const QString& path, int page)
     if (!f.error.empty())
         throw PlaceError(f.error);
     if (page < 1)
-        throw PlaceError("no such page");
+        throw PlaceError("そのページはありません。");
     const std::pair<QString, int> key(f.file, page);
     if (auto it = placed_.find(key); it != placed_.end())
         return it->second;
@@ -257,14 +257,14 @@ const Placeable& SourceCache::get(const QString& path, int page)
         if (f.kind == SourceFile::Kind::Pdf)
             return placed_[key] = pdfPage(f.pdf, page);
         if (page != 1)
-            throw PlaceError("an image has one page only");
+            throw PlaceError("画像には1ページしかありません。");
         return placed_[key] = image(f.file, f.kind == SourceFile::Kind::Jpeg);
     } catch (const PlaceError& e) {
         failed_[key] = e.what();
         throw;
     } catch (const std::exception& e) {
-        failed_[key] = e.what();
-        throw PlaceError(e.what());
+        failed_[key] = std::string("ファイルを読めません（") + e.what() + "）。";
+        throw PlaceError(failed_[key]);
     }
 }
 
@@ -287,12 +287,13 @@ std::shared_ptr<SourceCache::PdfFile> SourceCache::openPdf(const QString& file)
             source->stayOpen(false);
         }
     } catch (const QPDFExc& e) {
+        // Only a file that needs a password is refused. One that opens
+        // without (an empty user password) is placed as every reader shows
+        // it: qpdf decrypts its strings and streams as they are copied.
         if (e.getErrorCode() == qpdf_e_password)
-            throw PlaceError("the PDF is encrypted");
-        throw PlaceError(std::string("the PDF cannot be read: ") + e.what());
+            throw PlaceError("PDFにパスワードがかかっています。");
+        throw PlaceError(std::string("PDFが壊れています（") + e.what() + "）。");
     }
-    if (pf->pdf->isEncrypted())
-        throw PlaceError("the PDF is encrypted");
     pf->pages = QPDFPageDocumentHelper(*pf->pdf).getAllPages();
     pdfs_[file] = pf;
     return pf;
@@ -346,13 +347,13 @@ Placeable SourceCache::pdfPage(const QString& file, int page)
 {
     auto pf = openPdf(file);
     if (page > int(pf->pages.size()))
-        throw PlaceError("the file has no page " + std::to_string(page));
+        throw PlaceError("ファイルに" + std::to_string(page) + "ページ目がありません。");
     QPDFPageObjectHelper& ph = pf->pages[std::size_t(page - 1)];
     QPDFObjectHandle pageObj = ph.getObjectHandle();
 
     const Box media = readBox(ph.getMediaBox());
     if (!media.valid())
-        throw PlaceError("the page has no valid media box");
+        throw PlaceError("ページの大きさ（MediaBox）が正しくありません。");
     Box crop = readBox(ph.getCropBox());
     if (!crop.valid())
         crop = media;
@@ -392,7 +393,7 @@ Placeable SourceCache::pdfPage(const QString& file, int page)
         try {
             ph.pipeContents(&joined);
         } catch (const std::exception& e) {
-            throw PlaceError(std::string("the page content cannot be read: ") + e.what());
+            throw PlaceError(std::string("ページの内容が壊れています（") + e.what() + "）。");
         }
         std::unique_ptr<Buffer> data(joined.getBuffer());
         form = out_.newStream(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
@@ -448,7 +449,7 @@ Placeable SourceCache::image(const QString& file, bool jpeg)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw PlaceError("file cannot be read");
+        throw PlaceError("ファイルを読めません。");
     QPDFObjectHandle img;
     int w = 0, h = 0;
     QByteArray head;
@@ -459,7 +460,7 @@ Placeable SourceCache::image(const QString& file, bool jpeg)
         const JpegInfo info = jpegInfo(bytes);
         if (info.width <= 0 || info.height <= 0 || info.bits != 8 ||
             (info.components != 1 && info.components != 3 && info.components != 4))
-            throw PlaceError("the JPEG file cannot be read");
+            throw PlaceError("JPEG画像が壊れています。");
         w = info.width;
         h = info.height;
         img = out_.newStream();
@@ -484,7 +485,7 @@ Placeable SourceCache::image(const QString& file, bool jpeg)
         reader.setAutoTransform(false);
         QImage image = reader.read();
         if (image.isNull())
-            throw PlaceError("the image cannot be read: " + std8(reader.errorString()));
+            throw PlaceError("画像が壊れています（" + std8(reader.errorString()) + "）。");
         w = image.width();
         h = image.height();
         const bool deep = image.depth() > 32 || image.format() == QImage::Format_Grayscale16;

@@ -7,6 +7,7 @@
 #include "platform/layout_host/DesktopViewer.h"
 #include "platform/layout_host/HostSources.h"
 #include "platform/layout_host/HostText.h"
+#include "platform/layout_host/OutputFile.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -18,12 +19,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <thread>
+#include <mutex>
 
 namespace quillora::host {
 namespace {
@@ -113,6 +114,11 @@ private:
     const ScriptValues& values_;
 };
 
+QString unwritableFolder(const QString& folder)
+{
+    return QStringLiteral("出力フォルダに書き込めません。\n") + folder;
+}
+
 }  // namespace
 
 struct LayoutHost::Impl {
@@ -129,6 +135,7 @@ struct LayoutHost::Impl {
         std::vector<Page> pages;
         std::string master;  // lines that stand on every page
         QPDFObjectHandle registration;
+        bool failed = false;  // an operation on it failed, or the run did
         ~Document() { sources.reset(); }
     };
 
@@ -139,6 +146,20 @@ struct LayoutHost::Impl {
     TextOutliner text;
     QString lastFile;
     QString viewerProblem;
+    QStringList problems;
+    mutable std::mutex probeMutex;
+    mutable QString notWorking;
+
+    // Answers a refused operation: the document is not delivered, and the
+    // reason is kept for the failure message.
+    QString refuse(const QString& why)
+    {
+        if (doc)
+            doc->failed = true;
+        if (!problems.contains(why))
+            problems.append(why);
+        return QStringLiteral("1");
+    }
 
     // Millimetres from the top-left corner to PDF points.
     double px(double mm) const { return mm * kPtPerMm; }
@@ -189,7 +210,6 @@ struct LayoutHost::Impl {
     QString addText(const ScriptValues& values);
     QString inddPage(const ScriptValues& values);
     void activate();
-    void placeholder(Page& p, double l, double t, double b, double r, const QString& label);
     QString writeDocument();
 };
 
@@ -209,6 +229,19 @@ int LayoutHost::pageCount() const { return d->doc ? int(d->doc->pages.size()) : 
 QList<double> LayoutHost::guides() const { return d->doc ? d->doc->guides : QList<double>(); }
 QString LayoutHost::lastWrittenFile() const { return d->lastFile; }
 QString LayoutHost::viewerProblem() const { return d->viewerProblem; }
+QStringList LayoutHost::problems() const { return d->problems; }
+
+void LayoutHost::runFailed()
+{
+    if (d->doc)
+        d->doc->failed = true;
+}
+
+QString LayoutHost::notWorkingReason() const
+{
+    std::lock_guard lock(d->probeMutex);
+    return d->notWorking;
+}
 
 QString LayoutHost::outputFolder()
 {
@@ -223,11 +256,26 @@ QString LayoutHost::outputFolder()
 
 bool LayoutHost::canWork() const
 {
+    // A write probe: one byte into an unnamed file that is never linked.
     const QString folder = outputFolder();
-    if (!QDir().mkpath(folder))
-        return false;
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".quillora-XXXXXX")));
-    return probe.open() && probe.write("x", 1) == 1;
+    QString why;
+    if (!QDir().mkpath(folder)) {
+        why = unwritableFolder(folder);
+    } else {
+        try {
+            OutputFile probe(folder);
+            const unsigned char byte = 'x';
+            probe.pipeline().write(&byte, 1);
+            probe.pipeline().finish();
+        } catch (const LayoutError& e) {
+            // The error's last line is its cause (no space, no permission …).
+            why = unwritableFolder(folder) + QLatin1Char('\n') +
+                  QString::fromStdString(e.what()).section(QLatin1Char('\n'), -1);
+        }
+    }
+    std::lock_guard lock(d->probeMutex);
+    d->notWorking = why;
+    return why.isEmpty();
 }
 
 QString LayoutHost::run(const QString& operation, const ScriptValues& values)
@@ -266,11 +314,21 @@ QString LayoutHost::Impl::makedocu(const ScriptValues& values)
     // calls must not draw on, and `activate` must not write again, the
     // document of an earlier run.
     retire(std::move(doc));
+    problems.clear();
     double w = 0, h = 0;
     long long n = 0;
-    if (!a.number(0, w) || !a.number(1, h) || !a.integer(2, n) || w <= 0 || h <= 0 ||
-        w > kMaxPageMm || h > kMaxPageMm || n < 1 || n > kMaxPages)
+    QString why;
+    if (!a.number(0, w) || !a.number(1, h) || w <= 0 || h <= 0)
+        why = QStringLiteral("版のサイズ（%1 × %2 mm）が正しくありません。").arg(a.text(0), a.text(1));
+    else if (w > kMaxPageMm || h > kMaxPageMm)
+        why = QStringLiteral("版のサイズ（%1 × %2 mm）がPDFのページの上限（%3 mm）を超えています。")
+                  .arg(a.text(0), a.text(1), QString::number(std::floor(kMaxPageMm)));
+    else if (!a.integer(2, n) || n < 1 || n > kMaxPages)
+        why = QStringLiteral("版の面数（%1）が正しくありません。").arg(a.text(2));
+    if (!why.isEmpty()) {
+        refuse(why);
         return QStringLiteral("false");
+    }
 
     auto next = std::make_unique<Document>();
     next->pdf = std::make_unique<QPDF>();
@@ -304,28 +362,24 @@ QString LayoutHost::Impl::makerectangle(const ScriptValues& values)
     Args a(QStringLiteral("makerectangle"), values, 10);
     long long side = 0;
     Page* target = a.integer(0, side) ? page(side) : nullptr;
+    const QString path = a.text(1);
+    const QString name = path.isEmpty() ? QStringLiteral("（ファイルなし）") : QFileInfo(path).fileName();
+    const QString where = QStringLiteral("%1 %2ページ：").arg(name, a.text(2));
     if (!target)
-        return QStringLiteral("1");
+        return refuse(where + QStringLiteral("版の面（%1）がありません。").arg(a.text(0)));
     double l, t, b, r, rot, ox, oy;
     if (!a.number(3, l) || !a.number(4, t) || !a.number(5, b) || !a.number(6, r) || !(l < r) || !(t < b))
-        return QStringLiteral("1");
-
-    const QString path = a.text(1);
+        return refuse(where + QStringLiteral("貼り込み枠の位置が正しくありません。"));
     long long sourcePage = 0;
-    const bool pageOk = a.integer(2, sourcePage) && sourcePage >= 1 && sourcePage <= 1000000000;
-    const QString label = (path.isEmpty() ? QStringLiteral("(no file)") : QFileInfo(path).fileName()) +
-                          QStringLiteral("  p.") + a.text(2);
-    if (!a.number(7, rot) || !a.number(8, ox) || !a.number(9, oy) || !pageOk) {
-        placeholder(*target, l, t, b, r, label);
-        return QStringLiteral("1");
-    }
+    if (!a.integer(2, sourcePage) || sourcePage < 1 || sourcePage > 1000000000)
+        return refuse(where + QStringLiteral("ページ番号が正しくありません。"));
+    if (!a.number(7, rot) || !a.number(8, ox) || !a.number(9, oy))
+        return refuse(where + QStringLiteral("回転かずらしの値が正しくありません。"));
     const Placeable* p = nullptr;
     try {
         p = &doc->sources->get(path, int(sourcePage));
     } catch (const PlaceError& e) {
-        qWarning("layout host: %s page %lld: %s", qPrintable(path), sourcePage, e.what());
-        placeholder(*target, l, t, b, r, label);
-        return QStringLiteral("1");
+        return refuse(where + QString::fromUtf8(e.what()));
     }
 
     // The page's box is centred in the frame, turned (the page's own
@@ -356,52 +410,26 @@ QString LayoutHost::Impl::makerectangle(const ScriptValues& values)
     return QStringLiteral("0");
 }
 
-void LayoutHost::Impl::placeholder(Page& p, double l, double t, double b, double r, const QString& label)
-{
-    // A crossed box with the file and page, so that the operator sees at
-    // once which frame is missing its page.
-    const double x0 = px(l), x1 = px(r), y0 = py(b), y1 = py(t);
-    std::string& ops = p.ops;
-    ops += "q\n" + pdfNumber(x0) + " " + pdfNumber(y0) + " " + pdfNumber(x1 - x0) + " " + pdfNumber(y1 - y0) + " re W n\n";
-    ops += "0.5 w 0 J 0 0 0 0.6 K\n";
-    ops += pdfNumber(x0) + " " + pdfNumber(y0) + " " + pdfNumber(x1 - x0) + " " + pdfNumber(y1 - y0) + " re S\n";
-    ops += pdfNumber(x0) + " " + pdfNumber(y0) + " m " + pdfNumber(x1) + " " + pdfNumber(y1) + " l S\n";
-    ops += pdfNumber(x0) + " " + pdfNumber(y1) + " m " + pdfNumber(x1) + " " + pdfNumber(y0) + " l S\n";
-    double size = 9;
-    const double width = text.lineWidth(QString(), label, size);
-    const double room = (x1 - x0) * 0.9;
-    if (width > room && width > 0)
-        size = std::max(2.0, size * room / width);
-    const double w = text.lineWidth(QString(), label, size);
-    const double tx = (x0 + x1) / 2 - w / 2, ty = (y0 + y1) / 2 - size * 0.35;
-    const std::string glyphs = text.lineText(QString(), label, size, std::max(x0 + 1, tx), ty);
-    if (!glyphs.empty()) {
-        // A white ground under the label keeps it readable across the cross.
-        ops += "0 0 0 0 k " + pdfNumber(std::max(x0 + 1, tx) - 1) + " " + pdfNumber(ty - size * 0.3) + " " +
-               pdfNumber(std::min(w, x1 - x0 - 2) + 2) + " " + pdfNumber(size * 1.3) + " re f\n";
-        ops += "0 0 0 1 k\n" + glyphs;
-    }
-    ops += "Q\n";
-}
-
 QString LayoutHost::Impl::makeline(const ScriptValues& values, bool onePage)
 {
     Args a(onePage ? QStringLiteral("makeline34") : QStringLiteral("makeline"), values, onePage ? 6 : 5);
     if (!doc)
         return QStringLiteral("1");
+    const QString bad = QStringLiteral("トンボの線（%1, %2 – %3, %4 mm、%5 pt）を引けません：")
+                            .arg(a.text(0), a.text(1), a.text(2), a.text(3), a.text(4));
     double x1, y1, x2, y2;
     if (!a.number(0, x1) || !a.number(1, y1) || !a.number(2, x2) || !a.number(3, y2))
-        return QStringLiteral("1");
+        return refuse(bad + QStringLiteral("位置が正しくありません。"));
     // The weight comes as the operator typed it; 0 is the thinnest line the
     // output device can draw.
     const double weight = std::max(0.0, readNumber(a.text(4)));
     if (weight > kMaxStrokePt)
-        return QStringLiteral("1");
+        return refuse(bad + QStringLiteral("線幅が太すぎます。"));
     Page* target = nullptr;
     if (onePage) {
         long long side = 0;
         if (!a.integer(5, side) || side < 1 || side > 2 || !(target = page(side)))
-            return QStringLiteral("1");
+            return refuse(bad + QStringLiteral("版の面がありません。"));
     }
     const std::string ops = "q /CSAll CS 1 SCN " + pdfNumber(weight) + " w 0 J\n" + pdfNumber(px(x1)) + " " +
                             pdfNumber(py(y1)) + " m " + pdfNumber(px(x2)) + " " + pdfNumber(py(y2)) + " l S\nQ\n";
@@ -414,11 +442,13 @@ QString LayoutHost::Impl::makeSehyou(const ScriptValues& values)
     Args a(QStringLiteral("makeSehyou"), values, 6);
     QRectF box;
     Page* target = pageBox(a, box);
-    if (!target)
+    if (!doc)
         return QStringLiteral("1");
+    if (!target)
+        return refuse(QStringLiteral("マークの位置が正しくありません。"));
     const Swatch* sw = findSwatch(a.text(5));
     if (!sw)
-        return QStringLiteral("1");
+        return refuse(QStringLiteral("マークの色（%1）がありません。").arg(a.text(5)));
     target->ops += std::string("q ") + sw->fill + "\n" + pdfNumber(box.x()) + " " + pdfNumber(box.y()) + " " +
                    pdfNumber(box.width()) + " " + pdfNumber(box.height()) + " re f\nQ\n";
     return QStringLiteral("0");
@@ -429,19 +459,26 @@ QString LayoutHost::Impl::addText(const ScriptValues& values)
     Args a(QStringLiteral("AddText"), values, 9);
     QRectF frame;
     Page* target = pageBox(a, frame);
-    if (!target)
+    if (!doc)
         return QStringLiteral("1");
+    if (!target)
+        return refuse(QStringLiteral("文字「%1」の位置が正しくありません。").arg(a.text(5)));
     const Swatch* sw = findSwatch(a.text(6));
     const double size = readNumber(a.text(7));
-    if (!sw || !(size > 0) || size > 10000)
-        return QStringLiteral("1");
+    if (!sw)
+        return refuse(QStringLiteral("文字「%1」の色（%2）がありません。").arg(a.text(5), a.text(6)));
+    if (!(size > 0) || size > 10000)
+        return refuse(QStringLiteral("文字「%1」の大きさ（%2）が正しくありません。").arg(a.text(5), a.text(7)));
     // A font that is not installed is a failure, never a quiet substitute:
     // the operator chose it for the printed sheet.
     if (!text.hasFont(a.text(8)))
-        return QStringLiteral("1");
+        return refuse(QStringLiteral("書体「%1」がインストールされていません。").arg(a.text(8)));
     const std::string glyphs = text.frameText(a.text(8), a.text(5), size, frame);
-    if (glyphs.empty())
-        return a.text(5).trimmed().isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+    if (glyphs.empty()) {
+        if (a.text(5).trimmed().isEmpty())
+            return QStringLiteral("0");
+        return refuse(QStringLiteral("文字「%1」を書体「%2」で枠に収められません。").arg(a.text(5), a.text(8)));
+    }
     target->ops += "q\n" + pdfNumber(frame.x()) + " " + pdfNumber(frame.y()) + " " + pdfNumber(frame.width()) + " " +
                    pdfNumber(frame.height()) + " re W n\n" + sw->fill + "\n" + glyphs + "Q\n";
     return QStringLiteral("0");
@@ -485,7 +522,7 @@ QString LayoutHost::Impl::writeDocument()
 {
     const QString folder = outputFolder();
     if (!QDir().mkpath(folder))
-        throw LayoutError(("cannot create the output folder " + folder).toStdString());
+        throw LayoutError(unwritableFolder(folder).toStdString());
 
     QPDFObjectHandle colourSpaces = QPDFObjectHandle::newDictionary();
     colourSpaces.replaceKey("/CSAll", doc->registration);
@@ -529,43 +566,29 @@ QString LayoutHost::Impl::writeDocument()
         QDateTime::currentDateTime().toString(QStringLiteral("'D:'yyyyMMddHHmmss")).toStdString()));
     doc->pdf->getTrailer().replaceKey("/Info", info);
 
-    QTemporaryFile part(QDir(folder).filePath(QStringLiteral(".imposition-XXXXXX.part")));
-    if (!part.open())
-        throw LayoutError(("cannot write into the output folder " + folder).toStdString());
-    part.close();
+    OutputFile file(folder);
     try {
-        // The writer keeps the name and opens the file only in write().
-        const QByteArray name = QFile::encodeName(part.fileName());
-        QPDFWriter writer(*doc->pdf, name.constData());
+        QPDFWriter writer(*doc->pdf);
+        writer.setOutputPipeline(&file.pipeline());
         writer.setObjectStreamMode(qpdf_o_generate);
         writer.write();
+    } catch (const LayoutError&) {
+        throw;
     } catch (const std::exception& e) {
-        throw LayoutError(std::string("cannot write the imposed document: ") + e.what());
+        throw LayoutError(std::string("面付け結果のPDFを作れませんでした。\n") + e.what());
     }
-    // Never overwrite: an existing name gets a running number.
-    const QString base = QStringLiteral("imposition-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int n = 1; n < 10000; ++n) {
-        const QString name = n == 1 ? base + QLatin1String(".pdf")
-                                    : base + QLatin1Char('-') + QString::number(n) + QLatin1String(".pdf");
-        const QString target = QDir(folder).filePath(name);
-        if (QFileInfo::exists(target))
-            continue;
-        if (QFile::rename(part.fileName(), target)) {
-            part.setAutoRemove(false);
-            return target;
-        }
-        if (!QFileInfo::exists(target))
-            break;
-    }
-    throw LayoutError(("cannot name the imposed document in " + folder).toStdString());
+    return file.commit(QStringLiteral("imposition-") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
 }
 
 void LayoutHost::Impl::activate()
 {
     viewerProblem.clear();
-    if (!doc)
-        return;  // no document was made: nothing to show
+    lastFile.clear();
+    // No document was made, or the run failed: nothing is delivered, so that
+    // no incomplete sheet can be taken for a result.
+    if (!doc || doc->failed)
+        return;
     lastFile = writeDocument();
     if (qEnvironmentVariable("PDFQUILLORA_NO_VIEWER") == QLatin1String("1"))
         return;

@@ -16,6 +16,10 @@
 // A box or text in a swatch the document does not know, and a text in a font
 // that is not installed, are refused with "1" too: nothing is substituted.
 //
+// A document is written only when every operation on it succeeded and the
+// run did not report itself failed: a failed run leaves no file in the
+// output folder. Each refusal keeps its reason for the failure message.
+//
 // Environment: PDFQUILLORA_OUTPUT_DIR overrides the output folder (default:
 // "PDFQuillora" in the user's documents folder); PDFQUILLORA_NO_VIEWER=1
 // keeps the written file from being opened in the desktop's viewer.
@@ -43,8 +47,18 @@ public:
     QString run(const QString& operation, const ScriptValues& values);
 
     // Whether the host can take a run: its output folder can be created and
-    // written to.
+    // written to. May be called from another thread.
     bool canWork() const;
+    // Why the last canWork() answered false, with the folder's path; empty
+    // after a true answer.
+    QString notWorkingReason() const;
+
+    // Why operations on the current document failed, in the operator's
+    // words, in the order they happened, each reason once.
+    QStringList problems() const;
+    // The run that made the current document failed: `activate` writes no
+    // file for it.
+    void runFailed();
 
     // The folder that `activate` writes into.
     static QString outputFolder();

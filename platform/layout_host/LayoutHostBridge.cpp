@@ -22,5 +22,8 @@ LayoutBridge::Delivery LayoutHostBridge::delivery() const
 {
     return {host_->lastWrittenFile(), host_->viewerProblem()};
 }
+QString LayoutHostBridge::notRunningReason() { return host_->notWorkingReason(); }
+QStringList LayoutHostBridge::problems() { return host_->problems(); }
+void LayoutHostBridge::runFailed() { host_->runFailed(); }
 
 }  // namespace quillora

@@ -21,6 +21,9 @@ public:
     QString ScriptCall(const QString& operation, const ScriptValues& values) override;
     bool isRunning() override;
     Delivery delivery() const override;
+    QString notRunningReason() override;
+    QStringList problems() override;
+    void runFailed() override;
 
     host::LayoutHost& host() { return *host_; }
 

@@ -196,6 +196,13 @@ TEST_P(RunFailure, ActivateRunsAndOneMessageTellsTheFailure)
     EXPECT_EQ(ui.events.indexOf(QStringLiteral("show")) < hide, true);
     EXPECT_EQ(bridge.ops().last(), QStringLiteral("activate"));
     EXPECT_EQ(bridge.count("activate"), 1);
+    // The backend learns of the failure before `activate`, so that it
+    // delivers no file for the failed run; only a run that fails in
+    // `activate` itself has nothing to tell it beforehand.
+    if (bridge.runFailedCalls > 0)
+        EXPECT_EQ(bridge.ops().at(bridge.ops().size() - 2), QStringLiteral("runFailed"));
+    else
+        EXPECT_EQ(bridge.raises.count("activate") && !bridge.raises.count("makedocu"), true);
     EXPECT_EQ(bridge.count("makerectangle") > 0, GetParam().placedSomething);
     // Nothing in the page list is lost: the five rows and the three blanks.
     ASSERT_EQ(s.pages.rowCount(), 8);
@@ -234,11 +241,33 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"activate raises after a good run", [](FakeBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
                     b.raises["activate"] = "cannot write the output file";
                 }, "cannot write the output file", true},
-        Failure{"activate raises after a failed run: the run's error is told",
+        Failure{"activate raises after a failed run: both errors are told",
                 [](FakeBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
                     b.raises["makedocu"] = "makedocu cannot run";
                     b.raises["activate"] = "cannot write";
-                }, "makedocu cannot run", false}));
+                }, "makedocu cannot run\ncannot write", false},
+        Failure{"the layout application says why, each reason once",
+                [](FakeBridge& b, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
+                    f.placeOk = false;
+                    b.problemList = {"a.pdf 3ページ：ファイルが見つかりません。", "b.pdf 1ページ：PDFにパスワードがかかっています。",
+                                     "a.pdf 3ページ：ファイルが見つかりません。"};
+                }, "a.pdf 3ページ：ファイルが見つかりません。\nb.pdf 1ページ：PDFにパスワードがかかっています。", true},
+        Failure{"a step's own reason comes before the layout application's",
+                [](FakeBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps& st) {
+                    b.problemList = {"p"};
+                    st.makeTonbo = [](Session& s, LayoutBridge&) {
+                        s.run.failureReasons << "crop marks: not finite";
+                        return false;
+                    };
+                }, "crop marks: not finite\np", false},
+        Failure{"many reasons: a few lines, then an ellipsis",
+                [](FakeBridge& b, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
+                    f.placeOk = false;
+                    for (int i = 1; i <= 9; ++i)
+                        b.problemList << QString("file%1.pdf: missing").arg(i);
+                    b.problemList << QString(300, QChar('x'));
+                }, "file1.pdf: missing\nfile2.pdf: missing\nfile3.pdf: missing\nfile4.pdf: missing\n"
+                   "file5.pdf: missing\nfile6.pdf: missing\n…", true}));
 
 TEST(RunOutcome, SuccessActivatesThenTellsTheOperator)
 {

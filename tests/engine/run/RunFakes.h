@@ -30,6 +30,18 @@ public:
     std::map<QString, QString> raises;
     std::vector<Call> calls;
     int runningChecks = 0;
+    // What the backend says went wrong, and whether the run told it it failed.
+    QStringList problemList;
+    QString notRunningText;
+    int runFailedCalls = 0;
+
+    QStringList problems() override { return problemList; }
+    QString notRunningReason() override { return notRunningText; }
+    void runFailed() override
+    {
+        ++runFailedCalls;
+        calls.push_back({QStringLiteral("runFailed"), {}});
+    }
 
     QString ScriptCall(const QString& op, const quillora::ScriptValues& values) override
     {

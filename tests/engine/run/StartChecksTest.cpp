@@ -72,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                     s.form = fresh.form;
                 }, T::missingValues},
         Refusal{"not running", [](Session&, FakeBridge& b) { b.running = false; }, T::notRunning},
+        Refusal{"a backend that knows why says so", [](Session&, FakeBridge& b) {
+                    b.running = false;
+                    b.notRunningText = "出力フォルダに書き込めません。\n/out";
+                }, "出力フォルダに書き込めません。\n/out"},
         Refusal{"not running beats every later check", [](Session& s, FakeBridge& b) {
                     b.running = false;
                     set(s, "PageX", "0");

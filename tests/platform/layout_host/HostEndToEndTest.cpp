@@ -101,9 +101,6 @@ TEST(HostEndToEnd, ImposedSheetsComeOutAsTheOperationsSay)
     EXPECT_EQ(call("AddText", {std::int64_t{2}, QString("300"), QString("150"), QString("250"), QString("306"),
                                QString("ABCD"), QString("Registration"), QString("12"),
                                QString("DejaVu Sans\tBook")}), "0");
-    // A missing file is a failure and leaves a placeholder.
-    EXPECT_EQ(call("makerectangle", texts({"2", dir.filePath("missing.pdf"), "1", "10", "200", "290", "100", "0",
-                                           "0", "0"})), "1");
     call("activate", {});
     unsetenv("PDFQUILLORA_TRACE");
 
@@ -291,11 +288,7 @@ TEST(HostEndToEnd, TextIsSetInTheNamedFontOrFails)
     };
     for (const auto& c : drawn)
         EXPECT_EQ(addText("折丁", "14", c.font, c.y), "0") << c.font;
-    // A family or style that is not installed is never replaced by another.
-    for (const char* missing : {"No Such Family\tRegular", "", "IPAexゴシック\tBold", "Sans"})
-        EXPECT_EQ(addText("折丁", "14", missing, 85), "1") << missing;
     EXPECT_EQ(addText("", "14", "DejaVu Sans", 90), "0");  // nothing to set is no failure
-    EXPECT_EQ(addText("x", "0", "DejaVu Sans", 90), "1");
     bridge.ScriptCall("activate", {});
     const QImage page = renderPage(bridge.host().lastWrittenFile(), 1, 144);
     auto inkIn = [&](double y0, double y1) {
@@ -307,7 +300,16 @@ TEST(HostEndToEnd, TextIsSetInTheNamedFontOrFails)
     };
     for (const auto& c : drawn)
         EXPECT_GT(inkIn(c.y, c.y + 10), 20) << c.font;
-    EXPECT_EQ(inkIn(85, 100), 0) << "the failed calls drew nothing";
+
+    // A family or style that is not installed is never replaced by another;
+    // each failure says why (and the document is then not delivered).
+    for (const char* missing : {"No Such Family\tRegular", "", "IPAexゴシック\tBold", "Sans"})
+        EXPECT_EQ(addText("折丁", "14", missing, 85), "1") << missing;
+    EXPECT_EQ(addText("x", "0", "DejaVu Sans", 90), "1");
+    const QStringList problems = bridge.problems();
+    ASSERT_EQ(problems.size(), 5) << problems.join("\n").toStdString();
+    EXPECT_EQ(problems.first(), QString::fromUtf8("書体「No Such Family\tRegular」がインストールされていません。"));
+    EXPECT_EQ(problems.last(), QString::fromUtf8("文字「x」の大きさ（0）が正しくありません。"));
     unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 

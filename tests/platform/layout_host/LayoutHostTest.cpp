@@ -199,22 +199,33 @@ TEST(LayoutHost, SideArrivesAsIntegerOrText)
                                       std::int64_t{3}}), "1");
 }
 
-TEST(LayoutHost, UnplaceableSourcesReplyOneAndLeaveAPlaceholder)
+TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
 {
     QTemporaryDir dir;
     const QString good = dir.filePath("good.pdf");
     writeNumberedPdf(good, 2, 100, 140);
-    // An encrypted copy, a damaged file, an InDesign document, a file
-    // without a name extension that is not a PDF.
-    const QString locked = dir.filePath("locked.pdf");
-    {
+    // Encrypted copies: one that needs a password, and two that every PDF
+    // reader opens without one (an empty user password, AES and RC4).
+    auto encrypt = [&](const QString& path, auto setParameters) {
         QPDF q;
         q.processFile(QFile::encodeName(good).constData());
-        const QByteArray name = QFile::encodeName(locked);  // kept until write()
+        const QByteArray name = QFile::encodeName(path);  // kept until write()
         QPDFWriter w(q, name.constData());
-        w.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+        setParameters(w);
         w.write();
-    }
+    };
+    const QString locked = dir.filePath("locked.pdf");
+    encrypt(locked, [](QPDFWriter& w) {
+        w.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+    });
+    const QString openAes = dir.filePath("open-aes.pdf");
+    encrypt(openAes, [](QPDFWriter& w) {
+        w.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+    });
+    const QString openRc4 = dir.filePath("open-rc4.pdf");
+    encrypt(openRc4, [](QPDFWriter& w) {
+        w.setR3EncryptionParametersInsecure("", "owner", true, true, true, true, true, true, qpdf_r3p_full);
+    });
     const QString damaged = dir.filePath("damaged.pdf");
     {
         QFile f(damaged);
@@ -227,40 +238,54 @@ TEST(LayoutHost, UnplaceableSourcesReplyOneAndLeaveAPlaceholder)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not really an InDesign document");
     }
-    struct Case { QString path; QString page; QStringList frame; const char* reply; };
+    struct Case { QString path; QString page; QStringList frame; const char* reason; };
     const QStringList frame{"10", "10", "150", "110"};
     const Case cases[] = {
-        {good, "1", frame, "0"},
-        {good, "2", frame, "0"},
-        {good, "3", frame, "1"},                       // a page outside the file
-        {good, "0", frame, "1"},
-        {good, "x", frame, "1"},
-        {dir.filePath("missing.pdf"), "1", frame, "1"},
-        {"", "1", frame, "1"},                          // empty path
-        {dir.path(), "1", frame, "1"},                  // a folder
-        {locked, "1", frame, "1"},
-        {damaged, "1", frame, "1"},
-        {indd, "1", frame, "1"},
-        {good, "1", {"110", "10", "150", "10"}, "1"},   // left beyond right
-        {good, "1", {"10", "150", "10", "110"}, "1"},   // top below bottom
-        {good, "1", {"10", "10", "abc", "110"}, "1"},
+        {good, "1", frame, nullptr},
+        {good, "2", frame, nullptr},
+        {openAes, "2", frame, nullptr},
+        {openRc4, "1", frame, nullptr},
+        {good, "3", frame, "good.pdf 3ページ：ファイルに3ページ目がありません。"},
+        {good, "0", frame, "ページ番号が正しくありません。"},
+        {good, "x", frame, "ページ番号が正しくありません。"},
+        {dir.filePath("missing.pdf"), "1", frame, "missing.pdf 1ページ：ファイルが見つかりません。"},
+        {"", "1", frame, "ファイルが指定されていません。"},
+        {dir.path(), "1", frame, "ファイルを読めません。"},     // a folder
+        {locked, "1", frame, "PDFにパスワードがかかっています。"},
+        {damaged, "1", frame, "PDFが壊れています"},
+        {indd, "1", frame, "InDesign書類は貼り込めません。"},
+        {good, "1", {"110", "10", "150", "10"}, "貼り込み枠の位置が正しくありません。"},  // left beyond right
+        {good, "1", {"10", "150", "10", "110"}, "貼り込み枠の位置が正しくありません。"},  // top below bottom
+        {good, "1", {"10", "10", "abc", "110"}, "貼り込み枠の位置が正しくありません。"},
     };
     QTemporaryDir out;
     setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
     for (const auto& c : cases) {
+        const std::string what = (c.path + " " + c.page + " " + c.frame.join(",")).toStdString();
         LayoutHost host;
         ASSERT_EQ(host.run("makedocu", texts({"200", "200", "1", "0", "0", "0"})), "true");
-        EXPECT_EQ(frameCall(host, c.path, c.page, c.frame), c.reply)
-            << c.path.toStdString() << " " << c.page.toStdString() << " " << c.frame.join(",").toStdString();
+        EXPECT_EQ(frameCall(host, c.path, c.page, c.frame), c.reason ? "1" : "0") << what;
         host.run("activate", {});
-        // A failed source still leaves a mark in a valid frame: the crossed box.
+        const QStringList written = QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        if (c.reason) {
+            // A failed frame fails the document: no file at all, and the
+            // reason is there for the message.
+            EXPECT_TRUE(written.isEmpty()) << what;
+            ASSERT_EQ(host.problems().size(), 1) << what;
+            EXPECT_TRUE(host.problems().first().contains(QString::fromUtf8(c.reason)))
+                << what << ": " << host.problems().first().toStdString();
+            continue;
+        }
+        ASSERT_EQ(written.size(), 1) << what;
+        EXPECT_TRUE(host.problems().isEmpty()) << what;
         const QImage image = renderPage(host.lastWrittenFile(), 1, 144);
         ASSERT_FALSE(image.isNull());
-        bool ink = false;  // along the frame's left edge: the page or the placeholder's box
+        bool ink = false;  // along the frame's left edge: the placed page
         for (double x = 10; x < 12; x += 0.1)
             for (double y = 20; y < 140; y += 0.5)
                 ink = ink || inked(pixelAtMm(image, 144, x, y));
-        EXPECT_EQ(ink, c.frame == frame) << c.path.toStdString();
+        EXPECT_TRUE(ink) << what;
+        QFile::remove(host.lastWrittenFile());
     }
     unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
