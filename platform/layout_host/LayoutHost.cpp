@@ -448,7 +448,8 @@ QString LayoutHost::Impl::makeSehyou(const ScriptValues& values)
         return refuse(QStringLiteral("マークの位置が正しくありません。"));
     const Swatch* sw = findSwatch(a.text(5));
     if (!sw)
-        return refuse(QStringLiteral("マークの色（%1）がありません。").arg(a.text(5)));
+        return refuse(a.text(5).isEmpty() ? QStringLiteral("マークの色が選ばれていません。")
+                                          : QStringLiteral("マークの色（%1）がありません。").arg(a.text(5)));
     target->ops += std::string("q ") + sw->fill + "\n" + pdfNumber(box.x()) + " " + pdfNumber(box.y()) + " " +
                    pdfNumber(box.width()) + " " + pdfNumber(box.height()) + " re f\nQ\n";
     return QStringLiteral("0");

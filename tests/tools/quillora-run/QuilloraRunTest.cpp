@@ -581,7 +581,7 @@ TEST_F(QuilloraRun, RegisterMarkSettingsGoThroughTheWindowsOwnOk)
     QFile::remove(tracePath());
     const Result none = run(job);
     EXPECT_EQ(none.exitCode, 1);
-    EXPECT_EQ(none.out, QStringLiteral("message: 面付けに失敗しました。\n"));
+    EXPECT_EQ(none.out, QStringLiteral("message: 面付けに失敗しました。\\nマークの色が選ばれていません。\n"));
     const auto unpainted = none.calls("makeSehyou");
     ASSERT_GE(unpainted.size(), 2u);
     EXPECT_EQ(unpainted[1].value("values").toArray()[5].toString(), "");
