@@ -63,6 +63,8 @@ bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
     const float top = static_cast<float>(form.seihanTen());
     const float bottom = static_cast<float>(double(top) + form.pageY() + 2.0 * form.nuritashi());
 
+    if (!usablePageSize(s.run.failureReasons, form.pageX(), form.pageY(), W, bottom - top))
+        return false;
     quillora::ReplySum sum;
     float x = 0;
 
@@ -100,7 +102,10 @@ bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
             sum.addValue(1.0);
         } else {
             const quillora::PageEntry& e = s.pages.row(int(row));
-            if (!e.page().isEmpty()) {
+            if (!e.page().isEmpty() &&
+                !finiteFrame(s.run.failureReasons, {x, top, bottom, right, offset}, QStringLiteral("設定の数値が大きすぎて、貼り込み枠の位置を計算できません。"))) {
+                sum.addValue(1.0);
+            } else if (!e.page().isEmpty()) {
                 const quillora::ScriptValues values{
                     QString::number(side), absoluteSourcePath(e.path()), e.page(),
                     writeNumber(x),        writeNumber(top),             writeNumber(bottom),

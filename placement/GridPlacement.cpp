@@ -11,6 +11,7 @@
 #include "placement/PlacementCommon.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace MakeRuvuvora {
@@ -54,6 +55,8 @@ bool AddPage(quillora::Session& s, quillora::LayoutBridge& bridge, const Progres
     const float v = static_cast<float>(form.tateAki() / 2.0);
     // A negative gutter counts as 0, as in the sheet size and the marks.
     const float d = static_cast<float>(form.dobuTateIfEnabled());
+    if (!usablePageSize(run.failureReasons, form.pageX(), form.pageY(), W, H))
+        return false;
     const bool turned = form.pagesTurned();
     const bool footClosed = form.footClosed();
 
@@ -125,7 +128,15 @@ bool AddPage(quillora::Session& s, quillora::LayoutBridge& bridge, const Progres
                         offX = static_cast<float>(double(offX) + shift);
                     }
                     const float offY = run.POfY.at(position);
-                    if (!page.isEmpty()) {
+                    // A paper so thick that the creep overflows names itself.
+                    const QString why = std::isfinite(step)
+                                            ? QStringLiteral("設定の数値が大きすぎて、貼り込み枠の位置を計算できません。")
+                                            : QStringLiteral("紙厚（%1 mm）が大きすぎて、クリープを計算できません。")
+                                                  .arg(form.text(quillora::settings::kamiatsu));
+                    if (!page.isEmpty() &&
+                        !finiteFrame(run.failureReasons, {x, y, y + h, x + w, offX, offY}, why)) {
+                        sum.addValue(1.0);
+                    } else if (!page.isEmpty()) {
                         const quillora::ScriptValues values{
                             QString::number(i),         absoluteSourcePath(e.path()),
                             page,                       writeNumber(x),

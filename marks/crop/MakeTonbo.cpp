@@ -2,14 +2,20 @@
 
 #include "marks/crop/MarkLines.h"
 
+#include <exception>
+
 namespace MakeRuvuvora {
 
 bool MakeTonbo(quillora::Session& s, quillora::LayoutBridge& bridge)
 {
     try {
         return sendMarkLines(bridge, gridMarkLines(s)).ok();
+    } catch (const std::exception& e) {
+        // A setting that cannot be read fails the marks like a failed line,
+        // and says why.
+        s.run.failureReasons.append(QString::fromUtf8(e.what()));
+        return false;
     } catch (...) {
-        // A setting that cannot be read fails the marks like a failed line.
         return false;
     }
 }
@@ -19,6 +25,9 @@ bool MakeTonbo34(quillora::Session& s, quillora::LayoutBridge& bridge)
     try {
         refillNarrowing(s);
         return sendMarkLines(bridge, foldedMarkLines(s)).ok();
+    } catch (const std::exception& e) {
+        s.run.failureReasons.append(QString::fromUtf8(e.what()));
+        return false;
     } catch (...) {
         return false;
     }

@@ -4,6 +4,8 @@
 #include "engine/NumberText.h"
 #include "geometry/Geometry.h"
 
+#include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace MakeRuvuvora {
@@ -108,6 +110,11 @@ public:
 private:
     quillora::ScriptValues coords(float x1, float y1, float x2, float y2) const
     {
+        // Sent as text, a value that is no number would become 0: the marks
+        // fail instead, saying why.
+        for (const float v : {x1, y1, x2, y2})
+            if (!std::isfinite(v))
+                throw std::domain_error("設定の数値が大きすぎて、トンボの位置を計算できません。");
         return {quillora::writeNumber(x1), quillora::writeNumber(y1), quillora::writeNumber(x2),
                 quillora::writeNumber(y2), stroke_};
     }

@@ -1,4 +1,5 @@
 #include "platform/layout_host/HostSources.h"
+#include "platform/layout_host/JpegCheck.h"
 
 #include "platform/eps/EpsToPdf.h"
 
@@ -461,6 +462,8 @@ Placeable SourceCache::image(const QString& file, bool jpeg)
         if (info.width <= 0 || info.height <= 0 || info.bits != 8 ||
             (info.components != 1 && info.components != 3 && info.components != 4))
             throw PlaceError("JPEG画像が壊れています。");
+        if (const std::string damage = jpegDamage(bytes); !damage.empty())
+            throw PlaceError("JPEG画像が壊れています（" + damage + "）。");
         w = info.width;
         h = info.height;
         img = out_.newStream();

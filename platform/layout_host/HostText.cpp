@@ -244,6 +244,8 @@ TextOutliner::TextOutliner() : d(std::make_unique<Impl>())
 
 TextOutliner::~TextOutliner() = default;
 
+void releaseFonts() { FcFini(); }
+
 bool TextOutliner::hasFont(const QString& fontName)
 {
     return d->isInstalled(fontName);

@@ -48,4 +48,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Lets fontconfig free its configuration and caches. For a program that
+// ends: call it last, once nothing that uses fonts (Qt included) is left.
+void releaseFonts();
+
 }  // namespace quillora::host

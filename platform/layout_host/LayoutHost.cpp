@@ -266,7 +266,7 @@ bool LayoutHost::canWork() const
             OutputFile probe(folder);
             const unsigned char byte = 'x';
             probe.pipeline().write(&byte, 1);
-            probe.pipeline().finish();
+            probe.flush();
         } catch (const LayoutError& e) {
             // The error's last line is its cause (no space, no permission …).
             why = unwritableFolder(folder) + QLatin1Char('\n') +
@@ -573,9 +573,8 @@ QString LayoutHost::Impl::writeDocument()
         writer.setOutputPipeline(&file.pipeline());
         writer.setObjectStreamMode(qpdf_o_generate);
         writer.write();
-    } catch (const LayoutError&) {
-        throw;
     } catch (const std::exception& e) {
+        file.flush();  // a write error, when there was one, is the cause to tell
         throw LayoutError(std::string("面付け結果のPDFを作れませんでした。\n") + e.what());
     }
     return file.commit(QStringLiteral("imposition-") +

@@ -63,14 +63,18 @@ void removeStaleParts(int dir)
     ::closedir(entries);
 }
 
-// Writes everything or raises: short writes are continued, interruptions
-// retried, and every other error is the reason the document failed.
+// Writes everything: short writes are continued, interruptions retried.
+// qpdf finishes its pipelines where nothing may be thrown (while unwinding,
+// in destructors), so the first error is kept, later data is dropped, and
+// check() raises it when the writer is done.
 class FdPipeline : public Pipeline {
 public:
     FdPipeline(int fd, QString folder) : Pipeline("output file", nullptr), fd_(fd), folder_(std::move(folder)) {}
 
     void write(unsigned char const* data, size_t len) override
     {
+        if (error_)
+            return;
         if (buffer_.size() + len > kBuffer)
             flush();
         if (len >= kBuffer)
@@ -86,17 +90,26 @@ public:
         buffer_.clear();
     }
 
+    // Raises the first write error, if there was one.
+    void check() const
+    {
+        if (error_)
+            fail(QStringLiteral("面付け結果のPDFを書き込めませんでした。"), folder_, error_);
+    }
+
 private:
     static constexpr std::size_t kBuffer = 1 << 16;
 
     void put(const unsigned char* data, std::size_t len)
     {
-        while (len > 0) {
+        while (len > 0 && !error_) {
             const ssize_t n = ::write(fd_, data, len);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
-                fail(QStringLiteral("面付け結果のPDFを書き込めませんでした。"), folder_, n < 0 ? errno : ENOSPC);
+            if (n <= 0) {
+                error_ = n < 0 ? errno : ENOSPC;
+                return;
+            }
             data += n;
             len -= std::size_t(n);
         }
@@ -105,6 +118,7 @@ private:
     int fd_;
     QString folder_;
     std::string buffer_;
+    int error_ = 0;
 };
 
 }  // namespace
@@ -196,9 +210,15 @@ OutputFile::~OutputFile()
 
 Pipeline& OutputFile::pipeline() { return *d->pipe; }
 
-QString OutputFile::commit(const QString& base)
+void OutputFile::flush()
 {
     d->pipe->flush();
+    d->pipe->check();
+}
+
+QString OutputFile::commit(const QString& base)
+{
+    flush();
     // On disk before it has a name: a power loss must not leave a named
     // but empty or truncated document.
     if (::fsync(d->fd) != 0)

@@ -33,9 +33,12 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // A qpdf pipeline into the file. Every write error, the last flush's
-    // included, raises LayoutError.
+    // A qpdf pipeline into the file. It raises nothing itself: every write
+    // error, the last flush's included, is raised by flush() and commit().
     Pipeline& pipeline();
+
+    // Writes out what the pipeline holds; raises the first write error.
+    void flush();
 
     // Flushes the file to disk and gives it the first free name of
     // `base`.pdf, `base`-2.pdf, `base`-3.pdf … Returns the full path.

@@ -213,14 +213,14 @@ TEST_F(FoldedPlacement, FieldsNamingNoRowFailThatFrameOnly)
     EXPECT_EQ(sentCalls(bridge)[0].values[2], "2");
 }
 
-TEST_F(FoldedPlacement, UnresolvablePathSendsEmptyPath)
+TEST_F(FoldedPlacement, AFileThatHasGoneKeepsItsPath)
 {
     threePanelExample();
     s.pages.setCell(0, 2, dir.filePath("gone.pdf"));
-    queueFrameReplies(bridge, {"1"});  // the layout host refuses an empty path
+    queueFrameReplies(bridge, {"1"});  // the layout host refuses a missing file, naming it
     EXPECT_FALSE(MakeRuvuvora::AddPage34(s, bridge));
     ASSERT_EQ(bridge.calls().size(), 6u);
-    EXPECT_EQ(sentCalls(bridge)[0].values[1], "");
+    EXPECT_EQ(sentCalls(bridge)[0].values[1], dir.filePath("gone.pdf"));
     EXPECT_EQ(sentCalls(bridge)[1].values[1], QFileInfo(file).absoluteFilePath());
 
     // A relative path to an existing file goes out absolute.

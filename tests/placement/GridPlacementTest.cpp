@@ -414,7 +414,7 @@ TEST_F(GridPlacement, SourcePaths)
     ASSERT_EQ(f.size(), 4u);
     // Side 1 holds pages 4 and 1, side 2 pages 2 and 3.
     EXPECT_EQ(f[0].page, "4");
-    EXPECT_EQ(f[0].path, "");
+    EXPECT_EQ(f[0].path, dir.filePath("missing.pdf"));  // named, so that its failure can say which
     EXPECT_EQ(f[1].page, "1");
     EXPECT_EQ(f[1].path, "");
     EXPECT_EQ(f[2].path, QFileInfo(file).absoluteFilePath());

@@ -163,7 +163,7 @@ TEST_F(HostRun, FoldedRunMirrorsTheBackAndRefusesAMissingFile)
     EXPECT_NEAR(words.at(4).centre.x() - words.at(3).centre.x(), 100.0, 0.5);
     EXPECT_NEAR(words.at(6).centre.x() - words.at(5).centre.x(), 100.0, 0.5);
 
-    // A page whose file has gone: an empty path, which the host refuses.
+    // A page whose file has gone: the host refuses it, naming the file.
     s.pages.setCell(1, 2, dir.filePath("gone.pdf"));
     quillora::LayoutHostBridge again;
     ASSERT_TRUE(MakeRuvuvora::NewDocu(s, again));

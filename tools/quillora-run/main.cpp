@@ -41,6 +41,7 @@
 #include "geometry/Geometry.h"
 #include "marks/register/Window8Logic.h"
 #include "platform/layout_host/HostMemory.h"
+#include "platform/layout_host/HostText.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "platform/pdf_engine/PdfEngine.h"
 #include "ui/main_window/PDFAnalyze.h"
@@ -81,11 +82,18 @@ void say(const QString& text)
     std::fflush(stdout);
 }
 
+// Leaving the tool early: thrown instead of calling exit(), so that main
+// returns and everything is torn down and released on every path.
+struct ToolExit {
+    explicit ToolExit(int s) : status(s) {}
+    int status;
+};
+
 [[noreturn]] void badArguments(const QString& why)
 {
     std::fputs(("quillora-run: " + why + "\n").toUtf8().constData(), stderr);
     std::fputs(usage, stderr);
-    std::exit(2);
+    throw ToolExit(2);
 }
 
 // What the run shows, printed; the modal answers come from the command line.
@@ -240,12 +248,12 @@ TemplateRows readTemplates(QString* path, int status)
     *path = TemplateFile::locate();
     if (path->isEmpty()) {
         say(TemplateFile::noFolderMessage());
-        std::exit(status);
+        throw ToolExit(status);
     }
     TemplateFile::ReadResult read = TemplateFile::read(*path);
     if (read.status == TemplateFile::ReadResult::Failed) {
         say(read.message);
-        std::exit(status);
+        throw ToolExit(status);
     }
     return read.rows;
 }
@@ -267,20 +275,20 @@ void applyTemplate(Session& s, const QString& name)
     const auto check = TemplateSettings::checkCapture(rows, name, s.form);
     if (check != TemplateSettings::CaptureCheck::Accepted) {
         say(TemplateSettings::refusalMessage(check));
-        std::exit(1);
+        throw ToolExit(1);
     }
     rows << TemplateSettings::capture(s.form, name);
     QString error;
     if (!TemplateFile::write(path, rows, &error)) {
         say(TemplateFile::saveFailedMessage(error));
-        std::exit(1);
+        throw ToolExit(1);
     }
-    std::exit(0);
+    throw ToolExit(0);
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
+int runTool(int argc, char** argv)
 {
     quillora::host::tuneAllocatorForLargeStreams();
     // Headless: no display is needed or used.
@@ -389,4 +397,18 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(outcome == StartButton::StartOutcome::Succeeded ? 0 : 1);
+}
+
+int main(int argc, char** argv)
+{
+    int status = 0;
+    try {
+        status = runTool(argc, argv);
+    } catch (const ToolExit& e) {
+        status = e.status;
+    }
+    // Fontconfig keeps its state until told to let go; a leak check at the
+    // exit would count it.
+    quillora::host::releaseFonts();
+    return status;
 }

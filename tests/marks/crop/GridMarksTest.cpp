@@ -475,15 +475,19 @@ TEST(GridMarks, AnErrorMidwayFailsTheStepAndKeepsTheLinesSent)
     }
 }
 
-TEST(GridMarks, OversizedSettingsSaturateToTheLargestSingle)
+TEST(GridMarks, OversizedSettingsFailTheMarksWithTheirReason)
 {
+    // Beyond the single-precision range, a mark position becomes infinite;
+    // sent as text it would read 0. The marks fail instead, saying why, and
+    // draw nothing.
     Sheet sh = twoPageA4();
-    sh.set("PageX", "1e39");  // beyond the single-precision range
-    const Lines all = render(gridMarkLines(sh.s));
-    ASSERT_EQ(all.size(), 30u);
-    const std::string largest = quillora::writeNumber(std::numeric_limits<float>::max()).toStdString();
-    EXPECT_EQ(all[8], "13,0,13,10");
-    EXPECT_EQ(all[10], largest + ",0," + largest + ",10");  // column 0's right edge
+    sh.set("PageX", "1e39");
+    EXPECT_THROW(gridMarkLines(sh.s), std::domain_error);
+    quillora::RecordingBridge bridge;
+    EXPECT_FALSE(MakeRuvuvora::MakeTonbo(sh.s, bridge));
+    EXPECT_TRUE(bridge.calls().empty());
+    EXPECT_EQ(sh.s.run.failureReasons,
+              QStringList{QString::fromUtf8("設定の数値が大きすぎて、トンボの位置を計算できません。")});
 }
 
 TEST(GridMarks, StrokeTextTravelsUnchanged)

@@ -238,6 +238,28 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not really an InDesign document");
     }
+    // A JPEG whole, and cut off halfway (its header still reads well).
+    const QString photo = dir.filePath("photo.jpg"), cut = dir.filePath("cut.jpg");
+    {
+        QImage image(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        ASSERT_TRUE(image.save(photo, "JPEG", 90));
+        QFile whole(photo);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile half(cut);
+        ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+        half.write(whole.readAll().left(int(whole.size() / 2)));
+    }
+    // An EPS that never ends, under a short bound.
+    const QString looping = dir.filePath("loop.eps");
+    {
+        QFile f(looping);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n{ } loop\n");
+    }
+    setenv("PDFQUILLORA_EPS_SECONDS", "0.5", 1);
     struct Case { QString path; QString page; QStringList frame; const char* reason; };
     const QStringList frame{"10", "10", "150", "110"};
     const Case cases[] = {
@@ -257,6 +279,9 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         {good, "1", {"110", "10", "150", "10"}, "貼り込み枠の位置が正しくありません。"},  // left beyond right
         {good, "1", {"10", "150", "10", "110"}, "貼り込み枠の位置が正しくありません。"},  // top below bottom
         {good, "1", {"10", "10", "abc", "110"}, "貼り込み枠の位置が正しくありません。"},
+        {photo, "1", frame, nullptr},
+        {cut, "1", frame, "cut.jpg 1ページ：JPEG画像が壊れています（"},
+        {looping, "1", frame, "loop.eps 1ページ：EPSの変換が0.5秒で終わりませんでした。"},
     };
     QTemporaryDir out;
     setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
@@ -287,6 +312,7 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         EXPECT_TRUE(ink) << what;
         QFile::remove(host.lastWrittenFile());
     }
+    unsetenv("PDFQUILLORA_EPS_SECONDS");
     unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 

@@ -4,6 +4,7 @@
 #include "engine/PageOrder.h"
 #include "engine/Session.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -586,4 +587,72 @@ TEST_F(QuilloraRun, RegisterMarkSettingsGoThroughTheWindowsOwnOk)
     ASSERT_GE(unpainted.size(), 2u);
     EXPECT_EQ(unpainted[1].value("values").toArray()[5].toString(), "");
     EXPECT_EQ(unpainted[1].value("reply").toString(), "1");
+}
+
+// A run that cannot deliver a whole document fails, says why in its message
+// and writes nothing into the output folder; the list it was given is kept.
+TEST_F(QuilloraRun, AFailedRunSaysWhyAndWritesNothing)
+{
+    makeSource(dir.filePath("book.pdf"), 16);
+    const QStringList job{"--set", "PageY=210", "--set", "ruvuvora=2", "--set", "Nakatoji=1", "--add", "book.pdf"};
+    struct Case { QStringList settings; const char* reason; };
+    const Case cases[] = {
+        // A plate beyond the largest PDF page.
+        {{"--set", "PageX=5000"}, "がPDFのページの上限（5079 mm）を超えています。"},
+        // A page width that single precision holds as 0.
+        {{"--set", "PageX=1e-300"}, "仕上がりサイズ（1e-300 × 210 mm）では貼り込み枠を計算できません。"},
+        // A paper so thick that the creep overflows.
+        {{"--set", "PageX=148", "--set", "kamiatsu=1e308"}, "紙厚（1e308 mm）が大きすぎて、クリープを計算できません。"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.settings + job);
+        EXPECT_EQ(r.exitCode, 1) << c.settings.join(' ').toStdString() << "\n" << r.out.toStdString();
+        EXPECT_TRUE(r.out.startsWith("message: 面付けに失敗しました。\\n")) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.reason))) << r.out.toStdString();
+        EXPECT_TRUE(QDir(outDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+TEST_F(QuilloraRun, AnOutputFolderThatCannotBeWrittenIsNamed)
+{
+    makeSource(dir.filePath("book.pdf"), 4);
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString folder = dir.filePath("blocker/out");
+    env.insert("PDFQUILLORA_OUTPUT_DIR", folder);
+    env.insert("PDFQUILLORA_NO_VIEWER", "1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(QUILLORA_RUN_TOOL), {"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=1",
+                                                "--add", "book.pdf"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
+              "message: 出力フォルダに書き込めません。\\n" + folder + "\n");
+}
+
+TEST_F(QuilloraRun, LinksAtTheNextOutputNamesAreNeitherFollowedNorReplaced)
+{
+    makeSource(dir.filePath("book.pdf"), 4);
+    // Dangling links at the names of this second and the next few: whichever
+    // second the run writes in, its first name is taken.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 5; ++s) {
+        const QString name = now.addSecs(s).toString("'imposition-'yyyyMMdd-HHmmss'.pdf'");
+        ASSERT_TRUE(QFile::link(dir.filePath("target-" + QString::number(s)), QDir(outDir()).filePath(name)));
+    }
+    const Result r = run({"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=1", "--add", "book.pdf"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    for (int s = 0; s < 5; ++s)
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("target-" + QString::number(s))));
+    QStringList written;
+    for (const QFileInfo& f : QDir(outDir()).entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
+        if (!f.isSymLink())
+            written << f.fileName();
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written[0].endsWith("-2.pdf")) << written[0].toStdString();
 }
