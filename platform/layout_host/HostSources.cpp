@@ -202,7 +202,12 @@ const SourceCache::SourceFile& SourceCache::resolve(const QString& path)
         if (path.isEmpty())
             throw PlaceError("ファイルが指定されていません。");
         if (!info.exists())
-            throw PlaceError("ファイルが見つかりません。");
+            // A name whose bytes are not UTF-8 (the file system's encoding
+            // here) reaches us with replacement characters: it can be listed
+            // but never opened, which is no missing file.
+            throw PlaceError(path.contains(QChar::ReplacementCharacter)
+                                 ? "ファイル名に読めない文字があります（UTF-8ではありません）。"
+                                 : "ファイルが見つかりません。");
         if (!info.isFile() || !info.isReadable())
             throw PlaceError("ファイルを読めません。");
         f.file = info.canonicalFilePath();

@@ -73,7 +73,11 @@ void pdflist(quillora::PageList& list, const QString& path, const ImportServices
         if (info.isDir())
             throw ImportError(name, QStringLiteral("フォルダは取り込めません。"));
         if (!info.exists())
-            throw ImportError(name, QStringLiteral("ファイルが見つかりません。"));
+            // Bytes that are not UTF-8 (the file system's encoding here)
+            // arrive as replacement characters: such a name cannot be opened.
+            throw ImportError(name, path.contains(QChar::ReplacementCharacter)
+                                        ? QStringLiteral("ファイル名に読めない文字があります（UTF-8ではありません）。")
+                                        : QStringLiteral("ファイルが見つかりません。"));
         switch (kind) {
         case SourceKind::PdfOrIllustrator:
             if (!services.pdfPageCount)

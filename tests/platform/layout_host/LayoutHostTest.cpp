@@ -280,6 +280,8 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         {good, "1", {"10", "150", "10", "110"}, "貼り込み枠の位置が正しくありません。"},  // top below bottom
         {good, "1", {"10", "10", "abc", "110"}, "貼り込み枠の位置が正しくありません。"},
         {photo, "1", frame, nullptr},
+        {dir.filePath(QString("name") + QChar::ReplacementCharacter + ".pdf"), "1", frame,
+         "ファイル名に読めない文字があります（UTF-8ではありません）。"},
         {cut, "1", frame, "cut.jpg 1ページ：JPEG画像が壊れています（"},
         {looping, "1", frame, "loop.eps 1ページ：EPSの変換が0.5秒で終わりませんでした。"},
     };

@@ -195,7 +195,11 @@ TEST_F(ImportTest, FilesThatCannotBeImportedRaiseNamingTheFileAndAddNothing)
 {
     addRows(2);
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pdf"));
-    const QString cases[] = {dir.filePath("folder.pdf"), dir.filePath("gone.pdf"), dir.filePath("gone.png"), QString()};
+    // A name whose bytes were not UTF-8 holds replacement characters: it is
+    // not called missing, it is called unreadable.
+    const QString unreadable = dir.filePath(QString("na") + QChar::ReplacementCharacter + "me.pdf");
+    const QString cases[] = {dir.filePath("folder.pdf"), dir.filePath("gone.pdf"), dir.filePath("gone.png"), QString(),
+                             unreadable};
     for (const QString& path : cases) {
         try {
             pdflist(list, path, fakes.services());
@@ -203,6 +207,7 @@ TEST_F(ImportTest, FilesThatCannotBeImportedRaiseNamingTheFileAndAddNothing)
         } catch (const ImportError& e) {
             EXPECT_EQ(e.fileName(), QFileInfo(path).fileName());
             EXPECT_FALSE(e.reason().isEmpty());
+            EXPECT_EQ(e.reason().contains("UTF-8"), path == unreadable) << e.reason().toStdString();
         }
     }
     EXPECT_EQ(list.rowCount(), 2);
