@@ -128,7 +128,6 @@ struct OutputFile::Impl {
     int dir = -1;
     int fd = -1;
     std::string partName;  // empty for an unnamed file
-    bool committed = false;
     std::unique_ptr<FdPipeline> pipe;
 
     // Gives the file `name` in the folder. False when the name is taken.
@@ -228,7 +227,6 @@ QString OutputFile::commit(const QString& base)
                                     : base + QLatin1Char('-') + QString::number(n) + QLatin1String(".pdf");
         if (!d->link(QFile::encodeName(name).toStdString()))
             continue;
-        d->committed = true;
         ::fsync(d->dir);  // the new name itself; some file systems cannot, which loses nothing
         return QDir(d->folder).filePath(name);
     }
