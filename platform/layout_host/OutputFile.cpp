@@ -112,8 +112,29 @@ private:
             }
             data += n;
             len -= std::size_t(n);
+            written_ += n;
         }
+        startWriteback();
     }
+
+    // The file is synced before it gets its name. Left to the end, that
+    // sync writes the whole document while the operator waits (a quarter
+    // of a second for 400 MB here); asking the system to start writing each
+    // few megabytes as they come lets the disk work while the document is
+    // still being made, and the final sync finds little left to do. Only a
+    // request: where it is not available the final sync does it all.
+    void startWriteback()
+    {
+#if defined(SYNC_FILE_RANGE_WRITE)
+        if (written_ - kicked_ < kWriteback)
+            return;
+        ::sync_file_range(fd_, kicked_, written_ - kicked_, SYNC_FILE_RANGE_WRITE);
+        kicked_ = written_;
+#endif
+    }
+
+    static constexpr off_t kWriteback = 8 << 20;
+    off_t written_ = 0, kicked_ = 0;
 
     int fd_;
     QString folder_;
