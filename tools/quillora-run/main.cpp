@@ -4,6 +4,7 @@
 //   quillora-run [--template NAME] [--set NAME=VALUE]... [--add FILE]...
 //                [--blank]... [--regi KEY=VALUE]... [--answer ok|cancel]
 //                [--yes|--no] [--save-template NAME]
+//                [--collation H,W,TITLE,FONT,SIZE,COLOUR[,START[,FOLDBACK]]]
 //
 // --template applies the settings template of that name from the preference
 //          file before any --set, as the template window's 設定 does
@@ -23,6 +24,14 @@
 //          bite=MM, colour=NAME (a row of its colour menu). A refused OK
 //          prints the window's message and exits 2. Without --regi the
 //          start-up settings hold.
+// --collation types the collation-mark window "背丁設定" and presses its 設定:
+//          bar height and width (mm), title, font ("family" or "family<TAB>
+//          style", a row of the installed-font list; a family alone takes its
+//          first row), size (pt), colour (a row of its colour menu), start
+//          fold (default 1) and fold-back count (default 10). A refused 設定
+//          prints the window's message and exits 2, as does a font or colour
+//          the menus do not hold. With --set setyou=1 under perfect binding
+//          the run draws the marks.
 // --answer answers the blank-page dialog (default ok).
 // --yes/--no answers the register-mark question (default yes).
 // --save-template stores the settings, after every --set, as a new template
@@ -39,8 +48,12 @@
 #include "engine/Session.h"
 #include "engine/run/Start.h"
 #include "geometry/Geometry.h"
+#include "marks/collation/AddFontList.h"
+#include "marks/collation/Window5Form.h"
+#include "marks/collation/Window5Logic.h"
 #include "marks/register/Window8Logic.h"
 #include "platform/layout_host/HostMemory.h"
+#include "platform/fonts/FontReport.h"
 #include "platform/layout_host/HostText.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "platform/pdf_engine/PdfEngine.h"
@@ -66,7 +79,8 @@ namespace {
 const char* const usage =
     "usage: quillora-run [--template NAME] [--set NAME=VALUE]... [--add FILE]...\n"
     "                    [--blank]... [--regi KEY=VALUE]... [--answer ok|cancel]\n"
-    "                    [--yes|--no] [--save-template NAME]\n";
+    "                    [--yes|--no] [--save-template NAME]\n"
+    "                    [--collation H,W,TITLE,FONT,SIZE,COLOUR[,START[,FOLDBACK]]]\n";
 
 QString printable(QString text)
 {
@@ -288,6 +302,29 @@ void applyTemplate(Session& s, const QString& name)
 
 }  // namespace
 
+// The collation-mark window typed and its 設定 pressed.
+void setCollation(Session& s, LayoutBridge& bridge, const QString& values)
+{
+    const QStringList v = values.split(QLatin1Char(','));
+    if (v.size() < 6 || v.size() > 8)
+        badArguments(QStringLiteral("--collation takes H,W,TITLE,FONT,SIZE,COLOUR[,START[,FOLDBACK]]"));
+    Window5::Logic window(s, bridge, [](const QString& m) { say(m); });
+    window.open();
+    FormModel& m = window.model();
+    m.setText(Window5::EditField1, v[0]);
+    m.setText(Window5::EditField2, v[1]);
+    m.setText(Window5::EditField3, v[2]);
+    if (!window.selectFont(v[3]))
+        badArguments(QStringLiteral("the font ") + v[3] + QStringLiteral(" is not in the installed-font list"));
+    m.setText(Window5::EditField4, v[4]);
+    if (!window.selectColour(v[5]))
+        badArguments(QStringLiteral("the colour ") + v[5] + QStringLiteral(" is not in the colour menu"));
+    m.setText(Window5::EditField41, v.value(6, QStringLiteral("1")));
+    m.setText(Window5::EditField21, v.value(7, QStringLiteral("10")));
+    if (!window.store())
+        throw ToolExit(2);  // the window's message is printed
+}
+
 int runTool(int argc, char** argv)
 {
     quillora::host::tuneAllocatorForLargeStreams();
@@ -307,6 +344,12 @@ int runTool(int argc, char** argv)
         return done;
     });
     s.form.openWindow();
+    // The last steps of the main window's opening: the collation defaults,
+    // then the installed-font list.
+    s.run.collation.SetyouStart = 1;
+    s.run.collation.SetyouOrikaeshi = 10;
+    const platform::FontReport fonts = platform::installedFontReport();
+    Window1::AddFontList(s, fonts.status, fonts.output, [](const QString& m) { say(m); });
 
     LayoutHostBridge bridge;
     ConsoleRunUi ui;
@@ -315,7 +358,8 @@ int runTool(int argc, char** argv)
     // The template goes in before every --set, whatever the order given.
     // Every option that takes a value is listed, so that a value is never
     // read as an option.
-    const QStringList takesValue{"--set", "--regi", "--add", "--answer", "--template", "--save-template"};
+    const QStringList takesValue{"--set", "--regi", "--add", "--answer", "--template", "--save-template",
+                                  "--collation"};
     QString templateName, saveName;
     bool useTemplate = false, save = false;
     for (int i = 0; i + 1 < args.size(); ++i) {
@@ -330,6 +374,8 @@ int runTool(int argc, char** argv)
         applyTemplate(s, templateName);
 
     QList<std::pair<QString, QString>> registerEntries;
+    QString collation;
+    bool useCollation = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         auto next = [&]() -> QString {
@@ -349,6 +395,9 @@ int runTool(int argc, char** argv)
             if (eq <= 0)
                 badArguments(QStringLiteral("--regi takes KEY=VALUE"));
             registerEntries.append({kv.left(eq), kv.mid(eq + 1)});
+        } else if (a == QLatin1String("--collation")) {
+            collation = next();
+            useCollation = true;
         } else if (a == QLatin1String("--add")) {
             addFile(s, bridge, next());
         } else if (a == QLatin1String("--blank")) {
@@ -389,6 +438,9 @@ int runTool(int argc, char** argv)
             return 2;
         }
     }
+
+    if (useCollation)
+        setCollation(s, bridge, collation);
 
     const auto outcome = StartButton::PushButton11_Action(s, bridge, ui);
     // The imposed file is written and closed, the messages printed. Freeing

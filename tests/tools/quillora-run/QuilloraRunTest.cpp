@@ -656,3 +656,97 @@ TEST_F(QuilloraRun, LinksAtTheNextOutputNamesAreNeitherFollowedNorReplaced)
     ASSERT_EQ(written.size(), 1);
     EXPECT_TRUE(written[0].endsWith("-2.pdf")) << written[0].toStdString();
 }
+
+TEST_F(QuilloraRun, PerfectBoundJobCarriesSteppedCollationMarksOnTheSpine)
+{
+    makeSource(dir.filePath("book.pdf"), 32);
+    const QStringList job{"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=2", "--set", "Musentoji=1",
+                          "--set", "setyou=1", "--add", "book.pdf"};
+    const Result r = run(job + QStringList{"--collation", "6,2,五文字題名,IPAexゴシック,6,Black"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    ASSERT_EQ(r.pdfs.size(), 1);
+
+    // Four pages a side, 32 pages: eight sides, four sheets, marked on their
+    // first sides. The spine runs between the page columns at 3 + 10 + 148 +
+    // 6 / 2 = 164 mm; the bar steps down 6 mm a sheet from 10 + 42 + 3 = 55.
+    const auto bars = r.calls("makeSehyou");
+    const auto texts = r.calls("AddText");
+    ASSERT_EQ(bars.size(), 4u);
+    ASSERT_EQ(texts.size(), 8u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QJsonArray bar = bars[i].value("values").toArray();
+        ASSERT_TRUE(bar[0].isDouble()) << "the side goes as an integer";
+        EXPECT_EQ(bar[0].toInt(), int(2 * i + 1));
+        EXPECT_EQ(bar[1].toString(), "163");
+        EXPECT_EQ(bar[2].toString(), QString::number(55 + 6 * i));
+        EXPECT_EQ(bar[4].toString(), "165");
+        EXPECT_EQ(bar[5].toString(), "Black");
+        EXPECT_EQ(bars[i].value("reply").toString(), "0");
+        const QJsonArray fold = texts[2 * i].value("values").toArray();
+        EXPECT_EQ(fold[5].toString(), QString::number(i + 1) + "折");
+        EXPECT_EQ(fold[8].toString(), "IPAexゴシック\tRegular");
+        EXPECT_EQ(texts[2 * i].value("reply").toString(), "0");
+        EXPECT_EQ(texts[2 * i + 1].value("values").toArray()[5].toString(), "五文字題名");
+        EXPECT_EQ(texts[2 * i + 1].value("reply").toString(), "0");
+    }
+
+    // On the written sheets: the bar is ink at its own step and paper at the
+    // steps above it (below it stands the fold number); the fold number and the title at the foot of the top
+    // row are drawn; the second sides carry nothing on the spine.
+    auto doc = Poppler::Document::load(r.pdfs[0]);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->numPages(), 8);
+    constexpr double dpi = 254;  // 10 pixels a millimetre
+    for (int side = 1; side <= 8; ++side) {
+        SCOPED_TRACE(side);
+        const QImage image = doc->page(side - 1)->renderToImage(dpi, dpi);
+        ASSERT_FALSE(image.isNull());
+        auto grey = [&](double xMm, double yMm) { return qGray(image.pixel(int(xMm * 10), int(yMm * 10))); };
+        auto ink = [&](double x0, double y0, double x1, double y1) {
+            int n = 0;
+            for (double x = x0; x < x1; x += 0.2)
+                for (double y = y0; y < y1; y += 0.2)
+                    n += grey(x, y) < 128;
+            return n;
+        };
+        const bool marked = side % 2 == 1;
+        const int own = (side - 1) / 2;
+        for (int step = 0; step < 4; ++step) {
+            const double middle = 55 + 6 * step + 3;
+            if (marked && step == own) {
+                EXPECT_LT(grey(164, middle), 60) << "bar of step " << step;
+            } else if (!marked || step < own) {
+                EXPECT_GT(grey(164, middle), 200) << "no bar at step " << step;
+            }
+        }
+        const double barTop = 55 + 6 * ((side - 1) / 2);
+        if (marked) {
+            EXPECT_GT(ink(162, barTop + 8, 166, barTop + 26), 20) << "fold number";
+            EXPECT_GT(ink(162, 203, 166, 223), 40) << "title";
+        } else {
+            EXPECT_EQ(ink(162, 50, 166, 223), 0);
+        }
+    }
+
+    // What 設定 refuses, and fonts and colours the menus do not hold: no run.
+    const struct {
+        const char* collation;
+        const char* out;
+    } refused[] = {
+        {",2,T,IPAexゴシック,6,Black", "message: 設定が正しく入力されていません。もう一度確認をして下さい。\n"},
+        {"6,2,T,IPAexゴシック,6,Black,1,", "message: 設定が正しく入力されていません。もう一度確認をして下さい。\n"},
+        {"6,2,T,Helvetica,6,Black", ""},
+        {"6,2,T,IPAexゴシック\tBold,6,Black", ""},
+        {"6,2,T,IPAexゴシック,6,Spot 9", ""},
+        {"6,2,T,IPAexゴシック", ""},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.collation);
+        QFile::remove(tracePath());
+        const Result no = run(job + QStringList{"--collation", QString::fromUtf8(c.collation)});
+        EXPECT_EQ(no.exitCode, 2);
+        EXPECT_EQ(no.out, QString::fromUtf8(c.out));
+        EXPECT_TRUE(no.calls("makedocu").empty());
+    }
+}
