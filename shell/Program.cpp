@@ -2,6 +2,8 @@
 
 #include "engine/run/Start.h"
 #include "marks/register/Window8Dialog.h"
+#include "marks/collation/AddFontList.h"
+#include "platform/fonts/FontReport.h"
 #include "shell/about/Window2.h"
 #include "shell/update/UpdateWin.h"
 #include "ui/main_window/Pictures.h"
@@ -42,6 +44,29 @@ Program::Program()
     // whose colour menu lists the same layout document's swatches.
     settingsActions_.registerMarks = [this] { Window8::naktojiregi_Action(window_.session(), bridge_, &window_); };
     settingsActions_.registerSettings = [this] { Window8::PushButton16_Action(window_.session(), bridge_, &window_); };
+    // The collation-mark window over the main window, opened by the box
+    // 背丁を付ける and its 設定; the installed-font list it offers is built
+    // as the last step of the main window's opening.
+    collation_ = std::make_unique<Window5::Logic>(window_.session(), bridge_, [this](const QString& text) {
+        QMessageBox box(collationWindow_ && collationWindow_->isVisible() ? static_cast<QWidget*>(collationWindow_.get())
+                                                                         : static_cast<QWidget*>(&window_));
+        box.setText(text);
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+    });
+    collationWindow_ = std::make_unique<Window5::Dialog>(*collation_, &window_);
+    settingsActions_.collationMarks = [this] { ::Window1::setyou_Action(*collation_); };
+    settingsActions_.collationSettings = [this] { ::Window1::PushButton12_Action(*collation_); };
+    hooks_.addFontList = [this] {
+        const platform::FontReport report = platform::installedFontReport();
+        ::Window1::AddFontList(window_.session(), report.status, report.output, [this](const QString& text) {
+            QMessageBox box(&window_);
+            box.setText(text);
+            box.setStandardButtons(QMessageBox::Ok);
+            box.exec();
+        });
+    };
+
     window_.installSettingsTab([this](Window1& w, TabPage& page) {
         new SettingsTab(w.session(), page, w.centralWidget(), settingsActions_);
     });

@@ -9,6 +9,8 @@
 // hook (a settings-tab action, an open-step hook, a menu handler) set in
 // the constructor.
 
+#include "marks/collation/Window5Dialog.h"
+#include "marks/collation/Window5Logic.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "shell/App.h"
 #include "shell/UpdateStartup.h"
@@ -53,6 +55,9 @@ private:
     // The template list 面付設定リスト and its window.
     TemplateList templates_;
     std::unique_ptr<Window4> templatesWindow_;
+    // The collation-mark window 背丁設定, opened from the settings tab.
+    std::unique_ptr<Window5::Logic> collation_;
+    std::unique_ptr<Window5::Dialog> collationWindow_;
     Window1::OpenHooks hooks_;
     UpdateStartup update_;
 };

@@ -38,10 +38,8 @@ private slots:
         // Hooks whose windows have not landed yet: each expected failure
         // turns into an error once its window wires it, as a reminder to
         // drop the line.
-        QEXPECT_FAIL("", "collation marks window not wired yet", Continue);
         QVERIFY(a.collationMarks && a.collationSettings);
         QVERIFY(a.registerMarks && a.registerSettings);
-        QEXPECT_FAIL("", "installed-font list not wired yet", Continue);
         QVERIFY(h.addFontList);
     }
 
