@@ -42,7 +42,7 @@ Dialog::Dialog(quillora::Session& session, quillora::LayoutBridge& bridge, QWidg
     } catch (const std::exception& e) {
         showMessage(QString::fromUtf8(e.what()));
     }
-    binder_ = new quillora::FormBinder(logic_.form(), widgets_, this);
+    binder_ = std::make_unique<quillora::FormBinder>(logic_.form(), widgets_);
     binder_->onClicked(PushButton1, [this] { pressOk(); });
     binder_->onClicked(PushButton2, [this] { pressCancel(); });
     binder_->onClicked(PushButton3, [this] { refillColours(); });

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace Window8 {
 
@@ -42,7 +43,8 @@ private:
 
     Logic logic_;
     quillora::FormWidgets widgets_;
-    quillora::FormBinder* binder_ = nullptr;
+    // Destroyed before logic_, whose form it leaves on destruction.
+    std::unique_ptr<quillora::FormBinder> binder_;
     bool handled_ = false;  // OK or キャンセル already decided the closing
 };
 
