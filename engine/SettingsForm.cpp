@@ -138,9 +138,9 @@ const ControlTable& settingsTable()
         };
         // The boxes were laid out for a narrower face: a caption that would
         // be cut off is set a little smaller instead.
-        for (auto& spec : t)
-            if (spec.kind == K::Label)
-                spec.fit = CaptionFit::Shrink;
+        for (auto& row : t)
+            if (row.kind == K::Label)
+                row.fit = CaptionFit::Shrink;
         return t;
     }();
     return table;

@@ -75,8 +75,8 @@ Window3::Window3(QWidget* parent)
     setFixedSize(280, 60);
 
     FormBuildOptions options;
-    options.makeCanvas = [](const ControlSpec& spec, QWidget* parent) -> QWidget* {
-        if (spec.name == window3::ChasingArrows1)
+    options.makeCanvas = [](const ControlSpec& row, QWidget* parent) -> QWidget* {
+        if (row.name == window3::ChasingArrows1)
             return new ChasingArrows(parent);
         auto* bar = new QProgressBar(parent);
         bar->setRange(0, 100);

@@ -31,8 +31,8 @@ UpdateWin::UpdateWin(const Setup& setup, QWidget* parent)
                                                       setup.open, [this](const QString& text) { message(text); });
 
     FormBuildOptions options;
-    options.makeCanvas = [this, &setup](const ControlSpec& spec, QWidget* parent) -> QWidget* {
-        if (spec.name == DownloadProgress) {
+    options.makeCanvas = [this, &setup](const ControlSpec& row, QWidget* parent) -> QWidget* {
+        if (row.name == DownloadProgress) {
             bar_ = new QProgressBar(parent);
             bar_->setRange(0, 100);
             bar_->setValue(behaviour_->bar().value);

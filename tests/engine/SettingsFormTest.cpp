@@ -14,16 +14,16 @@ using namespace quillora;
 TEST(SettingsTable, NamesOnceGlossedParentsFirstPairsMutual)
 {
     QSet<QString> seen;
-    for (const auto& spec : settingsTable()) {
-        const QString name = spec.name;
+    for (const auto& row : settingsTable()) {
+        const QString name = row.name;
         EXPECT_FALSE(seen.contains(name)) << name.toStdString();
-        EXPECT_STRNE(spec.name.gloss, "") << name.toStdString();
-        if (!spec.parent.isEmpty()) {
-            EXPECT_TRUE(seen.contains(spec.parent)) << name.toStdString();
-            EXPECT_EQ(findControl(settingsTable(), spec.parent)->kind, ControlKind::GroupBox);
+        EXPECT_STRNE(row.name.gloss, "") << name.toStdString();
+        if (!row.parent.isEmpty()) {
+            EXPECT_TRUE(seen.contains(row.parent)) << name.toStdString();
+            EXPECT_EQ(findControl(settingsTable(), row.parent)->kind, ControlKind::GroupBox);
         }
-        if (!spec.radioPartner.isEmpty()) {
-            const ControlSpec* partner = findControl(settingsTable(), spec.radioPartner);
+        if (!row.radioPartner.isEmpty()) {
+            const ControlSpec* partner = findControl(settingsTable(), row.radioPartner);
             ASSERT_NE(partner, nullptr) << name.toStdString();
             EXPECT_EQ(QString(partner->radioPartner), name);
         }

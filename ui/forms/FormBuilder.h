@@ -53,7 +53,7 @@ struct FormBuildOptions {
     // into the widget's parent, counting from `root`.
     std::function<void(QWidget* widget, const QRect& windowBox)> place;
     // Makes the Canvas controls (the builder names, places and fonts them).
-    std::function<QWidget*(const ControlSpec& spec, QWidget* parent)> makeCanvas;
+    std::function<QWidget*(const ControlSpec& control, QWidget* parent)> makeCanvas;
 };
 
 // Builds every row of `table` as a child of `root` (or of its group box) in

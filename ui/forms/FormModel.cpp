@@ -6,28 +6,28 @@ namespace quillora {
 
 const ControlSpec* findControl(const ControlTable& table, const QString& name)
 {
-    for (const auto& spec : table)
-        if (name == spec.name)
-            return &spec;
+    for (const auto& row : table)
+        if (name == row.name)
+            return &row;
     return nullptr;
 }
 
 void FormModel::addFromTable(const ControlTable& table)
 {
-    for (const auto& spec : table) {
-        if (spec.kind == ControlKind::Canvas || (spec.kind == ControlKind::Label && !spec.bound))
+    for (const auto& row : table) {
+        if (row.kind == ControlKind::Canvas || (row.kind == ControlKind::Label && !row.bound))
             continue;
         SettingControl c;
-        c.name = spec.name;
-        c.kind = spec.kind;
-        c.text = QString::fromUtf8(spec.text);
-        c.checked = spec.checked;
-        c.index = spec.index;
-        c.items = spec.items;
-        c.enabled = spec.enabled;
-        c.visible = spec.visible;
-        c.radioPartner = spec.radioPartner;
-        c.parent = spec.parent;
+        c.name = row.name;
+        c.kind = row.kind;
+        c.text = QString::fromUtf8(row.text);
+        c.checked = row.checked;
+        c.index = row.index;
+        c.items = row.items;
+        c.enabled = row.enabled;
+        c.visible = row.visible;
+        c.radioPartner = row.radioPartner;
+        c.parent = row.parent;
         add(std::move(c));
     }
 }

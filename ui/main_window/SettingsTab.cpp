@@ -56,8 +56,8 @@ void DiagramCanvas::paintEvent(QPaintEvent*)
 
 QRect SettingsTab::designBox(const QString& name)
 {
-    const ControlSpec* spec = findControl(settingsTable(), name);
-    return spec ? spec->box : QRect();
+    const ControlSpec* row = findControl(settingsTable(), name);
+    return row ? row->box : QRect();
 }
 
 SettingsTab::SettingsTab(Session& session, TabPage& page, QWidget* content, Actions actions,

@@ -129,8 +129,8 @@ void Window1::buildPageTab()
     TabPage& tab = *pagesTab_;
     FormBuildOptions options;
     options.place = [&tab](QWidget* w, const QRect& box) { tab.place(w, box); };
-    options.makeCanvas = [this](const ControlSpec& spec, QWidget* parent) -> QWidget* {
-        if (spec.name == pagetab::ListBox1) {
+    options.makeCanvas = [this](const ControlSpec& control, QWidget* parent) -> QWidget* {
+        if (control.name == pagetab::ListBox1) {
             auto* list = new PageListView(parent);
             model_ = new PageListModel(session_.pages, this);
             list->setPageModel(model_);

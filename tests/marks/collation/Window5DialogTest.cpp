@@ -46,10 +46,10 @@ private slots:
         QVERIFY(d.dialog.isVisible());
         QCOMPARE(d.dialog.windowTitle(), QStringLiteral("背丁設定"));
         QCOMPARE(d.dialog.size(), QSize(400, 210));
-        for (const auto& spec : Window5::table()) {
-            QWidget* w = d.dialog.controls().find(spec.name);
-            QVERIFY2(w, spec.name.id);
-            QCOMPARE(w->geometry(), spec.box);
+        for (const auto& row : Window5::table()) {
+            QWidget* w = d.dialog.controls().find(row.name);
+            QVERIFY2(w, row.name.id);
+            QCOMPARE(w->geometry(), row.box);
             QVERIFY(w->isEnabled());
         }
         auto* fonts = d.get<QComboBox>(Window5::PopupMenu2);

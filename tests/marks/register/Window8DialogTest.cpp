@@ -65,11 +65,11 @@ private slots:
         Window8::Dialog* d = show();
         QCOMPARE(d->windowTitle(), QStringLiteral("中綴じ鞍レジスターマーク"));
         QCOMPARE(d->size(), QSize(440, 350));
-        for (const quillora::ControlSpec& spec : Window8::controlTable()) {
-            QWidget* w = d->widgets().find(spec.name);
-            QVERIFY2(w, spec.name.id);
-            QCOMPARE(w->objectName(), QString(spec.name));
-            QCOMPARE(QRect(w->mapTo(d, QPoint(0, 0)), w->size()), spec.box);
+        for (const quillora::ControlSpec& row : Window8::controlTable()) {
+            QWidget* w = d->widgets().find(row.name);
+            QVERIFY2(w, row.name.id);
+            QCOMPARE(w->objectName(), QString(row.name));
+            QCOMPARE(QRect(w->mapTo(d, QPoint(0, 0)), w->size()), row.box);
         }
         QCOMPARE(widget<QComboBox>(d, PopupMenu1)->count(), 2);  // Registration, Black
         QVERIFY(!widget<QLineEdit>(d, TextField2)->isEnabled());

@@ -72,14 +72,14 @@ private slots:
         window.resize(300, 200);
         const FormWidgets form = buildForm(demoTable(), &window, withCanvas());
         QCOMPARE(form.all().size(), 9);
-        for (const auto& spec : demoTable()) {
-            QWidget* w = form.find(spec.name);
+        for (const auto& control : demoTable()) {
+            QWidget* w = form.find(control.name);
             QVERIFY(w);
-            QCOMPARE(w->objectName(), QString(spec.name));
-            if (spec.name == demo::Note)
+            QCOMPARE(w->objectName(), QString(control.name));
+            if (control.name == demo::Note)
                 continue;  // widened below
             // Members of the group box are placed in window coordinates too.
-            QCOMPARE(QRect(w->mapTo(&window, QPoint(0, 0)), w->size()), spec.box);
+            QCOMPARE(QRect(w->mapTo(&window, QPoint(0, 0)), w->size()), control.box);
         }
         QCOMPARE(form.get<QLineEdit>(demo::Width)->parentWidget(), form.find(demo::Box));
         QCOMPARE(form.get<QLineEdit>(demo::Width)->font().pixelSize(), 10);
