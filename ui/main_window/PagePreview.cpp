@@ -1,6 +1,7 @@
 #include "ui/main_window/PagePreview.h"
 
 #include "engine/NumberText.h"
+#include "ui/main_window/PDFAnalyze.h"
 #include "platform/eps/EpsToPdf.h"
 
 #include <QFileInfo>
@@ -29,17 +30,21 @@ namespace quillora {
 
 PreviewKind previewKind(const QString& fileName)
 {
-    const QString ext = fileName.mid(fileName.lastIndexOf(QLatin1Char('.')) + 1);
-    const auto is = [&ext](const char* e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };
-    if (is("pdf") || is("ai"))
+    // The same reading of the name as the import's; the preview only tells
+    // the one-page kinds apart, since EPS files are drawn by Ghostscript.
+    using PDFAnalyze::SourceKind;
+    switch (PDFAnalyze::sourceKind(fileName)) {
+    case SourceKind::PdfOrIllustrator:
         return PreviewKind::PdfPage;
-    if (is("indd"))
+    case SourceKind::InDesign:
         return PreviewKind::InDesign;
-    if (is("eps"))
-        return PreviewKind::Eps;
-    for (const char* e : {"jpg", "jpeg", "tif", "tiff", "png", "gif", "bmp"})
-        if (is(e))
-            return PreviewKind::Image;
+    case SourceKind::SinglePage:
+        return PDFAnalyze::fileType(fileName).compare(QLatin1String("eps"), Qt::CaseInsensitive) == 0
+                   ? PreviewKind::Eps
+                   : PreviewKind::Image;
+    case SourceKind::Unsupported:
+        break;
+    }
     return PreviewKind::Unsupported;
 }
 
