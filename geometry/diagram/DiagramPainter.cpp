@@ -4,8 +4,15 @@
 #include <QPen>
 #include <QRect>
 #include <QRegion>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <new>
 #include <cmath>
@@ -58,36 +65,6 @@ QRect covered(const Primitive& p, double s)
     if (!finite(p) || !(p.kind == Primitive::Kind::Fill || opaquePicture(p)))
         return {};
     return pixels(p.x, p.y, p.w, p.h, s);
-}
-
-// Lays an opaque picture, stretched by the nearest-pixel rule, into the
-// pixels of its target: each source row is stretched once and then copied
-// to the further rows it covers, far faster than a general scaled blit when
-// the picture is enlarged.
-void stretchOpaque(QImage& img, const QImage& src, const QRect& target, double x, double y, double w, double h)
-{
-    const QRect area = target & img.rect();
-    if (area.isEmpty() || !(w > 0) || !(h > 0))
-        return;
-    const double fx = src.width() / w, fy = src.height() / h;
-    std::vector<int> column(std::size_t(area.width()));
-    for (int i = 0; i < area.width(); ++i)
-        column[std::size_t(i)] = std::clamp(int((area.left() + i + 0.5 - x) * fx), 0, src.width() - 1);
-    int lastRow = -1;
-    const quint32* lastLine = nullptr;
-    for (int py = area.top(); py <= area.bottom(); ++py) {
-        const int row = std::clamp(int((py + 0.5 - y) * fy), 0, src.height() - 1);
-        quint32* line = reinterpret_cast<quint32*>(img.scanLine(py)) + area.left();
-        if (row == lastRow) {
-            std::copy(lastLine, lastLine + area.width(), line);
-        } else {
-            const quint32* from = reinterpret_cast<const quint32*>(src.constScanLine(row));
-            for (int i = 0; i < area.width(); ++i)
-                line[i] = from[column[std::size_t(i)]] | 0xff000000u;
-            lastRow = row;
-        }
-        lastLine = line;
-    }
 }
 
 bool samePrimitive(const Primitive& a, const Primitive& b)
@@ -191,7 +168,199 @@ PictureBuffers& PictureBuffers::shared()
     return pool;
 }
 
-QImage paintDrawing(const Drawing& d, PictureBuffers* buffers)
+namespace {
+
+// The pixels of a picture, written directly: opaque fills and pictures
+// need nothing of the painter, and plain block copies beat it several times.
+// Every write goes by pixel position only, so any band of rows can be
+// written apart from the others.
+class PixelRows {
+public:
+    explicit PixelRows(QImage& img) : rect_(img.rect()), bits_(img.bits()), bytesPerLine_(img.bytesPerLine()) {}
+
+    const QRect& rect() const { return rect_; }
+
+    void fill(const QRect& r, quint32 colour) const
+    {
+        const QRect area = r & rect_;
+        if (area.isEmpty())
+            return;
+        // The first row one pixel at a time, the others copied from it.
+        quint32* first = line(area.top()) + area.left();
+        std::fill_n(first, area.width(), colour);
+        for (int y = area.top() + 1; y <= area.bottom(); ++y)
+            std::memcpy(line(y) + area.left(), first, std::size_t(area.width()) * sizeof(quint32));
+    }
+
+    // One pixel wide, on the rectangle's edges, right and bottom edge
+    // included (so a picture one pixel wider than the plate holds it); only
+    // the part inside clip.
+    void outline(const QRect& r, const QRect& clip, quint32 colour) const
+    {
+        const int l = r.left(), t = r.top(), rr = r.left() + r.width(), b = r.top() + r.height();
+        fill(QRect(QPoint(l, t), QPoint(rr, t)) & clip, colour);
+        fill(QRect(QPoint(l, b), QPoint(rr, b)) & clip, colour);
+        fill(QRect(QPoint(l, t), QPoint(l, b)) & clip, colour);
+        fill(QRect(QPoint(rr, t), QPoint(rr, b)) & clip, colour);
+    }
+
+    // Lays an opaque picture, stretched by the nearest-pixel rule over the
+    // rectangle x, y, w, h, into the pixels of area (its target or a part of
+    // it): each source row is stretched once and then copied to the further
+    // rows it covers, far faster than a general scaled blit when the picture
+    // is enlarged.
+    void stretchOpaque(const QImage& src, const QRect& target, double x, double y, double w, double h) const
+    {
+        const QRect area = target & rect_;
+        if (area.isEmpty() || !(w > 0) || !(h > 0))
+            return;
+        const double fx = src.width() / w, fy = src.height() / h;
+        std::vector<int> column(std::size_t(area.width()));
+        for (int i = 0; i < area.width(); ++i)
+            column[std::size_t(i)] = std::clamp(int((area.left() + i + 0.5 - x) * fx), 0, src.width() - 1);
+        int lastRow = -1;
+        const quint32* lastLine = nullptr;
+        for (int py = area.top(); py <= area.bottom(); ++py) {
+            const int row = std::clamp(int((py + 0.5 - y) * fy), 0, src.height() - 1);
+            quint32* out = line(py) + area.left();
+            if (row == lastRow) {
+                std::memcpy(out, lastLine, std::size_t(area.width()) * sizeof(quint32));
+            } else {
+                const quint32* from = reinterpret_cast<const quint32*>(src.constScanLine(row));
+                for (int i = 0; i < area.width(); ++i)
+                    out[i] = from[column[std::size_t(i)]] | 0xff000000u;
+                lastRow = row;
+            }
+            lastLine = out;
+        }
+    }
+
+private:
+    quint32* line(int y) const { return reinterpret_cast<quint32*>(bits_ + y * bytesPerLine_); }
+
+    const QRect rect_;
+    uchar* const bits_;
+    const qsizetype bytesPerLine_;
+};
+
+quint32 argb(Colour c) { return qcolour(c).rgb(); }
+
+// Paints the leading items of a drawing that are whole rectangles of pixels
+// (fills, outlines, opaque pictures: the sheet, the cells and their
+// pictograms, where nearly all the pixels are) one band of rows at a time.
+// The bands together make exactly the picture one pass would make.
+class BandPainter {
+public:
+    BandPainter(const Drawing& d, double s, const PixelRows& pixels, std::size_t end)
+        : d_(d), s_(s), out_(pixels), end_(end), hiddenAfter_(end + 1)
+    {
+        // A redraw on every keystroke fills millions of pixels; most of the
+        // time would go into pixels that a later item paints over anyway (the
+        // sheet under the cells, each cell under its pictogram). So each fill
+        // paints only what the opaque items after it leave visible.
+        // hiddenAfter_[i] is the union of what items i ... end_ - 1 cover.
+        for (std::size_t i = end_; i-- > 0;) {
+            hiddenAfter_[i] = hiddenAfter_[i + 1];
+            const QRect c = covered(d_.items[i], s_) & out_.rect();
+            if (!c.isEmpty())
+                hiddenAfter_[i] += c;
+        }
+    }
+
+    // Paints the white start and items 0 ... end_ - 1 into the rows of band.
+    void paint(const QRect& band) const
+    {
+        fillVisible(out_.rect(), band, 0, argb(colours::sheet));
+        for (std::size_t i = 0; i < end_; ++i) {
+            const Primitive& item = d_.items[i];
+            if (!finite(item))
+                continue;
+            const QRect r = pixels(item.x, item.y, item.w, item.h, s_);
+            switch (item.kind) {
+            case Primitive::Kind::Fill:
+                fillVisible(r, band, i + 1, argb(item.colour));
+                break;
+            case Primitive::Kind::Outline:
+                out_.outline(r, band, argb(item.colour));
+                break;
+            case Primitive::Kind::Picture:
+                if (opaquePicture(item))
+                    out_.stretchOpaque(item.image, r & band, item.x * s_, item.y * s_, item.w * s_, item.h * s_);
+                break;  // an empty picture draws nothing
+            case Primitive::Kind::Line:
+                break;  // never among these items
+            }
+        }
+    }
+
+private:
+    void fillVisible(const QRect& r, const QRect& band, std::size_t i, quint32 colour) const
+    {
+        const QRegion visible = QRegion(r & band) - hiddenAfter_[i];
+        for (const QRect& part : visible)
+            out_.fill(part, colour);
+    }
+
+    const Drawing& d_;
+    const double s_;
+    const PixelRows& out_;
+    const std::size_t end_;
+    std::vector<QRegion> hiddenAfter_;
+};
+
+// Runs paint(0) ... paint(count - 1), each once, on this thread and on up to
+// helpers threads of the global pool that are free right now. A pool thread
+// that starts late finds the bands taken and leaves; this thread waits only
+// for bands that other threads have begun, so it is never slower than
+// painting every band itself.
+void forEachBand(int count, int helpers, const std::function<void(int)>& paint)
+{
+    struct Shared {
+        std::atomic<int> next{0};
+        std::atomic<int> left{0};
+        std::mutex mutex;
+        std::condition_variable allDone;
+        const std::function<void(int)>* paint = nullptr;
+        int count = 0;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->left = count;
+    shared->paint = &paint;
+    shared->count = count;
+    // The closure is reached only through a band taken before the last one
+    // ends, and this call returns only after that: it is alive whenever used.
+    auto work = [shared] {
+        for (int band; (band = shared->next.fetch_add(1)) < shared->count;) {
+            (*shared->paint)(band);
+            if (shared->left.fetch_sub(1) == 1) {
+                const std::lock_guard<std::mutex> lock(shared->mutex);
+                shared->allDone.notify_all();
+            }
+        }
+    };
+    for (int i = 0; i < helpers && i + 1 < count; ++i)
+        if (!QThreadPool::globalInstance()->tryStart(work))
+            break;
+    work();
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    shared->allDone.wait(lock, [&] { return shared->left.load() == 0; });
+}
+
+// Rows of a band: enough that a band's fixed cost (its share of the visible
+// regions) stays small beside its pixels.
+constexpr int MinBandRows = 16;
+
+}  // namespace
+
+int paintThreads()
+{
+    // Writing the pixels of a large picture is bound by memory bandwidth,
+    // which a few cores together raise well above one core's; beyond four
+    // the gain is small and the threads are better left to the rest.
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+QImage paintDrawing(const Drawing& d, PictureBuffers* buffers, int threads)
 {
     const double s = pictureScale(d.width, d.height);
     if (s <= 0)
@@ -205,66 +374,62 @@ QImage paintDrawing(const Drawing& d, PictureBuffers* buffers)
     if (img.isNull())
         return {};
 
-    // A redraw on every keystroke fills millions of pixels; most of the time
-    // would go into pixels that a later item paints over anyway (the sheet
-    // under the cells, each cell under its pictogram). So each fill paints
-    // only what the opaque items after it leave visible. hiddenAfter[i] is
-    // the union of what items i + 1 ... cover.
+    // The fills, outlines and opaque pictures up to the first line or
+    // translucent picture are painted in bands of rows side by side; the
+    // rest (the mark lines and the plate outline) follows in order.
     const std::size_t n = d.items.size();
-    std::vector<QRegion> hiddenAfter(n + 1);
-    for (std::size_t i = n; i-- > 0;) {
-        hiddenAfter[i] = hiddenAfter[i + 1];
-        const QRect c = covered(d.items[i], s) & img.rect();
-        if (!c.isEmpty())
-            hiddenAfter[i] += c;
+    std::size_t bandedEnd = 0;
+    while (bandedEnd < n) {
+        const Primitive& item = d.items[bandedEnd];
+        if (finite(item) && (item.kind == Primitive::Kind::Line ||
+                             (item.kind == Primitive::Kind::Picture && !item.image.isNull() && !opaquePicture(item))))
+            break;
+        ++bandedEnd;
     }
-    auto fillVisible = [&](QPainter& p, const QRect& r, std::size_t i, const QColor& colour) {
-        const QRegion visible = QRegion(r & img.rect()) - hiddenAfter[i];
-        for (const QRect& part : visible)
-            p.fillRect(part, colour);
-    };
+    const PixelRows out(img);
+    {
+        const BandPainter banded(d, s, out, bandedEnd);
+        if (threads <= 0)
+            threads = paintThreads();
+        // A few bands per thread, so a thread that starts late still gets its
+        // share.
+        const int bands = std::clamp(h / MinBandRows, 1, threads == 1 ? 1 : threads * 4);
+        forEachBand(bands, threads - 1, [&](int band) {
+            const int top = int(qint64(h) * band / bands), bottom = int(qint64(h) * (band + 1) / bands);
+            banded.paint(QRect(0, top, w, bottom - top));
+        });
+    }
 
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    // A new picture starts white.
-    fillVisible(p, img.rect(), 0, Qt::white);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Primitive& item = d.items[i];
-        if (!finite(item))
-            continue;
-        const QColor colour = qcolour(item.colour);
-        switch (item.kind) {
-        case Primitive::Kind::Fill:
-            fillVisible(p, pixels(item.x, item.y, item.w, item.h, s), i + 1, colour);
-            break;
-        case Primitive::Kind::Outline: {
-            // One pixel wide, on the rectangle's edges, right and bottom edge
-            // included (so a picture one pixel wider than the plate holds it).
+    if (bandedEnd < n) {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        for (std::size_t i = bandedEnd; i < n; ++i) {
+            const Primitive& item = d.items[i];
+            if (!finite(item))
+                continue;
             const QRect r = pixels(item.x, item.y, item.w, item.h, s);
-            const int l = r.left(), t = r.top(), rr = r.left() + r.width(), b = r.top() + r.height();
-            p.fillRect(QRect(QPoint(l, t), QPoint(rr, t)), colour);
-            p.fillRect(QRect(QPoint(l, b), QPoint(rr, b)), colour);
-            p.fillRect(QRect(QPoint(l, t), QPoint(l, b)), colour);
-            p.fillRect(QRect(QPoint(rr, t), QPoint(rr, b)), colour);
-            break;
-        }
-        case Primitive::Kind::Line:
-            p.setPen(QPen(colour, 0));  // one pixel wide
-            p.drawLine(QLineF(item.x * s, item.y * s, item.x2 * s, item.y2 * s));
-            break;
-        case Primitive::Kind::Picture:
-            if (opaquePicture(item)) {
-                stretchOpaque(img, item.image, pixels(item.x, item.y, item.w, item.h, s), item.x * s, item.y * s,
-                              item.w * s, item.h * s);
-            } else if (!item.image.isNull()) {
-                p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-                p.drawImage(QRectF(item.x * s, item.y * s, item.w * s, item.h * s), item.image,
-                            QRectF(item.image.rect()));
+            switch (item.kind) {
+            case Primitive::Kind::Fill:
+                out.fill(r, argb(item.colour));
+                break;
+            case Primitive::Kind::Outline:
+                out.outline(r, out.rect(), argb(item.colour));
+                break;
+            case Primitive::Kind::Line:
+                p.setPen(QPen(qcolour(item.colour), 0));  // one pixel wide
+                p.drawLine(QLineF(item.x * s, item.y * s, item.x2 * s, item.y2 * s));
+                break;
+            case Primitive::Kind::Picture:
+                if (opaquePicture(item))
+                    out.stretchOpaque(item.image, r, item.x * s, item.y * s, item.w * s, item.h * s);
+                else if (!item.image.isNull())
+                    p.drawImage(QRectF(item.x * s, item.y * s, item.w * s, item.h * s), item.image,
+                                QRectF(item.image.rect()));
+                break;
             }
-            break;
         }
     }
-    p.end();
     if (buffers) {
         buffers->lastDrawing_ = d;
         buffers->lastPicture_ = img;

@@ -59,12 +59,17 @@ private:
     // itself); those get that picture back instead of tens of megabytes
     // painted again. It is the picture on display, so keeping it costs no
     // memory of its own.
-    friend QImage paintDrawing(const Drawing& d, PictureBuffers* buffers);
+    friend QImage paintDrawing(const Drawing& d, PictureBuffers* buffers, int threads);
     Drawing lastDrawing_;
     QImage lastPicture_;
 };
 
+// The threads a picture is painted on when the caller names none.
+int paintThreads();
+
 // The picture of the drawing; a null image when the drawing has no size.
-QImage paintDrawing(const Drawing& d, PictureBuffers* buffers = nullptr);
+// The pixels are painted on up to threads threads (paintThreads() when 0);
+// the picture is the same on any number.
+QImage paintDrawing(const Drawing& d, PictureBuffers* buffers = nullptr, int threads = 0);
 
 }  // namespace ZumenSakusei

@@ -2,7 +2,7 @@
 // keystroke: the eight-page layout with A4 pages. BM_ZumenEightPageA4 redraws
 // what is on display already (the picture comes back unpainted);
 // BM_ZumenEightPageNewSizeEachTime paints every pixel of a new picture each
-// time. Not part of the test run:
+// time, BM_ZumenEightPageNewSizeOneThread the same on one thread. Not part of the test run:
 //   build/tests/geometry/diagram/bench_diagram
 
 #include "geometry/diagram/Zumen.h"
@@ -54,6 +54,27 @@ void BM_ZumenEightPageNewSizeEachTime(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ZumenEightPageNewSizeEachTime)->Unit(benchmark::kMillisecond);
+
+// The same, with the picture painted on this thread alone: what a machine
+// with a single free core gets.
+void BM_ZumenEightPageNewSizeOneThread(benchmark::State& state)
+{
+    quillora::Session s = eightPageA4();
+    auto& store = ZumenSakusei::Pictograms::shared();
+    auto& buffers = ZumenSakusei::PictureBuffers::shared();
+    QImage onDisplay = ZumenSakusei::Zumen(s).picture;
+    int width = 150;
+    for (auto _ : state) {
+        s.form.setText("PageX", QString::number(width));
+        width = width == 250 ? 150 : width + 1;
+        const ZumenSakusei::SheetGeometry g = ZumenSakusei::updateSheetGeometry(s);
+        const ZumenSakusei::Drawing d = ZumenSakusei::drawSheet(s, g, store);
+        QImage picture = ZumenSakusei::paintDrawing(d, &buffers, 1);
+        benchmark::DoNotOptimize(picture.constBits());
+        onDisplay = picture;
+    }
+}
+BENCHMARK(BM_ZumenEightPageNewSizeOneThread)->Unit(benchmark::kMillisecond);
 
 void BM_DrawingOnlyEightPageA4(benchmark::State& state)
 {

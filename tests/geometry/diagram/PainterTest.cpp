@@ -1,4 +1,5 @@
 #include "geometry/diagram/DiagramPainter.h"
+#include "geometry/diagram/Zumen.h"
 
 #include <gtest/gtest.h>
 
@@ -168,4 +169,47 @@ TEST(PictureBuffers, TheSameDrawingAgainGivesBackThePictureOnDisplay)
     QImage drawnOn = paintDrawing(moved, &pool);
     drawnOn.fill(Qt::red);
     EXPECT_EQ(paintDrawing(moved, &pool).pixelColor(10, 100), QColor(0, 0, 0));
+}
+
+TEST(Painter, AnyNumberOfThreadsPaintsTheSamePicture)
+{
+    // The picture is painted in bands of rows side by side; items that
+    // straddle the bands' edges must come out as one pass would paint them.
+    QImage page(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            page.setPixel(x, y, qRgb(30 * x, 50 * y, 90));
+    QImage glass(4, 4, QImage::Format_ARGB32_Premultiplied);
+    glass.fill(qRgba(0, 0, 80, 128));
+
+    Drawing d;
+    d.width = 181;
+    d.height = 403;
+    d.fill(colours::sheet, 0, 0, 180, 400);
+    d.fill(colours::cell, 10.4, 9.6, 120.5, 300.2);
+    d.outline(colours::cellOutline, 10.4, 9.6, 120.5, 300.2);
+    d.picture(colours::marks, 20.3, 17.7, 90.1, 270.9, "p1", page);  // rows repeat across band edges
+    d.fill(colours::cell, 60, 100, -30, 45);                          // over the picture, negative width
+    d.fill(colours::plateOutline, 0, 390, 500, 500);                  // partly outside the picture
+    d.line(colours::marks, 5, 5, 170, 395);
+    d.picture(colours::marks, 100, 200, 60, 100, "p2", page);  // after a line
+    d.fill(colours::cellOutline, 140, 50, 20, 20);
+    d.picture(colours::marks, 0, 0, 180, 400, "glass", glass);  // translucent, over everything
+    d.outline(colours::plateOutline, 0, 0, 180, 400);
+
+    const QImage one = paintDrawing(d, nullptr, 1);
+    ASSERT_EQ(one.size(), QSize(181, 403));
+    for (int threads : {2, 3, 4, 8})
+        EXPECT_EQ(paintDrawing(d, nullptr, threads), one) << threads << " threads";
+
+    // The sheet diagrams themselves.
+    for (int layout : {1, 3, 5}) {
+        quillora::Session s;
+        s.form.setIndex("ruvuvora", layout);
+        setSheetGrid(s.zumen, layout);
+        s.form.setText("PageX", "100.3");
+        s.form.setText("PageY", "150.7");
+        const Drawing sheet = drawSheet(s, updateSheetGeometry(s), Pictograms::shared());
+        EXPECT_EQ(paintDrawing(sheet, nullptr, 4), paintDrawing(sheet, nullptr, 1)) << "layout " << layout;
+    }
 }
