@@ -67,18 +67,6 @@ QRect covered(const Primitive& p, double s)
     return pixels(p.x, p.y, p.w, p.h, s);
 }
 
-bool samePrimitive(const Primitive& a, const Primitive& b)
-{
-    return a.kind == b.kind && a.colour == b.colour && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
-           a.x2 == b.x2 && a.y2 == b.y2 && a.picture == b.picture && a.image.cacheKey() == b.image.cacheKey();
-}
-
-bool sameDrawing(const Drawing& a, const Drawing& b)
-{
-    return a.width == b.width && a.height == b.height &&
-           std::equal(a.items.begin(), a.items.end(), b.items.begin(), b.items.end(), samePrimitive);
-}
-
 }  // namespace
 
 double pictureScale(double width, double height)
@@ -365,9 +353,6 @@ QImage paintDrawing(const Drawing& d, PictureBuffers* buffers, int threads)
     const double s = pictureScale(d.width, d.height);
     if (s <= 0)
         return {};
-    // The scale follows from the size, which the drawing holds.
-    if (buffers && !buffers->lastPicture_.isNull() && sameDrawing(buffers->lastDrawing_, d))
-        return buffers->lastPicture_;
     const int w = std::max(1, int(std::trunc(d.width * s)));
     const int h = std::max(1, int(std::trunc(d.height * s)));
     QImage img = buffers ? buffers->take(w, h, QImage::Format_RGB32) : QImage(w, h, QImage::Format_RGB32);
@@ -429,10 +414,6 @@ QImage paintDrawing(const Drawing& d, PictureBuffers* buffers, int threads)
                 break;
             }
         }
-    }
-    if (buffers) {
-        buffers->lastDrawing_ = d;
-        buffers->lastPicture_ = img;
     }
     return img;
 }

@@ -52,16 +52,6 @@ private:
     static void release(void* holder);  // Qt calls it when a picture's last copy goes
     std::vector<std::shared_ptr<Block>> blocks_;
     int made_ = 0;
-
-    // The last picture painted through the pool and the drawing it shows.
-    // Most redraws on a keystroke or a click draw what is already on
-    // display (a field the diagram does not show, a value typed over with
-    // itself); those get that picture back instead of tens of megabytes
-    // painted again. It is the picture on display, so keeping it costs no
-    // memory of its own.
-    friend QImage paintDrawing(const Drawing& d, PictureBuffers* buffers, int threads);
-    Drawing lastDrawing_;
-    QImage lastPicture_;
 };
 
 // The threads a picture is painted on when the caller names none.

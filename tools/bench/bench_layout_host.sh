@@ -80,7 +80,7 @@ printf '%s\n' "${results[@]}"
 
 echo
 if [ -x "$diagram" ]; then
-  # The redraw of what is on display already, and the repaint of a new size.
+  # A redraw of the same settings, a repaint of a new size, and the same on one thread.
   "$diagram" --benchmark_filter='BM_ZumenEightPage(A4|NewSizeEachTime|NewSizeOneThread)$' --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_median' |
     awk '{sub(/_median$/, "", $1); printf "diagram %-36s median %s %s wall, %s %s cpu\n", $1, $2, $3, $4, $5}'

@@ -1,8 +1,9 @@
 // One redraw of the sheet diagram as the settings panel makes it on every
 // keystroke: the eight-page layout with A4 pages. BM_ZumenEightPageA4 redraws
-// what is on display already (the picture comes back unpainted);
-// BM_ZumenEightPageNewSizeEachTime paints every pixel of a new picture each
-// time, BM_ZumenEightPageNewSizeOneThread the same on one thread. Not part of the test run:
+// the same settings while the box shows the previous picture;
+// BM_ZumenEightPageNewSizeEachTime gives every redraw a new picture size, as
+// typing into a length does; BM_ZumenEightPageNewSizeOneThread paints that
+// on one thread only. Not part of the test run:
 //   build/tests/geometry/diagram/bench_diagram
 
 #include "geometry/diagram/Zumen.h"
@@ -29,7 +30,7 @@ void BM_ZumenEightPageA4(benchmark::State& state)
 {
     quillora::Session s = eightPageA4();
     // The settings panel shows each picture until the next one replaces it.
-    QImage onDisplay = ZumenSakusei::Zumen(s).picture;  // opens the pictures once
+    QImage onDisplay = ZumenSakusei::Zumen(s).picture;  // opens the pictograms once
     for (auto _ : state) {
         ZumenSakusei::SheetDiagram z = ZumenSakusei::Zumen(s);
         benchmark::DoNotOptimize(z.picture.constBits());

@@ -148,27 +148,18 @@ TEST(PictureBuffers, GivesBackMemoryFarLargerThanNeededAndOutlivesThePool)
     EXPECT_TRUE(other.take(10, -1, QImage::Format_RGB32).isNull());
 }
 
-TEST(PictureBuffers, TheSameDrawingAgainGivesBackThePictureOnDisplay)
+TEST(PictureBuffers, TheSameDrawingAgainIsANewPicture)
 {
+    // Every redraw paints anew, also of what is on display already; the
+    // picture on display is left as it is.
     PictureBuffers pool;
-    const QImage shown = paintDrawing(plate(400, 300), &pool);
+    QImage shown = paintDrawing(plate(400, 300), &pool);
     ASSERT_FALSE(shown.isNull());
     const QImage again = paintDrawing(plate(400, 300), &pool);
-    EXPECT_EQ(memoryOf(again), memoryOf(shown));
-    EXPECT_EQ(pool.blocksMade(), 1);
-
-    // Any change paints anew, and the new picture shows it.
-    Drawing moved = plate(400, 300);
-    moved.line(colours::marks, 10, 10, 10, 200);
-    const QImage next = paintDrawing(moved, &pool);
-    EXPECT_NE(memoryOf(next), memoryOf(shown));
-    EXPECT_EQ(next.pixelColor(10, 100), QColor(0, 0, 0));
-    EXPECT_EQ(shown.pixelColor(10, 100), QColor(255, 255, 0));
-    // Drawn on by its holder, the picture given back keeps the pool's copy
-    // as it was.
-    QImage drawnOn = paintDrawing(moved, &pool);
-    drawnOn.fill(Qt::red);
-    EXPECT_EQ(paintDrawing(moved, &pool).pixelColor(10, 100), QColor(0, 0, 0));
+    EXPECT_NE(memoryOf(again), memoryOf(shown));
+    EXPECT_EQ(again, shown);
+    shown.fill(Qt::red);
+    EXPECT_EQ(paintDrawing(plate(400, 300), &pool).pixelColor(200, 150), QColor(255, 255, 0));
 }
 
 TEST(Painter, AnyNumberOfThreadsPaintsTheSamePicture)
