@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <memory>
@@ -300,7 +301,8 @@ private:
 // helpers threads of the global pool that are free right now. A pool thread
 // that starts late finds the bands taken and leaves; this thread waits only
 // for bands that other threads have begun, so it is never slower than
-// painting every band itself.
+// painting every band itself. A band that fails (memory running out) ends
+// the call with its exception once no thread is painting any more.
 void forEachBand(int count, int helpers, const std::function<void(int)>& paint)
 {
     struct Shared {
@@ -308,6 +310,7 @@ void forEachBand(int count, int helpers, const std::function<void(int)>& paint)
         std::atomic<int> left{0};
         std::mutex mutex;
         std::condition_variable allDone;
+        std::exception_ptr failure;  // under mutex
         const std::function<void(int)>* paint = nullptr;
         int count = 0;
     };
@@ -319,7 +322,13 @@ void forEachBand(int count, int helpers, const std::function<void(int)>& paint)
     // ends, and this call returns only after that: it is alive whenever used.
     auto work = [shared] {
         for (int band; (band = shared->next.fetch_add(1)) < shared->count;) {
-            (*shared->paint)(band);
+            try {
+                (*shared->paint)(band);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(shared->mutex);
+                if (!shared->failure)
+                    shared->failure = std::current_exception();
+            }
             if (shared->left.fetch_sub(1) == 1) {
                 const std::lock_guard<std::mutex> lock(shared->mutex);
                 shared->allDone.notify_all();
@@ -332,6 +341,8 @@ void forEachBand(int count, int helpers, const std::function<void(int)>& paint)
     work();
     std::unique_lock<std::mutex> lock(shared->mutex);
     shared->allDone.wait(lock, [&] { return shared->left.load() == 0; });
+    if (shared->failure)
+        std::rethrow_exception(shared->failure);
 }
 
 // Rows of a band: enough that a band's fixed cost (its share of the visible
