@@ -1,6 +1,9 @@
 #include "platform/layout_host/HostMemory.h"
 
-#if defined(__GLIBC__)
+// malloc.h brings the C library's own macros: __GLIBC__ can be tested only
+// after it (testing it before any system header reads it as undefined and
+// leaves the tuning out).
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
@@ -8,7 +11,7 @@ namespace quillora::host {
 
 void tuneAllocatorForLargeStreams()
 {
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
 #endif
