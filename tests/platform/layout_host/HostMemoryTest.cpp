@@ -8,12 +8,21 @@
 #include <malloc.h>
 #endif
 
+// Under the address sanitizer, memory comes from the sanitizer's allocator.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLORA_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLORA_OWN_ALLOCATOR 1
+#endif
+#endif
+
 // The writer copies each stream through a buffer of its own; with the
 // allocator left as it is, a 2 MB photograph gets a fresh mapping that is
 // faulted in page by page and handed back at once.
 TEST(HostMemory, LargeBuffersComeFromTheHeapAndFreedMemoryIsKept)
 {
-#if defined(__GLIBC__) && __GLIBC__ * 100 + __GLIBC_MINOR__ >= 233
+#if defined(__GLIBC__) && __GLIBC__ * 100 + __GLIBC_MINOR__ >= 233 && !defined(QUILLORA_OWN_ALLOCATOR)
     quillora::host::tuneAllocatorForLargeStreams();
     const std::size_t mappedBefore = mallinfo2().hblkhd;
     constexpr std::size_t size = std::size_t(8) << 20;
@@ -25,6 +34,6 @@ TEST(HostMemory, LargeBuffersComeFromTheHeapAndFreedMemoryIsKept)
     std::free(const_cast<char*>(buffer));
     EXPECT_GE(mallinfo2().fordblks, size) << "the freed buffer went back to the system";
 #else
-    GTEST_SKIP() << "the allocator is not glibc's";
+    GTEST_SKIP() << "the allocator is not glibc's (another C library, or the sanitizer's)";
 #endif
 }
