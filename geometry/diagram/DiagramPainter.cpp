@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -15,7 +17,6 @@
 #include <functional>
 #include <mutex>
 #include <memory>
-#include <new>
 #include <cmath>
 #include <vector>
 
@@ -84,10 +85,30 @@ double pictureScale(double width, double height)
 }
 
 // One block of picture memory, in use while a picture built over it lives.
+// The memory is mapped from the system directly, not taken from the heap:
+// the program keeps freed heap memory for the large streams of a run, and a
+// block given back here must go back to the system, not stay with the
+// process.
 struct PictureBuffers::Block {
-    std::unique_ptr<uchar[]> memory;
+    uchar* memory = nullptr;
     std::size_t capacity = 0;
     bool inUse = false;
+
+    explicit Block(std::size_t size)
+    {
+        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            memory = static_cast<uchar*>(p);  // pages untouched until painted
+            capacity = size;
+        }
+    }
+    ~Block()
+    {
+        if (memory)
+            ::munmap(memory, capacity);
+    }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
 };
 
 namespace {
@@ -128,21 +149,17 @@ QImage PictureBuffers::take(int width, int height, QImage::Format format)
     if (!block) {
         if (blocks_.size() >= MaxBlocksKept)
             return QImage(width, height, format);  // many pictures held at once: not pooled
-        block = std::make_shared<Block>();
         // Room for a picture a quarter larger, as when the operator types
         // on into a length.
-        block->capacity = needed + needed / 4;
-        try {
-            block->memory = std::make_unique_for_overwrite<uchar[]>(block->capacity);  // pages untouched
-        } catch (const std::bad_alloc&) {
+        block = std::make_shared<Block>(needed + needed / 4);
+        if (!block->memory)
             return {};
-        }
         blocks_.push_back(block);
         ++made_;
     }
 
     auto* holder = new std::shared_ptr<Block>(block);
-    QImage img(block->memory.get(), width, height, bytesPerLine, format, release, holder);
+    QImage img(block->memory, width, height, bytesPerLine, format, release, holder);
     if (img.isNull()) {
         delete holder;  // Qt made no picture, so it will not call back
         return {};
