@@ -17,4 +17,11 @@ void tuneAllocatorForLargeStreams()
 #endif
 }
 
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace quillora::host

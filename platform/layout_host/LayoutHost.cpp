@@ -5,6 +5,7 @@
 #include "engine/NumberText.h"
 #include "platform/eps/EpsToPdf.h"
 #include "platform/layout_host/DesktopViewer.h"
+#include "platform/layout_host/HostMemory.h"
 #include "platform/layout_host/HostSources.h"
 #include "platform/layout_host/HostText.h"
 #include "platform/layout_host/OutputFile.h"
@@ -200,7 +201,10 @@ struct LayoutHost::Impl {
             retiring.join();
         // Nothing outside the document refers to its objects, so it can be
         // freed on a thread of its own.
-        retiring = std::thread([gone = std::move(old)]() mutable { gone.reset(); });
+        retiring = std::thread([gone = std::move(old)]() mutable {
+            gone.reset();
+            releaseFreedMemory();
+        });
     }
 
     QString makedocu(const ScriptValues& values);
