@@ -176,6 +176,8 @@ PictureBuffers& PictureBuffers::shared()
 
 namespace {
 
+quint32 argb(Colour c) { return qcolour(c).rgb(); }
+
 // The pixels of a picture, written directly: opaque fills and pictures
 // need nothing of the painter, and plain block copies beat it several times.
 // Every write goes by pixel position only, so any band of rows can be
@@ -208,6 +210,33 @@ public:
         fill(QRect(QPoint(l, b), QPoint(rr, b)) & clip, colour);
         fill(QRect(QPoint(l, t), QPoint(l, b)) & clip, colour);
         fill(QRect(QPoint(rr, t), QPoint(rr, b)) & clip, colour);
+    }
+
+    // Paints the part inside clip of an item that is a whole rectangle of
+    // pixels (a fill, an outline, an opaque picture) at scale s. Returns
+    // false, painting nothing, for what needs the painter: lines and
+    // translucent pictures.
+    bool paintItem(const Primitive& item, double s, const QRect& clip) const
+    {
+        const QRect r = pixels(item.x, item.y, item.w, item.h, s);
+        switch (item.kind) {
+        case Primitive::Kind::Fill:
+            fill(r & clip, argb(item.colour));
+            return true;
+        case Primitive::Kind::Outline:
+            outline(r, clip, argb(item.colour));
+            return true;
+        case Primitive::Kind::Picture:
+            if (item.image.isNull())
+                return true;  // an empty picture draws nothing
+            if (!opaquePicture(item))
+                return false;
+            stretchOpaque(item.image, r & clip, item.x * s, item.y * s, item.w * s, item.h * s);
+            return true;
+        case Primitive::Kind::Line:
+            return false;
+        }
+        return false;
     }
 
     // Lays an opaque picture, stretched by the nearest-pixel rule over the
@@ -249,8 +278,6 @@ private:
     const qsizetype bytesPerLine_;
 };
 
-quint32 argb(Colour c) { return qcolour(c).rgb(); }
-
 // Paints the leading items of a drawing that are whole rectangles of pixels
 // (fills, outlines, opaque pictures: the sheet, the cells and their
 // pictograms, where nearly all the pixels are) one band of rows at a time.
@@ -281,21 +308,10 @@ public:
             const Primitive& item = d_.items[i];
             if (!finite(item))
                 continue;
-            const QRect r = pixels(item.x, item.y, item.w, item.h, s_);
-            switch (item.kind) {
-            case Primitive::Kind::Fill:
-                fillVisible(r, band, i + 1, argb(item.colour));
-                break;
-            case Primitive::Kind::Outline:
-                out_.outline(r, band, argb(item.colour));
-                break;
-            case Primitive::Kind::Picture:
-                if (opaquePicture(item))
-                    out_.stretchOpaque(item.image, r & band, item.x * s_, item.y * s_, item.w * s_, item.h * s_);
-                break;  // an empty picture draws nothing
-            case Primitive::Kind::Line:
-                break;  // never among these items
-            }
+            if (item.kind == Primitive::Kind::Fill)
+                fillVisible(pixels(item.x, item.y, item.w, item.h, s_), band, i + 1, argb(item.colour));
+            else
+                out_.paintItem(item, s_, band);  // lines and translucent pictures are never among these
         }
     }
 
@@ -419,27 +435,14 @@ QImage paintDrawing(const Drawing& d, PictureBuffers* buffers, int threads)
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
         for (std::size_t i = bandedEnd; i < n; ++i) {
             const Primitive& item = d.items[i];
-            if (!finite(item))
+            if (!finite(item) || out.paintItem(item, s, out.rect()))
                 continue;
-            const QRect r = pixels(item.x, item.y, item.w, item.h, s);
-            switch (item.kind) {
-            case Primitive::Kind::Fill:
-                out.fill(r, argb(item.colour));
-                break;
-            case Primitive::Kind::Outline:
-                out.outline(r, out.rect(), argb(item.colour));
-                break;
-            case Primitive::Kind::Line:
+            if (item.kind == Primitive::Kind::Line) {
                 p.setPen(QPen(qcolour(item.colour), 0));  // one pixel wide
                 p.drawLine(QLineF(item.x * s, item.y * s, item.x2 * s, item.y2 * s));
-                break;
-            case Primitive::Kind::Picture:
-                if (opaquePicture(item))
-                    out.stretchOpaque(item.image, r, item.x * s, item.y * s, item.w * s, item.h * s);
-                else if (!item.image.isNull())
-                    p.drawImage(QRectF(item.x * s, item.y * s, item.w * s, item.h * s), item.image,
-                                QRectF(item.image.rect()));
-                break;
+            } else {
+                p.drawImage(QRectF(item.x * s, item.y * s, item.w * s, item.h * s), item.image,
+                            QRectF(item.image.rect()));
             }
         }
     }
