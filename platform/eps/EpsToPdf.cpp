@@ -6,10 +6,74 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace quillora::eps {
+
+namespace {
+
+// A PostScript string as Ghostscript prints it on the operand stack, its
+// escapes undone; non-ASCII bytes come as octal escapes of the UTF-8 name.
+QString psString(QStringView text)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\\') || i + 1 == text.size()) {
+            bytes += c.toLatin1();
+            continue;
+        }
+        const QChar e = text[++i];
+        if (e >= QLatin1Char('0') && e <= QLatin1Char('7')) {
+            int v = 0, n = 0;
+            for (; n < 3 && i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('7'); ++n, ++i)
+                v = v * 8 + (text[i].unicode() - '0');
+            --i;
+            bytes += char(v);
+        } else {
+            bytes += e == QLatin1Char('n') ? '\n' : e == QLatin1Char('t') ? '\t' : e.toLatin1();
+        }
+    }
+    return QString::fromUtf8(bytes);
+}
+
+}  // namespace
+
+QString refusedAccess(const QString& output)
+{
+    static const QRegularExpression error(QStringLiteral("Error: /invalidfileaccess in --?([A-Za-z.]+)"));
+    const QRegularExpressionMatch m = error.match(output);
+    if (!m.hasMatch())
+        return {};
+    // The operands of the refused operator: for `file` the name, then the mode.
+    QStringList strings;
+    const qsizetype stack = output.indexOf(QLatin1String("Operand stack:"), m.capturedEnd());
+    if (stack >= 0) {
+        const qsizetype from = output.indexOf(QLatin1Char('\n'), stack) + 1;
+        qsizetype to = output.indexOf(QLatin1Char('\n'), from);
+        if (to < 0)
+            to = output.size();
+        static const QRegularExpression literal(QStringLiteral(R"(\(((?:[^\\()]|\\.)*)\))"));
+        for (auto it = literal.globalMatch(QStringView(output).mid(from, to - from)); it.hasNext();)
+            strings << psString(it.next().capturedView(1));
+    }
+    const QString op = m.captured(1);
+    if (op == QLatin1String("file") && strings.size() >= 2) {
+        const QString& name = strings[strings.size() - 2];
+        return strings.last().contains(QRegularExpression(QStringLiteral("[wa+]")))
+                   ? QStringLiteral("EPSがファイル「%1」に書き込もうとしたため、変換を止めました。").arg(name)
+                   : QStringLiteral("EPSがファイル「%1」を読もうとしたため、変換を止めました。").arg(name);
+    }
+    if (op == QLatin1String("deletefile") && !strings.isEmpty())
+        return QStringLiteral("EPSがファイル「%1」を削除しようとしたため、変換を止めました。").arg(strings.last());
+    if (op == QLatin1String("renamefile") && !strings.isEmpty())
+        return QStringLiteral("EPSがファイル「%1」の名前を変えようとしたため、変換を止めました。").arg(strings.first());
+    if (!strings.isEmpty())
+        return QStringLiteral("EPSがファイル「%1」に触れようとしたため、変換を止めました。").arg(strings.last());
+    return QStringLiteral("EPSが許可されていないファイルに触れようとしたため、変換を止めました。");
+}
 
 QString cacheFolder()
 {
@@ -37,8 +101,22 @@ QString toPdf(const QString& file, const QString& folder)
     const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
     if (gs.isEmpty())
         throw ConversionError("EPSを変換するGhostscript（gs）がありません。");
+    if (info.size() == 0)
+        throw ConversionError("ファイルが空です（0バイト）。");
+    // Ghostscript's safe mode still lets a program write into the temporary
+    // folder it is given. Each conversion gets an empty one of its own, gone
+    // when the conversion ends, so a customer's file can neither leave
+    // anything behind nor reach what other programs keep in the system's.
+    QTemporaryDir own(QDir(QDir::tempPath()).filePath(QStringLiteral("quillora-gs-XXXXXX")));
+    if (!own.isValid())
+        throw ConversionError("EPSを変換する一時フォルダを作れません（" + own.errorString().toStdString() + "）。");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"TMPDIR", "TEMP", "TMP"})
+        env.insert(QString::fromLatin1(name), own.path());
+    env.remove(QStringLiteral("GS_OPTIONS"));  // could widen what the file may reach
     const QString partial = target + QLatin1String(".part");
     QProcess proc;
+    proc.setProcessEnvironment(env);
     proc.setProcessChannelMode(QProcess::MergedChannels);
     proc.start(gs, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
                     QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
@@ -53,8 +131,10 @@ QString toPdf(const QString& file, const QString& folder)
     }
     if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 || !QFileInfo(partial).size()) {
         QFile::remove(partial);
-        throw ConversionError("GhostscriptでEPSを変換できません（" +
-                              QString::fromLocal8Bit(proc.readAll()).trimmed().left(200).toStdString() + "）。");
+        const QString output = QString::fromLocal8Bit(proc.readAll());
+        if (const QString refused = refusedAccess(output); !refused.isEmpty())
+            throw ConversionError(refused.toStdString());
+        throw ConversionError("GhostscriptでEPSを変換できません（" + output.trimmed().left(200).toStdString() + "）。");
     }
     if (!QFile::rename(partial, target) && !QFileInfo::exists(target))
         throw ConversionError("変換したEPSを保存できません。");

@@ -26,10 +26,16 @@ QString cacheFolder();
 // run or the preview.
 double timeLimitSeconds(qint64 fileSize);
 
+// The operator's reason for Ghostscript's report of a file the program was
+// not allowed to open, delete or rename, naming that file; empty when the
+// report holds no such refusal.
+QString refusedAccess(const QString& ghostscriptOutput);
+
 // The PDF made from `file`, kept in `folder` under a name taken from the
 // file's path, size and time of change, so that a changed file is converted
-// anew. Ghostscript runs in its safe mode: the file may not read or write
-// anything but itself and the result. Throws ConversionError.
+// anew. Ghostscript runs in its safe mode with an empty temporary folder of
+// its own, removed afterwards: the file may not read or write anything but
+// itself and the result. An empty file is refused. Throws ConversionError.
 QString toPdf(const QString& file, const QString& folder = cacheFolder());
 
 }  // namespace quillora::eps

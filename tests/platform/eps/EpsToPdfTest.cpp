@@ -1,10 +1,13 @@
 // EPS files turned into PDF through Ghostscript: kept once converted, made
-// anew when the file changes, and never allowed to reach other files.
+// anew when the file changes, and never allowed to reach other files, the
+// temporary folders included.
 
 #include "platform/eps/EpsToPdf.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,16 +56,83 @@ TEST(EpsToPdf, ConvertsOnceAndAgainWhenTheFileChanges)
 TEST(EpsToPdf, RefusesWhatItCannotOrMayNotRead)
 {
     QTemporaryDir dir, cache;
-    const std::pair<const char*, QByteArray> cases[] = {
-        {"not PostScript", "GIF89a this is no EPS file"},
+    struct Case { const char* what; QByteArray bytes; const char* reason; };
+    const Case cases[] = {
+        {"not PostScript", "GIF89a this is no EPS file", "GhostscriptでEPSを変換できません（"},
+        // Ghostscript itself would make a blank page of nothing.
+        {"empty", "", "ファイルが空です（0バイト）。"},
         // Ghostscript's safe mode refuses to open a file outside its own.
         {"reads another file",
-         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n(/etc/passwd) (r) file 100 string readstring pop pop\n"},
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n(/etc/passwd) (r) file 100 string readstring pop pop\n",
+         "EPSがファイル「/etc/passwd」を読もうとしたため、変換を止めました。"},
     };
-    for (const auto& [what, bytes] : cases) {
-        const QString eps = dir.filePath(QString::fromLatin1(what) + ".eps");
-        ASSERT_TRUE(write(eps, bytes));
-        EXPECT_THROW(eps::toPdf(eps, cache.path()), eps::ConversionError) << what;
+    for (const auto& c : cases) {
+        const QString eps = dir.filePath(QString::fromLatin1(c.what) + ".eps");
+        ASSERT_TRUE(write(eps, c.bytes));
+        try {
+            eps::toPdf(eps, cache.path());
+            ADD_FAILURE() << c.what << ": converted";
+        } catch (const eps::ConversionError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(c.reason))) << c.what << ": " << e.what();
+        }
     }
     EXPECT_TRUE(QDir(cache.path()).isEmpty());  // no half-written file left behind
+}
+
+TEST(EpsToPdf, WritesNothingOutsideItsOwnTemporaryFolder)
+{
+    // Ghostscript's safe mode lets a program write into the temporary folder
+    // it is given: the system's, or the one TMPDIR names.
+    QTemporaryDir dir, cache, programTemp;
+    QTemporaryDir systemTemp(QStringLiteral("/tmp/quillora-eps-test-XXXXXX"));
+    ASSERT_TRUE(systemTemp.isValid());
+    const QByteArray savedTmpdir = qgetenv("TMPDIR");
+    const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+    auto writer = [](const QString& target) {
+        return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n(" + target.toUtf8() +
+               ") (w) file dup (written) writestring closefile\n";
+    };
+    const QString unique = QStringLiteral("quillora-eps-probe-%1").arg(QCoreApplication::applicationPid());
+    for (const bool ownTmpdir : {false, true}) {
+        if (ownTmpdir)
+            qputenv("TMPDIR", programTemp.path().toLocal8Bit());
+        else
+            qunsetenv("TMPDIR");
+        const QString temp = QDir::tempPath();  // the program's temporary folder
+        const QString targets[] = {systemTemp.filePath(QStringLiteral("f")), QDir(temp).filePath(unique),
+                                   QDir(temp).filePath(QString::fromUtf8("版下.txt"))};
+        for (const QString& target : targets) {
+            const std::string what = (temp + " → " + target).toStdString();
+            const QString eps = dir.filePath(QStringLiteral("writer.eps"));
+            ASSERT_TRUE(write(eps, writer(target)));
+            try {
+                eps::toPdf(eps, cache.path());
+                ADD_FAILURE() << what << ": converted";
+            } catch (const eps::ConversionError& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          QString::fromUtf8("EPSがファイル「%1」に書き込もうとしたため、変換を止めました。")
+                              .arg(target)
+                              .toStdString())
+                    << what;
+            }
+            EXPECT_FALSE(QFileInfo::exists(target)) << what;
+            QFile::remove(target);
+        }
+        // A file of Ghostscript's own making lands in the conversion's
+        // folder, which goes with it.
+        const QString eps = dir.filePath(QStringLiteral("tempfile.eps"));
+        ASSERT_TRUE(write(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"
+                               "null (w) .tempfile dup (written) writestring closefile pop\n"
+                               "0 0 1 setrgbcolor 0 0 10 10 rectfill showpage\n"));
+        EXPECT_TRUE(QFileInfo::exists(eps::toPdf(eps, cache.path())));
+        if (ownTmpdir) {
+            EXPECT_TRUE(QDir(programTemp.path()).isEmpty())
+                << QDir(programTemp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+        }
+    }
+    if (hadTmpdir)
+        qputenv("TMPDIR", savedTmpdir);
+    else
+        qunsetenv("TMPDIR");
+    EXPECT_TRUE(QDir(systemTemp.path()).isEmpty());
 }

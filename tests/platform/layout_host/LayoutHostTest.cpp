@@ -259,7 +259,20 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n{ } loop\n");
     }
-    setenv("PDFQUILLORA_EPS_SECONDS", "0.5", 1);
+    // An empty EPS, and one that writes into the system's temporary folder.
+    const QString emptyEps = dir.filePath("empty.eps"), writer = dir.filePath("writer.eps");
+    QTemporaryDir systemTemp(QStringLiteral("/tmp/quillora-host-test-XXXXXX"));
+    const QString written = systemTemp.filePath("f");
+    {
+        QFile e(emptyEps);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+        QFile f(writer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n(" + written.toUtf8() +
+                ") (w) file closefile 0 0 100 100 rectfill showpage\n");
+    }
+    const QByteArray writeRefused =
+        QString::fromUtf8("writer.eps 1ページ：EPSがファイル「%1」に書き込もうとしたため、変換を止めました。").arg(written).toUtf8();
     struct Case { QString path; QString page; QStringList frame; const char* reason; };
     const QStringList frame{"10", "10", "150", "110"};
     const Case cases[] = {
@@ -284,11 +297,19 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
          "ファイル名に読めない文字があります（UTF-8ではありません）。"},
         {cut, "1", frame, "cut.jpg 1ページ：JPEG画像が壊れています（"},
         {looping, "1", frame, "loop.eps 1ページ：EPSの変換が0.5秒で終わりませんでした。"},
+        {emptyEps, "1", frame, "empty.eps 1ページ：ファイルが空です（0バイト）。"},
+        {writer, "1", frame, writeRefused.constData()},
     };
     QTemporaryDir out;
     setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
     for (const auto& c : cases) {
         const std::string what = (c.path + " " + c.page + " " + c.frame.join(",")).toStdString();
+        // The short bound only where the EPS never ends: a busy machine may
+        // take longer than that to start Ghostscript at all.
+        if (c.path == looping)
+            setenv("PDFQUILLORA_EPS_SECONDS", "0.5", 1);
+        else
+            unsetenv("PDFQUILLORA_EPS_SECONDS");
         LayoutHost host;
         ASSERT_EQ(host.run("makedocu", texts({"200", "200", "1", "0", "0", "0"})), "true");
         EXPECT_EQ(frameCall(host, c.path, c.page, c.frame), c.reason ? "1" : "0") << what;
@@ -316,6 +337,7 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
     }
     unsetenv("PDFQUILLORA_EPS_SECONDS");
     unsetenv("PDFQUILLORA_OUTPUT_DIR");
+    EXPECT_FALSE(QFile::exists(written));
 }
 
 TEST(LayoutHost, ImageResolutionIsReadFromTheFile)
