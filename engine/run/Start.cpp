@@ -1,6 +1,7 @@
 #include "engine/run/Start.h"
 
 #include "bridge/LayoutQueries.h"
+#include "engine/NumberText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,9 +67,47 @@ QString failureDetail(const QStringList& reasons)
 
 }  // namespace
 
+namespace {
+
+// Mark sizes, bleed and paper thickness below 0 are no settings at all: the
+// marks would be drawn inside the trim, as hairlines, or not where asked,
+// and the run would still report success. Each field is read as the run
+// reads it (the leading number of its text, the paper thickness only while
+// its field is enabled); a field holds such a value when a template or the
+// run tool sets it, or, for the paper thickness, when it is typed.
+// Empty when every value is 0 or more; otherwise one line per field and
+// what to do.
+QString negativeSizes(const ImpositionSettings& f)
+{
+    struct Field { const char* caption; const char* unit; double value; };
+    const Field fields[] = {
+        {"塗り足し", "mm", f.nuritashi()},
+        {"トンボ長", "mm", f.tonboTyou()},
+        {"線幅", "pt", f.number(settings::TonboHaba)},
+        {"用紙厚", "mm", f.enabled(settings::kamiatsu) ? f.number(settings::kamiatsu) : 0.0},
+    };
+    QStringList lines;
+    for (const Field& field : fields)
+        if (field.value < 0.0)
+            lines << QStringLiteral("%1が%2%3になっています。")
+                         .arg(QString::fromUtf8(field.caption), writeNumber(field.value), QString::fromUtf8(field.unit));
+    if (lines.isEmpty())
+        return {};
+    lines << QStringLiteral("0以上の数値を設定して下さい。");
+    return join(lines);
+}
+
+}  // namespace
+
 bool PushButton11_Checks(Session& s, LayoutBridge& bridge, RunUi& ui, const StartOptions& options)
 {
     const auto& f = s.form;
+
+    // Sizes below 0 first, before anything is asked or sent.
+    if (const QString refused = negativeSizes(f); !refused.isEmpty()) {
+        ui.message(refused);
+        return false;
+    }
 
     // 1. Whether the centre gutter leaves room for the register marks, where
     // the eight-page layout puts them at the gutter. Reported last.

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 using namespace quillora;
 using namespace runtest;
@@ -221,6 +222,80 @@ TEST(StartChecks, YesToTheWarningGoesOnToTheLaterChecks)
     ASSERT_EQ(ui.events.size(), 2);
     EXPECT_EQ(ui.events[0], QStringLiteral("question:") + heightWarning("-1") + QLatin1Char('\n') + T::goOn);
     EXPECT_EQ(ui.events[1], QStringLiteral("message:") + T::emptyList);
+}
+
+// --- sizes below 0 ---------------------------------------------------------------
+
+TEST(StartChecks, SizesBelowZeroAreRefusedNamingFieldAndValue)
+{
+    // Read as the run reads them: the leading number of the text as held (a
+    // template or the run tool sets it unevaluated), the paper thickness only
+    // while its field is enabled. Refused before the layout application is
+    // asked anything, the fields left as they are for the operator to mend.
+    const QString mend = QStringLiteral("\n0以上の数値を設定して下さい。");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> texts;
+        bool thicknessEnabled;
+        QString refusal;  // empty: the checks pass
+    };
+    const Case cases[] = {
+        {"bleed -3", {{"Nuritashi", "-3"}}, false, "塗り足しが-3mmになっています。" + mend},
+        {"mark length -15", {{"TonboTyou", "-15"}}, false, "トンボ長が-15mmになっています。" + mend},
+        {"mark width -1", {{"TonboHaba", "-1"}}, false, "線幅が-1ptになっています。" + mend},
+        {"mark width -0.05", {{"TonboHaba", "-0.05"}}, false, "線幅が-0.05ptになっています。" + mend},
+        {"thickness -1, enabled", {{"kamiatsu", "-1"}}, true, "用紙厚が-1mmになっています。" + mend},
+        {"arithmetic kept as typed", {{"TonboTyou", "-15+30"}}, false, "トンボ長が-15mmになっています。" + mend},
+        {"full-width minus", {{"Nuritashi", "－３"}}, false, "塗り足しが-3mmになっています。" + mend},
+        {"every field at once, in the tab's order",
+         {{"kamiatsu", "-0.1"}, {"TonboHaba", "-1"}, {"TonboTyou", "-15"}, {"Nuritashi", "-3"}}, true,
+         "塗り足しが-3mmになっています。\nトンボ長が-15mmになっています。\n線幅が-1ptになっています。\n"
+         "用紙厚が-0.1mmになっています。" + mend},
+        {"thickness -1 while disabled is not read", {{"kamiatsu", "-1"}}, false, {}},
+        {"zeros", {{"Nuritashi", "0"}, {"TonboTyou", "0"}, {"TonboHaba", "0"}, {"kamiatsu", "0"}}, true, {}},
+        {"negative zero", {{"Nuritashi", "-0"}, {"TonboHaba", "-0.0"}}, false, {}},
+        {"empty and letters read 0", {{"TonboHaba", ""}, {"TonboTyou", "abc"}, {"kamiatsu", ""}}, true, {}},
+        {"positive", {{"Nuritashi", "3"}, {"TonboTyou", "15"}, {"TonboHaba", "0.2"}, {"kamiatsu", "0.1"}}, true, {}},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        setUp(s, 2, 8);
+        s.form.setEnabled(QStringLiteral("kamiatsu"), c.thicknessEnabled);
+        for (const auto& [field, text] : c.texts)
+            set(s, field, text);
+        FakeBridge bridge;
+        FakeUi ui;
+        const bool passed = StartButton::PushButton11_Checks(s, bridge, ui);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(passed) << c.name;
+            EXPECT_TRUE(ui.events.isEmpty()) << c.name << ": " << ui.events.join('|').toStdString();
+            continue;
+        }
+        EXPECT_FALSE(passed) << c.name;
+        EXPECT_EQ(ui.events, QStringList{QStringLiteral("message:") + c.refusal}) << c.name;
+        EXPECT_EQ(bridge.runningChecks, 0) << c.name;
+        EXPECT_TRUE(bridge.calls.empty()) << c.name;
+        for (const auto& [field, text] : c.texts)
+            EXPECT_EQ(s.form.text(QString::fromUtf8(field)), QString::fromUtf8(text)) << c.name;
+    }
+}
+
+TEST(StartChecks, SizesBelowZeroComeBeforeEveryOtherCheck)
+{
+    // Not running, register-mark warnings due, empty list: the negative
+    // bleed alone is told, and nothing is asked.
+    Session s;
+    setUp(s, 2, 81, 210, 297);
+    s.form.setChecked(QStringLiteral("naktojiregi"), true);
+    set(s, "Nuritashi", "-3");
+    FakeBridge bridge;
+    bridge.running = false;
+    FakeUi ui;
+    FakeSteps steps;
+    EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Refused);
+    EXPECT_EQ(ui.events, QStringList{QStringLiteral("message:塗り足しが-3mmになっています。\n0以上の数値を設定して下さい。")});
+    EXPECT_EQ(bridge.runningChecks, 0);
+    EXPECT_TRUE(steps.ran.isEmpty());
 }
 
 // --- gutter -------------------------------------------------------------------
