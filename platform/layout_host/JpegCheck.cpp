@@ -14,6 +14,7 @@ struct Errors {
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     bool damaged;
+    bool pastHeader;  // the first scan has begun
 };
 
 void onError(j_common_ptr c)
@@ -27,9 +28,14 @@ void onMessage(j_common_ptr c, int level)
 {
     // Level -1 is a warning: libjpeg goes on over damaged data (a premature
     // end, a bad code) and fills the rest with grey. Only stray bytes
-    // between segments, which many writers leave, are harmless.
+    // between the segments before the first scan, which cameras and editors
+    // leave, are harmless. Stray bytes once a scan has begun stand inside or
+    // after its coded data: a decoder that came to the end of the picture
+    // early left part of the scan unread, or skipped over part of it to the
+    // next restart marker, and another decoder reads the same data as a bad
+    // code.
     auto* e = reinterpret_cast<Errors*>(c->err);
-    if (level >= 0 || e->damaged || c->err->msg_code == JWRN_EXTRANEOUS_DATA)
+    if (level >= 0 || e->damaged || (c->err->msg_code == JWRN_EXTRANEOUS_DATA && !e->pastHeader))
         return;
     (*c->err->format_message)(c, e->message);
     e->damaged = true;
@@ -45,13 +51,15 @@ bool decodes(const unsigned char* data, unsigned long size, Errors& errors)
     errors.mgr.emit_message = onMessage;
     errors.message[0] = '\0';
     errors.damaged = false;
+    errors.pastHeader = false;
     jpeg_create_decompress(&info);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_mem_src(&info, data, size);
-    jpeg_read_header(&info, TRUE);
+    jpeg_read_header(&info, TRUE);  // reads up to the first scan's header
+    errors.pastHeader = true;
     // An eighth of the size: every byte of the compressed data is still
     // decoded, but little of the picture is made.
     info.scale_num = 1;
