@@ -4,6 +4,7 @@
 #include "bridge/ScriptValueText.h"
 #include "engine/NumberText.h"
 #include "platform/eps/EpsToPdf.h"
+#include "platform/files/FileReasons.h"
 #include "platform/layout_host/DesktopViewer.h"
 #include "platform/layout_host/HostMemory.h"
 #include "platform/layout_host/HostSources.h"
@@ -263,8 +264,8 @@ bool LayoutHost::canWork() const
     // A write probe: one byte into an unnamed file that is never linked.
     const QString folder = outputFolder();
     QString why;
-    if (!QDir().mkpath(folder)) {
-        why = unwritableFolder(folder);
+    if (const FolderTrouble trouble = makeFolder(folder)) {
+        why = unwritableFolder(folder) + QLatin1Char('\n') + describe(trouble, folder);
     } else {
         try {
             OutputFile probe(folder);
@@ -526,8 +527,8 @@ QString LayoutHost::Impl::inddPage(const ScriptValues& values)
 QString LayoutHost::Impl::writeDocument()
 {
     const QString folder = outputFolder();
-    if (!QDir().mkpath(folder))
-        throw LayoutError(unwritableFolder(folder).toStdString());
+    if (const FolderTrouble trouble = makeFolder(folder))
+        throw LayoutError((unwritableFolder(folder) + QLatin1Char('\n') + describe(trouble, folder)).toStdString());
 
     QPDFObjectHandle colourSpaces = QPDFObjectHandle::newDictionary();
     colourSpaces.replaceKey("/CSAll", doc->registration);

@@ -209,23 +209,30 @@ TEST(OutputFile, AFolderThatCannotBeWrittenIsNamedWithItsPath)
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    // A folder below a file can never be made; a read-only disk where the
-    // test may mount one.
-    struct Case { QString folder; const char* reason; };
-    std::vector<Case> cases{{file + "/out", nullptr}};
+    // A folder below a file can never be made: the reason names the file in
+    // the way, not the folder. A read-only disk where the test may mount one.
+    const QString aFile = QString::fromUtf8("「") + file + QString::fromUtf8("」はフォルダではなくファイルです。");
+    struct Case { QString folder; QString reason; };
+    std::vector<Case> cases{{file + "/out", aFile}, {file + "/out/deeper", aFile}, {file, aFile}};
     TinyDisk readOnly("size=64k,ro");
-    if (readOnly.mounted())
-        cases.push_back({readOnly.path(), "このフォルダは読み取り専用です。"});
+    if (readOnly.mounted()) {
+        cases.push_back({readOnly.path(), QString::fromUtf8("このフォルダは読み取り専用です。")});
+        cases.push_back({readOnly.path() + "/new",
+                         QString::fromUtf8("「") + readOnly.path() + QString::fromUtf8("」は読み取り専用です。")});
+    }
     for (const Case& c : cases) {
         OutputFolder folder(c.folder);
         LayoutHost host;
         EXPECT_FALSE(host.canWork()) << c.folder.toStdString();
-        QString expected = QString::fromUtf8("出力フォルダに書き込めません。\n") + c.folder;
-        if (c.reason)
-            expected += QLatin1Char('\n') + QString::fromUtf8(c.reason);
+        const QString expected = QString::fromUtf8("出力フォルダに書き込めません。\n") + c.folder + QLatin1Char('\n') + c.reason;
         EXPECT_EQ(host.notWorkingReason(), expected);
         makeDocument(host, 1);
-        EXPECT_THROW(host.run("activate", {}), LayoutError);
+        try {
+            host.run("activate", {});
+            ADD_FAILURE() << "written into " << c.folder.toStdString();
+        } catch (const LayoutError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), expected);
+        }
         EXPECT_TRUE(host.lastWrittenFile().isEmpty());
     }
 }

@@ -1,0 +1,98 @@
+#include "platform/files/FileReasons.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillora {
+
+QString errorReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("ディスクの空き容量が足りません。");
+    case EDQUOT:
+        return QStringLiteral("ディスクの使用量の上限に達しました。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("このフォルダに書き込む権限がありません。");
+    case EROFS:
+        return QStringLiteral("このフォルダは読み取り専用です。");
+    case ENOENT:
+        return QStringLiteral("このフォルダがありません。");
+    case ENOTDIR:
+        return QStringLiteral("フォルダではなくファイルです。");
+    case EIO:
+        return QStringLiteral("ディスクの読み書きでエラーが起きました。");
+    case EFBIG:
+        return QStringLiteral("ファイルが大きすぎます。");
+    case EEXIST:
+        return QStringLiteral("同じ名前のファイルがあります。");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+FolderTrouble makeFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    // Each path from the top down: made when missing, else it must be a
+    // folder (a link to one counts).
+    qsizetype from = 1;
+    while (true) {
+        const qsizetype slash = clean.indexOf(QLatin1Char('/'), from);
+        const QString path = slash < 0 ? clean : clean.left(slash);
+        if (!path.isEmpty() && path != QLatin1String("/")) {
+            const QByteArray native = QFile::encodeName(path);
+            if (::mkdir(native.constData(), 0777) != 0) {
+                const int error = errno;
+                if (error != EEXIST) {
+                    // The parent refused the new folder: the parent is at fault.
+                    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+                    return {cut > 0 ? path.left(cut) : QStringLiteral("/"), error};
+                }
+                struct stat st {};
+                if (::stat(native.constData(), &st) != 0)
+                    return {path, errno};
+                if (!S_ISDIR(st.st_mode))
+                    return {path, ENOTDIR};
+            }
+        }
+        if (slash < 0)
+            return {};
+        from = slash + 1;
+    }
+}
+
+FolderTrouble folderTrouble(const QString& folder)
+{
+    if (FolderTrouble made = makeFolder(folder))
+        return made;
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    if (::access(QFile::encodeName(clean).constData(), W_OK | X_OK) != 0)
+        return {clean, errno};
+    return {};
+}
+
+QString describe(const FolderTrouble& trouble, const QString& folder)
+{
+    const bool itself = QDir::cleanPath(QDir(folder).absolutePath()) == trouble.where;
+    switch (trouble.error) {
+    case ENOTDIR:
+        return QStringLiteral("「%1」はフォルダではなくファイルです。").arg(trouble.where);
+    case EACCES:
+    case EPERM:
+        return itself ? errorReason(trouble.error)
+                      : QStringLiteral("「%1」に書き込む権限がありません。").arg(trouble.where);
+    case EROFS:
+        return itself ? errorReason(trouble.error) : QStringLiteral("「%1」は読み取り専用です。").arg(trouble.where);
+    default:
+        return itself ? errorReason(trouble.error) : QStringLiteral("「%1」: ").arg(trouble.where) + errorReason(trouble.error);
+    }
+}
+
+}  // namespace quillora

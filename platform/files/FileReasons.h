@@ -1,0 +1,35 @@
+#pragma once
+// The operator's words for why a file or folder could not be written, and
+// the search for what really stands in the way of a folder: a file where a
+// folder should be, a folder without write permission, a read-only disk.
+
+#include <QString>
+
+namespace quillora {
+
+// Operator's words for a failed system call (errno) on a folder or a file
+// in it, in Japanese.
+QString errorReason(int error);
+
+// What stands in the way of a folder: the path at fault (the folder itself
+// or one of its parents) and the system's error number. No trouble
+// (error 0) when the folder exists and new files can be made in it.
+struct FolderTrouble {
+    QString where;
+    int error = 0;
+    explicit operator bool() const { return error != 0; }
+};
+
+// Makes `folder` and its missing parents; on failure tells which path could
+// not be used and why (ENOTDIR when a file stands where a folder should).
+FolderTrouble makeFolder(const QString& folder);
+
+// As makeFolder, then whether new files can be made in the folder.
+FolderTrouble folderTrouble(const QString& folder);
+
+// One sentence for `trouble` met while using `folder`: "このフォルダ…"
+// when the folder itself is at fault, else naming the path at fault, as
+// "「/home/a/file」はフォルダではなくファイルです。".
+QString describe(const FolderTrouble& trouble, const QString& folder);
+
+}  // namespace quillora
