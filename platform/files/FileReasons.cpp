@@ -37,30 +37,34 @@ QString errorReason(int error)
     }
 }
 
-FolderTrouble makeFolder(const QString& folder)
+namespace {
+
+// Each path from the top down must be a folder (a link to one counts); a
+// missing one is made when `make` is set, else it is the trouble.
+FolderTrouble walk(const QString& folder, bool make)
 {
     const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
-    // Each path from the top down: made when missing, else it must be a
-    // folder (a link to one counts).
     qsizetype from = 1;
     while (true) {
         const qsizetype slash = clean.indexOf(QLatin1Char('/'), from);
         const QString path = slash < 0 ? clean : clean.left(slash);
         if (!path.isEmpty() && path != QLatin1String("/")) {
             const QByteArray native = QFile::encodeName(path);
-            if (::mkdir(native.constData(), 0777) != 0) {
-                const int error = errno;
-                if (error != EEXIST) {
+            struct stat st {};
+            if (::stat(native.constData(), &st) != 0) {
+                if (errno != ENOENT || !make)
+                    return {path, errno};
+                if (::mkdir(native.constData(), 0777) != 0 && errno != EEXIST) {
                     // The parent refused the new folder: the parent is at fault.
+                    const int error = errno;
                     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
                     return {cut > 0 ? path.left(cut) : QStringLiteral("/"), error};
                 }
-                struct stat st {};
                 if (::stat(native.constData(), &st) != 0)
                     return {path, errno};
-                if (!S_ISDIR(st.st_mode))
-                    return {path, ENOTDIR};
             }
+            if (!S_ISDIR(st.st_mode))
+                return {path, ENOTDIR};
         }
         if (slash < 0)
             return {};
@@ -68,10 +72,14 @@ FolderTrouble makeFolder(const QString& folder)
     }
 }
 
+}  // namespace
+
+FolderTrouble makeFolder(const QString& folder) { return walk(folder, true); }
+
 FolderTrouble folderTrouble(const QString& folder)
 {
-    if (FolderTrouble made = makeFolder(folder))
-        return made;
+    if (FolderTrouble trouble = walk(folder, false))
+        return trouble;
     const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
     if (::access(QFile::encodeName(clean).constData(), W_OK | X_OK) != 0)
         return {clean, errno};

@@ -24,7 +24,8 @@ struct FolderTrouble {
 // not be used and why (ENOTDIR when a file stands where a folder should).
 FolderTrouble makeFolder(const QString& folder);
 
-// As makeFolder, then whether new files can be made in the folder.
+// Whether new files can be made in `folder`, without making anything: a
+// missing folder is trouble too (ENOENT, naming the first missing path).
 FolderTrouble folderTrouble(const QString& folder);
 
 // One sentence for `trouble` met while using `folder`: "このフォルダ…"

@@ -1,5 +1,7 @@
 #include "ui/templates/TemplateFile.h"
 
+#include "platform/files/FileReasons.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,8 +133,20 @@ bool write(const QString& path, const TemplateRows& rows, QString* error)
     // keeps the old file whole whenever anything fails.
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        // QSaveFile blames the file ("Existing file … is not writable") even
+        // where the folder is at fault: name what really stands in the way.
+        const QString folder = QFileInfo(path).absolutePath();
+        if (const FolderTrouble trouble = folderTrouble(folder)) {
+            if (error)
+                *error = QStringLiteral("設定フォルダ「%1」に書き込めません。\n").arg(QDir::toNativeSeparators(folder)) +
+                         describe(trouble, folder);
+            return false;
+        }
+        if (QFileInfo::exists(path) && !QFileInfo(path).isWritable())
+            return fail(QStringLiteral("このファイルに書き込む権限がありません。"));
         return fail(file.errorString());
+    }
     const QByteArray bytes = format(rows);
     // commit() does not see an error of the last flush of its buffer (a
     // disk that fills up part-way through): it would put a cut-short file in
