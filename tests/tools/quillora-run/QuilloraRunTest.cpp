@@ -632,7 +632,8 @@ TEST_F(QuilloraRun, AnOutputFolderThatCannotBeWrittenIsNamed)
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
-              "message: 出力フォルダに書き込めません。\\n" + folder + "\n");
+              "message: 出力フォルダに書き込めません。\\n" + folder + "\\n「" + dir.filePath("blocker") +
+                  "」はフォルダではなくファイルです。\n");
 }
 
 TEST_F(QuilloraRun, LinksAtTheNextOutputNamesAreNeitherFollowedNorReplaced)
