@@ -79,19 +79,15 @@ TEST(EpsToPdf, RefusesWhatItCannotOrMayNotRead)
     EXPECT_TRUE(QDir(cache.path()).isEmpty());  // no half-written file left behind
 }
 
-TEST(EpsToPdf, WritesNothingOutsideItsOwnTemporaryFolder)
+TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
 {
-    // Ghostscript's safe mode lets a program write into the temporary folder
-    // it is given: the system's, or the one TMPDIR names.
+    // Ghostscript's safe mode lets a program write and read in the temporary
+    // folder it is given: the system's, or the one TMPDIR names.
     QTemporaryDir dir, cache, programTemp;
     QTemporaryDir systemTemp(QStringLiteral("/tmp/quillora-eps-test-XXXXXX"));
     ASSERT_TRUE(systemTemp.isValid());
     const QByteArray savedTmpdir = qgetenv("TMPDIR");
     const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
-    auto writer = [](const QString& target) {
-        return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n(" + target.toUtf8() +
-               ") (w) file dup (written) writestring closefile\n";
-    };
     const QString unique = QStringLiteral("quillora-eps-probe-%1").arg(QCoreApplication::applicationPid());
     for (const bool ownTmpdir : {false, true}) {
         if (ownTmpdir)
@@ -99,25 +95,36 @@ TEST(EpsToPdf, WritesNothingOutsideItsOwnTemporaryFolder)
         else
             qunsetenv("TMPDIR");
         const QString temp = QDir::tempPath();  // the program's temporary folder
-        const QString targets[] = {systemTemp.filePath(QStringLiteral("f")), QDir(temp).filePath(unique),
-                                   QDir(temp).filePath(QString::fromUtf8("版下.txt"))};
-        for (const QString& target : targets) {
-            const std::string what = (temp + " → " + target).toStdString();
-            const QString eps = dir.filePath(QStringLiteral("writer.eps"));
-            ASSERT_TRUE(write(eps, writer(target)));
+        // Another program's file there, which the EPS must not read either.
+        const QString secret = QDir(temp).filePath(unique + QStringLiteral("-secret"));
+        ASSERT_TRUE(write(secret, "kept by another program\n"));
+        struct Attempt { QString target; const char* mode; const char* reason; };
+        const Attempt attempts[] = {
+            {systemTemp.filePath(QStringLiteral("f")), "w", "EPSがファイル「%1」に書き込もうとしたため、変換を止めました。"},
+            {QDir(temp).filePath(unique), "w", "EPSがファイル「%1」に書き込もうとしたため、変換を止めました。"},
+            {QDir(temp).filePath(QString::fromUtf8("版下.txt")), "a",
+             "EPSがファイル「%1」に書き込もうとしたため、変換を止めました。"},
+            {secret, "r", "EPSがファイル「%1」を読もうとしたため、変換を止めました。"},
+        };
+        for (const auto& a : attempts) {
+            const std::string what = (temp + " → " + a.target + " " + a.mode).toStdString();
+            const QString eps = dir.filePath(QStringLiteral("attempt.eps"));
+            const QByteArray use = a.mode[0] == 'r' ? "100 string readstring pop pop\n"
+                                                    : "dup (written) writestring closefile\n";
+            ASSERT_TRUE(write(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n(" + a.target.toUtf8() +
+                                       ") (" + a.mode + ") file " + use));
             try {
                 eps::toPdf(eps, cache.path());
                 ADD_FAILURE() << what << ": converted";
             } catch (const eps::ConversionError& e) {
-                EXPECT_EQ(std::string(e.what()),
-                          QString::fromUtf8("EPSがファイル「%1」に書き込もうとしたため、変換を止めました。")
-                              .arg(target)
-                              .toStdString())
-                    << what;
+                EXPECT_EQ(std::string(e.what()), QString::fromUtf8(a.reason).arg(a.target).toStdString()) << what;
             }
-            EXPECT_FALSE(QFileInfo::exists(target)) << what;
-            QFile::remove(target);
+            if (a.target != secret) {
+                EXPECT_FALSE(QFileInfo::exists(a.target)) << what;
+                QFile::remove(a.target);
+            }
         }
+        QFile::remove(secret);
         // A file of Ghostscript's own making lands in the conversion's
         // folder, which goes with it.
         const QString eps = dir.filePath(QStringLiteral("tempfile.eps"));
