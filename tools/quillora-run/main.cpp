@@ -255,16 +255,28 @@ void addFile(Session& s, LayoutBridge& bridge, const QString& file)
         badArguments(QStringLiteral("no page of ") + file + QStringLiteral(" could be registered"));
 }
 
-// The templates of the preference file; a file that cannot be read ends
-// the tool with its message and `status`, leaving the file alone.
-TemplateRows readTemplates(QString* path, int status)
+// The preference file's path; no place for it ends the tool with its
+// message and `status`.
+QString templatePath(int status)
 {
-    *path = TemplateFile::locate();
-    if (path->isEmpty()) {
+    const QString path = TemplateFile::locate();
+    if (path.isEmpty()) {
         say(TemplateFile::noFolderMessage());
         throw ToolExit(status);
     }
-    TemplateFile::ReadResult read = TemplateFile::read(*path);
+    return path;
+}
+
+// The templates of the preference file, read while `lock` is held; a file
+// that cannot be read ends the tool with its message and `status`, leaving
+// the file alone.
+TemplateRows readTemplates(const QString& path, const TemplateFile::Lock& lock, int status)
+{
+    if (!lock.held()) {
+        say(status == 1 ? TemplateFile::saveFailedMessage(lock.error()) : lock.error());
+        throw ToolExit(status);
+    }
+    TemplateFile::ReadResult read = TemplateFile::read(path);
     if (read.status == TemplateFile::ReadResult::Failed) {
         say(read.message);
         throw ToolExit(status);
@@ -274,18 +286,25 @@ TemplateRows readTemplates(QString* path, int status)
 
 void applyTemplate(Session& s, const QString& name)
 {
-    QString path;
-    const TemplateRows rows = readTemplates(&path, 2);
+    const QString path = templatePath(2);
+    TemplateRows rows;
+    {
+        const TemplateFile::Lock lock(path);
+        rows = readTemplates(path, lock, 2);
+    }
     const int row = TemplateSettings::findByName(rows, name);
     if (row < 0)
         badArguments(QStringLiteral("no template named ") + name + QStringLiteral(" in ") + path);
     TemplateSettings::apply(s, rows[row]);
 }
 
+// Read, check and write under one lock, so that a template another instance
+// saves at the same time is neither lost nor given the same name.
 [[noreturn]] void saveTemplate(const Session& s, const QString& name)
 {
-    QString path;
-    TemplateRows rows = readTemplates(&path, 1);
+    const QString path = templatePath(1);
+    const TemplateFile::Lock lock(path);
+    TemplateRows rows = readTemplates(path, lock, 1);
     const auto check = TemplateSettings::checkCapture(rows, name, s.form);
     if (check != TemplateSettings::CaptureCheck::Accepted) {
         say(TemplateSettings::refusalMessage(check));

@@ -9,7 +9,29 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace quillora::TemplateFile {
+
+namespace {
+
+struct RowHash {
+    size_t operator()(const SettingsTemplate& t) const { return qHashRange(t.fields.begin(), t.fields.end()); }
+};
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+}  // namespace
 
 QString noFolderMessage()
 {
@@ -92,13 +114,31 @@ ReadResult read(const QString& path)
         result.message = QStringLiteral("設定ファイル「%1」はフォルダのため、読み込めません。").arg(shown);
         return result;
     }
+    // A device or a pipe in the file's place could block the read or never
+    // end it.
+    if (!info.isFile()) {
+        result.message = QStringLiteral("設定ファイル「%1」は通常のファイルではないため、読み込めません。").arg(shown);
+        return result;
+    }
+    const auto tooLarge = [&] {
+        result.message = QStringLiteral("設定ファイル「%1」は大きすぎるため（%2 MBを超えています）、テンプレートの一覧として読み込めません。"
+                                        "ファイルは変更していません。")
+                             .arg(shown)
+                             .arg(MaxFileSize >> 20);
+        return result;
+    };
+    if (info.size() > MaxFileSize)
+        return tooLarge();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.message =
             QStringLiteral("設定ファイル「%1」を読み込めません。\n%2").arg(shown, file.errorString());
         return result;
     }
-    const QByteArray bytes = file.readAll();
+    // Never more than the ceiling, should the file grow after the look above.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (bytes.size() > MaxFileSize)
+        return tooLarge();
     if (file.error() != QFileDevice::NoError) {
         result.message =
             QStringLiteral("設定ファイル「%1」を読み込めません。\n%2").arg(shown, file.errorString());
@@ -161,6 +201,153 @@ bool write(const QString& path, const TemplateRows& rows, QString* error)
     if (!file.commit())
         return fail(file.errorString());
     return true;
+}
+
+QString lockPath(const QString& path) { return path + QStringLiteral(".lock"); }
+
+Lock::Lock(const QString& path, std::chrono::milliseconds wait)
+{
+    const QString lock = lockPath(path);
+    const QByteArray name = QFile::encodeName(lock);
+    fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0 && (errno == EACCES || errno == EROFS))
+        fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC);  // a lock file there already
+    if (fd_ < 0) {
+        const int error = errno;
+        // With no lock file in a folder nobody can write to, no instance can
+        // change the file either (every write makes a new file in the
+        // folder): reading needs no lock, and a write fails for itself,
+        // saying why.
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        if ((error == EACCES || error == EROFS) && ::access(folder.constData(), W_OK) != 0) {
+            held_ = true;
+            return;
+        }
+        error_ = QStringLiteral("設定ファイルのロックファイル「%1」を開けません。\n%2")
+                     .arg(QDir::toNativeSeparators(lock), systemReason(error));
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + wait;
+    std::chrono::milliseconds pause{2};
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+            return;
+        }
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error != EWOULDBLOCK) {
+            error_ = QStringLiteral("設定ファイルのロックファイル「%1」をロックできません。\n%2")
+                         .arg(QDir::toNativeSeparators(lock), systemReason(error));
+            return;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            error_ = QStringLiteral("設定ファイル「%1」は、ほかで起動しているPDFQuilloraが使用中です。"
+                                    "しばらくしてから、もう一度お試し下さい。")
+                         .arg(QDir::toNativeSeparators(path));
+            return;
+        }
+        // Holders keep the lock for milliseconds: poll soon, then less often.
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds{50});
+    }
+}
+
+Lock::~Lock()
+{
+    // Closing the last descriptor lets go of the lock. The lock file stays:
+    // removing it would let two instances lock two different files.
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+Change changeBetween(const TemplateRows& before, const TemplateRows& after)
+{
+    std::unordered_map<SettingsTemplate, int, RowHash> unmatched;
+    for (const SettingsTemplate& t : before)
+        ++unmatched[t];
+    Change change;
+    for (const SettingsTemplate& t : after) {
+        auto it = unmatched.find(t);
+        if (it != unmatched.end() && it->second > 0)
+            --it->second;
+        else
+            change.added << t;
+    }
+    for (const SettingsTemplate& t : before) {
+        int& left = unmatched[t];
+        if (left > 0) {
+            change.removed << t;
+            --left;
+        }
+    }
+    return change;
+}
+
+TemplateRows applyChange(const TemplateRows& rows, const Change& change, QString* clash)
+{
+    TemplateRows result = rows;
+    for (const SettingsTemplate& t : change.removed) {
+        const qsizetype at = result.indexOf(t);
+        if (at >= 0)
+            result.removeAt(at);  // gone already: removed by another instance too
+    }
+    // Names are checked against the file's templates only; the change's own
+    // additions may share a name, as the list they came from did.
+    const qsizetype kept = result.size();
+    QString first;
+    for (const SettingsTemplate& t : change.added) {
+        const qsizetype at = result.indexOf(t);
+        if (at >= 0 && at < kept)
+            continue;  // already there, to the letter
+        for (qsizetype r = 0; r < kept && first.isEmpty(); ++r)
+            if (sameName(result[r].name(), t.name()))
+                first = t.name();
+        result << t;
+    }
+    if (clash)
+        *clash = first;
+    return result;
+}
+
+SaveResult save(const QString& path, const TemplateRows& before, const TemplateRows& after,
+                std::chrono::milliseconds wait)
+{
+    SaveResult result;
+    const Lock lock(path, wait);
+    if (!lock.held()) {
+        result.message = saveFailedMessage(lock.error());
+        return result;
+    }
+    const ReadResult now = TemplateFile::read(path);
+    if (now.status == ReadResult::Failed) {
+        result.message = saveFailedMessage(now.message);
+        return result;
+    }
+    TemplateRows rows = after;
+    // A file gone since it was read leaves nothing to keep: the list is
+    // written whole, as it stands.
+    if (now.status == ReadResult::Read) {
+        QString clash;
+        rows = applyChange(now.rows, changeBetween(before, after), &clash);
+        if (!clash.isEmpty()) {
+            result.status = SaveResult::NameTaken;
+            result.rows = now.rows;
+            result.name = clash;
+            return result;
+        }
+    }
+    QString error;
+    if (!write(path, rows, &error)) {
+        result.message = saveFailedMessage(error);
+        return result;
+    }
+    result.status = SaveResult::Saved;
+    result.rows = rows;
+    return result;
 }
 
 }  // namespace quillora::TemplateFile

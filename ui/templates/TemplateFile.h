@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringView>
 
-#include <optional>
+#include <chrono>
 
 namespace quillora::TemplateFile {
 
@@ -48,9 +48,16 @@ struct ReadResult {
     QString message;  // for Failed: what is wrong, naming the file
 };
 
-// Reads the file at `path`. A file that exists but cannot be read, or is not
-// UTF-8 text, is Failed: its rows are not taken, and the caller must not
-// write over it.
+// A preference file larger than this is refused unread. A template is 25
+// short lines, a few hundred bytes; 4 MiB holds over ten thousand of them,
+// far more than anyone keeps in one list, while anything bigger is not a
+// template list at all and would cost many times its size in memory once
+// split into fields.
+constexpr qint64 MaxFileSize = qint64(4) << 20;
+
+// Reads the file at `path`. A file that exists but cannot be read, is not a
+// plain file, is larger than MaxFileSize or is not UTF-8 text is Failed: its
+// rows are not taken, and the caller must not write over it.
 ReadResult read(const QString& path);
 
 // Writes `rows` to `path` as a whole new file that replaces the old one only
@@ -58,5 +65,80 @@ ReadResult read(const QString& path);
 // be written, a folder in the file's place) leaves the old file as it was.
 // On failure returns false and sets `error` to the file and the reason.
 bool write(const QString& path, const TemplateRows& rows, QString* error = nullptr);
+
+// --- several program instances on one file
+//
+// Every instance reads, changes and writes the file while it holds an
+// exclusive lock on the lock file beside it, so no instance writes a list
+// that another changed after it was read.
+
+// The lock file beside the preference file at `path`.
+QString lockPath(const QString& path);
+
+// How long an instance waits for another to let go of the lock. A holder
+// keeps it for one read and one write; a holder that dies loses it at once.
+inline constexpr std::chrono::milliseconds DefaultLockWait{10000};
+
+// An exclusive lock (flock) on the lock file of the preference file at
+// `path`, held until destruction. The system lets go of it when the holding
+// process ends, crashed or not, so a lock is never left behind. It is
+// advisory: it keeps out only instances that take it too.
+class Lock {
+public:
+    explicit Lock(const QString& path, std::chrono::milliseconds wait = DefaultLockWait);
+    ~Lock();
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+    // False when another instance held the lock for longer than the wait, or
+    // the lock file could not be opened; error() then says why, naming the
+    // file. In a folder that cannot be written no instance can change the
+    // file, so there the lock counts as held without a lock file.
+    bool held() const { return held_; }
+    QString error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+    QString error_;
+};
+
+// A list's changes to what it read: the templates it removed and the
+// ones it added, in the order added.
+struct Change {
+    TemplateRows removed;
+    TemplateRows added;
+    bool isEmpty() const { return removed.isEmpty() && added.isEmpty(); }
+};
+
+// What turned `before` (the list as read) into `after` (the list now), when
+// rows were only removed and appended. Equal templates count one by one.
+Change changeBetween(const TemplateRows& before, const TemplateRows& after);
+
+// `change` applied to `rows` (the list on disk now): each removed template
+// takes away one equal template, when there still is one; each added
+// template goes at the end, unless an equal one is there already. An added
+// template whose name (letter case ignored) another template holds cannot be
+// added: `clash` (when given) is set to the first such name.
+TemplateRows applyChange(const TemplateRows& rows, const Change& change, QString* clash = nullptr);
+
+struct SaveResult {
+    enum Status { Saved, NameTaken, Failed };
+    Status status = Failed;
+    // Saved: the list now in the file. NameTaken: the list in the file, which
+    // this save left unchanged.
+    TemplateRows rows;
+    QString name;     // NameTaken: the name another template already holds
+    QString message;  // Failed: the operator's message, naming the file
+};
+
+// Writes a list that was `before` when read from the file and is `after`
+// now. Under the lock, reads the file as it is now, applies the change
+// between the two to it and writes the result, so a template that another
+// instance wrote since `before` was read is kept. A file gone since is
+// written as `after`. A file that cannot be read, a lock that cannot be had
+// and a name clash change nothing.
+SaveResult save(const QString& path, const TemplateRows& before, const TemplateRows& after,
+                std::chrono::milliseconds wait = DefaultLockWait);
 
 }  // namespace quillora::TemplateFile

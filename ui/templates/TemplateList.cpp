@@ -13,6 +13,15 @@ namespace {
 
 QString reason(const std::exception& e) { return QString::fromLocal8Bit(e.what()); }
 
+// A template this list adds, whose name another instance gave a template of
+// its own since the list was read.
+QString clashMessage(const QString& name)
+{
+    return QStringLiteral("テンプレート「%1」と同じ名前のテンプレートが、この一覧を開いた後にほかで登録されました。"
+                          "どちらかを削除して下さい。設定ファイルは変更していません。")
+        .arg(name);
+}
+
 }  // namespace
 
 TemplateList::TemplateList(Session& session, Services services)
@@ -74,6 +83,11 @@ bool TemplateList::PushButton10_Action()
             return false;
         }
         path_ = path;
+        const TemplateFile::Lock lock(path, services_.lockWait);
+        if (!lock.held()) {
+            say(lock.error());
+            return false;
+        }
         const TemplateFile::ReadResult read = TemplateFile::read(path);
         switch (read.status) {
         case TemplateFile::ReadResult::Failed:
@@ -84,14 +98,16 @@ bool TemplateList::PushButton10_Action()
         case TemplateFile::ReadResult::Read:
             setSelected(-1);
             rows_ = read.rows;
+            read_ = read.rows;
             call(rowsChanged);
             break;
         case TemplateFile::ReadResult::Missing: {
             // An empty file marks the place; the list keeps its rows, which
-            // the next write puts back.
+            // the next write adds to it.
             QString error;
             if (!TemplateFile::write(path, {}, &error))
                 say(TemplateFile::saveFailedMessage(error));
+            read_.clear();
             setSelected(-1);
             break;
         }
@@ -112,18 +128,52 @@ void TemplateList::EditField1_TextChange()
     form_.setEnabled(window4::PushButton4, !name().isEmpty());
 }
 
-bool TemplateList::ListSave()
+void TemplateList::adopt(const TemplateRows& rows)
 {
+    if (rows == rows_)
+        return;
+    const int keep = selected_ >= 0 ? int(rows.indexOf(rows_[selected_])) : -1;
+    setSelected(-1);
+    rows_ = rows;
+    call(rowsChanged);
+    setSelected(keep);
+}
+
+TemplateFile::SaveResult::Status TemplateList::saveList(QString* clash)
+{
+    using TemplateFile::SaveResult;
     if (path_.isEmpty()) {
         say(TemplateFile::noFolderMessage());
-        return false;
+        return SaveResult::Failed;
     }
-    QString error;
-    if (!TemplateFile::write(path_, rows_, &error)) {
-        say(TemplateFile::saveFailedMessage(error));
-        return false;
+    const SaveResult saved = TemplateFile::save(path_, read_, rows_, services_.lockWait);
+    switch (saved.status) {
+    case SaveResult::Saved:
+        read_ = saved.rows;
+        adopt(saved.rows);
+        break;
+    case SaveResult::NameTaken:
+        // Nothing is written. The list now stands on the file as it is, with
+        // this list's changes still to be saved, so the operator sees the
+        // other template and can choose.
+        adopt(TemplateFile::applyChange(saved.rows, TemplateFile::changeBetween(read_, rows_)));
+        read_ = saved.rows;
+        *clash = saved.name;
+        break;
+    case SaveResult::Failed:
+        say(saved.message);
+        break;
     }
-    return true;
+    return saved.status;
+}
+
+bool TemplateList::ListSave()
+{
+    QString clash;
+    const auto status = saveList(&clash);
+    if (status == TemplateFile::SaveResult::NameTaken)
+        say(clashMessage(clash));
+    return status == TemplateFile::SaveResult::Saved;
 }
 
 bool TemplateList::PushButton1_Action()
@@ -188,12 +238,33 @@ void TemplateList::PushButton4_Action()
     }
     rows_ << captured;
     call(rowsChanged);
-    // When the write fails the new row stays in the list, and the name in its
-    // field: 閉じる tries the write again, so nothing typed is lost.
-    if (!ListSave())
+    QString clash;
+    switch (saveList(&clash)) {
+    case TemplateFile::SaveResult::Saved:
+        setName(QString());
+        setShown(false);
         return;
-    setName(QString());
-    setShown(false);
+    case TemplateFile::SaveResult::NameTaken:
+        if (clash.compare(captured.name(), Qt::CaseInsensitive) == 0) {
+            // Another instance saved the name since this list was read: the
+            // same refusal as a name taken in the list, which now shows it.
+            const qsizetype at = rows_.lastIndexOf(captured);
+            if (at >= 0) {
+                if (selected_ == at)
+                    setSelected(-1);
+                rows_.removeAt(at);
+                call(rowsChanged);
+            }
+            say(TemplateSettings::refusalMessage(TemplateSettings::CaptureCheck::NameTaken));
+            return;
+        }
+        say(clashMessage(clash));  // an earlier addition of this list
+        return;
+    case TemplateFile::SaveResult::Failed:
+        // The new row stays in the list, and the name in its field: 閉じる
+        // tries the write again, so nothing typed is lost.
+        return;
+    }
 }
 
 }  // namespace quillora

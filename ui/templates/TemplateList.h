@@ -9,27 +9,40 @@
 // works on the list, and only ListSave writes the list back. A file that
 // cannot be read is never written over, and a failed write leaves the old
 // file whole and the window open with its rows.
+//
+// Other instances of the program (another window, the run tool) may change
+// the file while the list is open. A write therefore takes this list's
+// changes since it read the file (the templates added, the ones removed) to
+// the file as it is then, and the list takes up what the others wrote.
 
 #include "engine/Session.h"
 #include "ui/forms/FormModel.h"
 #include "ui/templates/SettingsTemplate.h"
 #include "ui/templates/Window4Form.h"
 
+#include "ui/templates/TemplateFile.h"
+
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 namespace quillora {
 
+struct TemplateListServices {
+    // The preference file's path; empty when there is no place for it.
+    // Default: TemplateFile::locate().
+    std::function<QString()> locate;
+    // A modal message box with an OK button.
+    std::function<void(const QString& text)> message;
+    // How long a read or write waits for another instance to let go of
+    // the file.
+    std::chrono::milliseconds lockWait = TemplateFile::DefaultLockWait;
+};
+
 class TemplateList {
 public:
-    struct Services {
-        // The preference file's path; empty when there is no place for it.
-        // Default: TemplateFile::locate().
-        std::function<QString()> locate;
-        // A modal message box with an OK button.
-        std::function<void(const QString& text)> message;
-    };
+    using Services = TemplateListServices;
 
     explicit TemplateList(Session& session, Services services = {});
     ~TemplateList();
@@ -73,11 +86,16 @@ public:
     void PushButton3_Action();  // 登録削除: removes the selected row, writes nothing
     void PushButton4_Action();  // 新規登録: captures the settings as a new template
 
-    // Writes the whole list to the file; shows the message and returns false
-    // when it cannot.
+    // Writes the list to the file: this list's changes since the file was
+    // read go to the file as it is now. Shows the message and returns false
+    // when it cannot; the file is then unchanged. A template that another
+    // instance saved meanwhile under a name this list adds is such a case:
+    // the list then shows both.
     bool ListSave();
 
 private:
+    TemplateFile::SaveResult::Status saveList(QString* clash);
+    void adopt(const TemplateRows& rows);
     void applySelected();
     void setSelected(int row);
     void setName(const QString& text);
@@ -90,6 +108,7 @@ private:
     FormModel form_;
     int subscription_ = 0;
     TemplateRows rows_;
+    TemplateRows read_;  // the file's templates when last read or written
     int selected_ = -1;
     bool shown_ = false;
     QString path_;  // the file the list is read from and written to

@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -442,6 +444,44 @@ TEST_F(QuilloraRun, SavedTemplateRunsAsTheSameSettingsGivenWithSet)
     const Result foreign = run({"--add", "book.pdf", "--template", "八頁 無線"});
     ASSERT_EQ(foreign.exitCode, 0) << foreign.out.toStdString();
     EXPECT_EQ(sentOperations(foreign), sentOperations(bySet));
+}
+
+TEST_F(QuilloraRun, TemplatesSavedByManyInstancesAtOnceAreAllKept)
+{
+    // Twenty pairs of instances, all started together, each saving one
+    // template into the same preference file.
+    constexpr int pairs = 20;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", configDir());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    std::vector<std::unique_ptr<QProcess>> runs;
+    QStringList expected;
+    for (int i = 1; i <= pairs; ++i) {
+        for (const char* prefix : {"A", "B"}) {
+            const QString name = QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i);
+            expected << name;
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(env);
+            p->setWorkingDirectory(dir.path());
+            p->start(QStringLiteral(QUILLORA_RUN_TOOL), {"--set", "PageX=148", "--set", "PageY=210", "--set",
+                                                         "ruvuvora=2", "--save-template", name});
+            runs.push_back(std::move(p));
+        }
+    }
+    for (auto& p : runs) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
+    }
+    const QByteArray stored = fileBytes(templateFile());
+    EXPECT_EQ(stored.count('\n'), 25 * 2 * pairs);
+    QStringList names;
+    const QList<QByteArray> lines = stored.split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 25)
+        names << QString::fromUtf8(lines[i]);
+    names.sort();
+    expected.sort();
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(QuilloraRun, UnknownTemplateOrUnreadableFileExitsWithTwo)

@@ -1,5 +1,6 @@
 // The preference file: its exact lines, reading foreign line ends, refusing
-// to take a file it cannot read, and writes that never damage the old file.
+// to take a file it cannot read, writes that never damage the old file, and
+// the lock and merge that let several instances share it.
 
 #include "ui/templates/TemplateFile.h"
 
@@ -12,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quillora;
@@ -228,6 +232,159 @@ TEST_F(TemplateFileOnDisk, TheFileLivesInAFolderOfOurOwnUnderXdgConfigHome)
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST_F(TemplateFileOnDisk, AFileFarLargerThanAnyListOrNoPlainFileIsRefusedUnread)
+{
+    // Tens of megabytes, sparse: refused on its size, naming the file.
+    {
+        QFile big(path());
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(40 << 20));
+    }
+    auto read = TemplateFile::read(path());
+    EXPECT_EQ(read.status, TemplateFile::ReadResult::Failed);
+    EXPECT_TRUE(read.rows.isEmpty());
+    EXPECT_TRUE(read.message.contains(path())) << read.message.toStdString();
+    EXPECT_TRUE(read.message.contains(QStringLiteral("大きすぎる"))) << read.message.toStdString();
+    EXPECT_EQ(QFileInfo(path()).size(), 40 << 20);
+    // The save refuses it as well and leaves it alone.
+    const auto saved = TemplateFile::save(path(), {}, {sample("new")}, std::chrono::milliseconds(0));
+    EXPECT_EQ(saved.status, TemplateFile::SaveResult::Failed);
+    EXPECT_TRUE(saved.message.contains(path()));
+    EXPECT_EQ(QFileInfo(path()).size(), 40 << 20);
+
+    // An endless device in the file's place, which has no size to look at.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QFile::link("/dev/zero", path()));
+    read = TemplateFile::read(path());
+    EXPECT_EQ(read.status, TemplateFile::ReadResult::Failed);
+    EXPECT_TRUE(read.message.contains(path())) << read.message.toStdString();
+
+    // A list of a thousand templates is far below the ceiling.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(TemplateFile::write(path(), TemplateRows(1000, sample("千"))));
+    EXPECT_EQ(TemplateFile::read(path()).rows.size(), 1000);
+}
+
+// How one list's changes land on the file as another instance left it.
+TEST(TemplateFileMerge, ThisListsAdditionsAndRemovalsGoOntoTheFileAsItIsNow)
+{
+    const SettingsTemplate p = sample("P"), q = sample("Q"), x = sample("X"), a = sample("A");
+    const SettingsTemplate otherA = samples::with(sample("a"), {{SettingsTemplate::PageX, "100"}});
+    const SettingsTemplate newP = samples::with(p, {{SettingsTemplate::PageX, "100"}});
+    struct Case {
+        const char* what;
+        TemplateRows before, after, onDisk, expected;
+        QString clash;
+    };
+    const Case cases[] = {
+        {"nothing changed anywhere", {p, q}, {p, q}, {p, q}, {p, q}, {}},
+        {"an addition here, another there", {p}, {p, a}, {p, x}, {p, x, a}, {}},
+        {"a removal here, an addition there", {p, q}, {q}, {p, q, x}, {q, x}, {}},
+        {"a removal there is kept", {p, q}, {p, q}, {q}, {q}, {}},
+        {"removed here and there", {p, q}, {q}, {q}, {q}, {}},
+        {"one of two equal templates removed", {p, p}, {p}, {p, p, x}, {p, x}, {}},
+        {"removed here, replaced there under its name", {p}, {}, {newP}, {newP}, {}},
+        {"the same template added here and there", {}, {a}, {a}, {a}, {}},
+        {"the same name added there, letter case aside", {}, {a}, {otherA}, {otherA, a}, "A"},
+        {"a name freed here and taken there", {p}, {a}, {otherA}, {otherA, a}, "A"},
+        {"a name freed here is free to take here", {p}, {newP}, {p, x}, {x, newP}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TemplateFile::Change change = TemplateFile::changeBetween(c.before, c.after);
+        QString clash;
+        EXPECT_EQ(TemplateFile::applyChange(c.onDisk, change, &clash), c.expected);
+        EXPECT_EQ(clash, c.clash);
+        // With the file as it was read, the list is written as it stands.
+        EXPECT_EQ(TemplateFile::applyChange(c.before, change), c.after);
+    }
+}
+
+TEST_F(TemplateFileOnDisk, ASaveKeepsWhatAnotherInstanceWroteAndAClashChangesNothing)
+{
+    ASSERT_TRUE(TemplateFile::write(path(), {sample("P"), sample("Q")}));
+    // This list read P and Q, removed P and added A; meanwhile the file got X.
+    ASSERT_TRUE(TemplateFile::write(path(), {sample("P"), sample("Q"), sample("X")}));
+    auto saved = TemplateFile::save(path(), {sample("P"), sample("Q")}, {sample("Q"), sample("A")});
+    ASSERT_EQ(saved.status, TemplateFile::SaveResult::Saved) << saved.message.toStdString();
+    const TemplateRows expected{sample("Q"), sample("X"), sample("A")};
+    EXPECT_EQ(saved.rows, expected);
+    EXPECT_EQ(TemplateFile::read(path()).rows, expected);
+
+    // Another list that read the same P and Q adds its own "x".
+    const QByteArray before = bytesOf(path());
+    saved = TemplateFile::save(path(), {sample("P"), sample("Q")}, {sample("P"), sample("Q"), sample("x")});
+    EXPECT_EQ(saved.status, TemplateFile::SaveResult::NameTaken);
+    EXPECT_EQ(saved.name, "x");
+    EXPECT_EQ(saved.rows, expected);
+    EXPECT_EQ(bytesOf(path()), before);
+
+    // The file gone since the list read it: the list is written as it stands.
+    ASSERT_TRUE(QFile::remove(path()));
+    saved = TemplateFile::save(path(), {sample("P")}, {sample("P"), sample("B")});
+    ASSERT_EQ(saved.status, TemplateFile::SaveResult::Saved);
+    EXPECT_EQ(TemplateFile::read(path()).rows, (TemplateRows{sample("P"), sample("B")}));
+}
+
+TEST_F(TemplateFileOnDisk, TheLockKeepsOutOtherHoldersAndDiesWithItsHolder)
+{
+    ASSERT_TRUE(TemplateFile::write(path(), {sample("P")}));
+    const QByteArray before = bytesOf(path());
+    const QByteArray lockName = QFile::encodeName(TemplateFile::lockPath(path()));
+    using std::chrono::milliseconds;
+
+    // A lock of ours, and a save that meets it: nothing changes, the message
+    // names the file.
+    {
+        const TemplateFile::Lock held(path());
+        ASSERT_TRUE(held.held()) << held.error().toStdString();
+        const TemplateFile::Lock second(path(), milliseconds(0));
+        EXPECT_FALSE(second.held());
+        EXPECT_TRUE(second.error().contains(path())) << second.error().toStdString();
+        const auto saved = TemplateFile::save(path(), {sample("P")}, {sample("P"), sample("A")}, milliseconds(0));
+        EXPECT_EQ(saved.status, TemplateFile::SaveResult::Failed);
+        EXPECT_TRUE(saved.message.startsWith(QStringLiteral("設定を保存できませんでした。")));
+        EXPECT_TRUE(saved.message.contains(path())) << saved.message.toStdString();
+        EXPECT_EQ(bytesOf(path()), before);
+    }
+    EXPECT_TRUE(TemplateFile::Lock(path(), milliseconds(0)).held());
+
+    // Another process holds the lock and is killed: the lock goes with it.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = open(lockName.constData(), O_RDWR);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0)
+            _exit(1);
+        (void)!write(ready[1], "x", 1);
+        for (;;)
+            pause();
+    }
+    struct Reaper {  // no child left behind when an assertion ends the test
+        pid_t pid;
+        ~Reaper()
+        {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } reaper{child};
+    close(ready[1]);
+    char got = 0;
+    ASSERT_EQ(read(ready[0], &got, 1), 1);
+    close(ready[0]);
+    EXPECT_FALSE(TemplateFile::Lock(path(), milliseconds(0)).held());
+    kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    reaper.pid = 0;
+    EXPECT_TRUE(TemplateFile::Lock(path(), milliseconds(0)).held());
+    const auto saved = TemplateFile::save(path(), {sample("P")}, {sample("P"), sample("A")}, milliseconds(0));
+    EXPECT_EQ(saved.status, TemplateFile::SaveResult::Saved);
 }
 
 }  // namespace

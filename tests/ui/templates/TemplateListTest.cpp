@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <stdexcept>
 
 using namespace quillora;
@@ -277,6 +279,145 @@ TEST_F(TemplateWindow, WithoutAPlaceForTheFileTheWindowStaysClosed)
     EXPECT_FALSE(nowhere.PushButton10_Action());
     EXPECT_FALSE(nowhere.isShown());
     EXPECT_EQ(messages, QStringList{"Preferencesフォルダが見つからないため、設定を読込・保存できません"});
+}
+
+// A second program instance's template list on the same file.
+class TwoTemplateWindows : public TemplateWindow {
+protected:
+    Session s2;
+    SettingsPanel panel2{s2, [](Session&) { return QImage(1, 1, QImage::Format_RGB32); }};
+    TemplateList other{s2, {[this] { return path(); }, [this](const QString& m) { messages << m; }}};
+
+    void SetUp() override
+    {
+        TemplateWindow::SetUp();
+        s2.form.openWindow();
+        for (Session* each : {&s, &s2}) {
+            each->form.setText("PageX", "210");
+            each->form.setText("PageY", "297");
+            each->form.setIndex("ruvuvora", 2);
+        }
+    }
+    static void add(TemplateList& l, const QString& name)
+    {
+        l.form().setText(window4::EditField1, name);
+        l.PushButton4_Action();
+    }
+    static void remove(TemplateList& l, const QString& name)
+    {
+        l.ListBox1_Change(TemplateSettings::findByName(l.rows(), name));
+        ASSERT_GE(l.selectedRow(), 0) << name.toStdString();
+        l.PushButton3_Action();
+    }
+    // The names of a list, as one text that reads well in a failure.
+    static std::string names(const TemplateRows& rows)
+    {
+        QStringList names;
+        for (const SettingsTemplate& t : rows)
+            names << t.name();
+        return names.join(QStringLiteral(", ")).toStdString();
+    }
+    std::string namesInFile() const { return names(TemplateFile::read(path()).rows); }
+    static std::string namesIn(const TemplateList& l) { return names(l.rows()); }
+};
+
+TEST_F(TwoTemplateWindows, EachWindowsAdditionsAndDeletionsSurviveTheOthersSaves)
+{
+    store({named("共通"), named("旧"), named("古")});
+    ASSERT_TRUE(list.PushButton10_Action());
+    ASSERT_TRUE(other.PushButton10_Action());
+
+    // Both add while both are open.
+    add(list, "A");
+    add(other, "B");
+    EXPECT_EQ(namesInFile(), "共通, 旧, 古, A, B");
+    EXPECT_EQ(namesIn(other), namesInFile());  // the list shows what the other saved
+
+    // Both open again; one deletes and stays open while the other adds and
+    // closes; then each deletes one more and closes.
+    ASSERT_TRUE(list.PushButton10_Action());
+    ASSERT_TRUE(other.PushButton10_Action());
+    remove(list, "旧");
+    add(other, "C");
+    ASSERT_TRUE(other.PushButton10_Action());
+    remove(other, "A");
+    remove(list, "古");
+    ASSERT_TRUE(other.PushButton1_Action());
+    EXPECT_EQ(namesInFile(), "共通, 旧, 古, B, C");
+    ASSERT_TRUE(list.PushButton1_Action());
+    EXPECT_EQ(namesInFile(), "共通, B, C");
+    EXPECT_EQ(namesIn(list), namesInFile());
+
+    // An apply writes too: it keeps the other's deletion of the applied
+    // template's neighbour.
+    ASSERT_TRUE(list.PushButton10_Action());
+    ASSERT_TRUE(other.PushButton10_Action());
+    remove(other, "B");
+    ASSERT_TRUE(other.PushButton1_Action());
+    list.ListBox1_Change(TemplateSettings::findByName(list.rows(), "C"));
+    list.PushButton2_Action();
+    EXPECT_FALSE(list.isShown());
+    EXPECT_EQ(namesInFile(), "共通, C");
+    EXPECT_EQ(list.rows()[list.selectedRow()].name(), "C");  // the selection follows its template
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(TwoTemplateWindows, TheSameNameSavedByBothIsRefusedToTheSecondWithNothingChanged)
+{
+    store({named("共通")});
+    ASSERT_TRUE(list.PushButton10_Action());
+    ASSERT_TRUE(other.PushButton10_Action());
+    remove(other, "共通");  // a change of its own, still to be saved
+    add(list, "A4");
+    const QByteArray saved = file();
+
+    s2.form.setText("PageX", "148");
+    add(other, "a4");  // free in its own list, taken in the file
+    EXPECT_EQ(messages, QStringList{"同じテンプレート名が有ります。変更して下さい。"});
+    EXPECT_EQ(file(), saved);
+    EXPECT_TRUE(other.isShown());
+    EXPECT_EQ(other.name(), "a4");
+    // It now shows the first window's template, and still lacks 共通.
+    EXPECT_EQ(namesIn(other), "A4");
+    EXPECT_EQ(other.rows()[0][F::PageX], "210");
+
+    // Under a free name it saves, with its deletion.
+    other.form().setText(window4::EditField1, "A4 小");
+    other.PushButton4_Action();
+    EXPECT_FALSE(other.isShown());
+    EXPECT_EQ(namesInFile(), "A4, A4 小");
+}
+
+TEST_F(TwoTemplateWindows, AFileHeldByAnotherInstanceIsNeitherReadNorWritten)
+{
+    store({named("共通")});
+    const auto impatientList = [this] {
+        return std::make_unique<TemplateList>(
+            s, TemplateList::Services{[this] { return path(); }, [this](const QString& m) { messages << m; },
+                                      std::chrono::milliseconds(0)});
+    };
+    const auto impatient = impatientList();
+    ASSERT_TRUE(impatient->PushButton10_Action());
+    remove(*impatient, "共通");
+    const QByteArray before = file();
+    {
+        const TemplateFile::Lock held(path());
+        ASSERT_TRUE(held.held());
+        EXPECT_FALSE(impatient->PushButton1_Action());
+        EXPECT_TRUE(impatient->isShown());
+        EXPECT_TRUE(impatient->rows().isEmpty());
+        const auto late = impatientList();
+        EXPECT_FALSE(late->PushButton10_Action());
+        EXPECT_FALSE(late->isShown());
+    }
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("設定を保存できませんでした。"))) << messages[0].toStdString();
+    for (const QString& m : messages)
+        EXPECT_TRUE(m.contains(path())) << m.toStdString();
+    EXPECT_EQ(file(), before);
+    // Once it is let go, the same press saves.
+    EXPECT_TRUE(impatient->PushButton1_Action());
+    EXPECT_EQ(file(), QByteArray());
 }
 
 }  // namespace

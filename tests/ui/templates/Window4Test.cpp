@@ -153,6 +153,37 @@ private slots:
         QVERIFY(f.messages.isEmpty());
     }
 
+    // Two instances' windows on one file: the second saves a name the first
+    // saved since both opened. It is refused as a taken name, and the list
+    // now shows the first one's template.
+    void aNameSavedElsewhereMeanwhileIsRefusedAndShown()
+    {
+        QVERIFY(TemplateFile::write(path(), {named("一")}));
+        Fixture first(path()), second(path());
+        for (Fixture* f : {&first, &second}) {
+            f->s.form.openWindow();
+            f->s.form.setText("PageX", "210");
+            f->s.form.setText("PageY", "297");
+            f->s.form.setIndex("ruvuvora", 2);
+            f->main.show();
+            QVERIFY(f->list.PushButton10_Action());
+            type(f->nameField(), QStringLiteral("二"));
+        }
+        second.s.form.setText("PageX", "148");  // the same name for other settings
+        QTest::mouseClick(first.button(window4::PushButton4), Qt::LeftButton);
+        QVERIFY(!first.window.isVisible());
+        QCOMPARE(second.window.listBox()->rowCount(), 1);
+
+        QTest::mouseClick(second.button(window4::PushButton4), Qt::LeftButton);
+        QVERIFY(second.window.isVisible());
+        QCOMPARE(second.messages, QStringList{QStringLiteral("同じテンプレート名が有ります。変更して下さい。")});
+        QCOMPARE(second.window.listBox()->rowCount(), 2);
+        QCOMPARE(second.window.listBox()->item(1, 0)->text(), QStringLiteral("二"));
+        QCOMPARE(second.nameField()->text(), QStringLiteral("二"));
+        QCOMPARE(TemplateFile::read(path()).rows.size(), 2);
+        QVERIFY(first.messages.isEmpty());
+    }
+
     void closingByTheWindowManagerIsClose()
     {
         QVERIFY(TemplateFile::write(path(), {named("一"), named("二")}));
