@@ -18,6 +18,14 @@ int layoutRows(int layoutIndex)
     return layoutIndex >= 0 && layoutIndex < 6 ? rows[layoutIndex] : 0;
 }
 
+std::vector<PageOrderField> readPageOrder(const QString& order)
+{
+    std::vector<PageOrderField> fields;
+    for (const QString& text : order.split(QLatin1Char(',')))
+        fields.push_back({text, toInt64(readNumber(text))});
+    return fields;
+}
+
 ImpositionSettings::ImpositionSettings() { addFromTable(settingsTable()); }
 
 void ImpositionSettings::openWindow()

@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 namespace quillora {
 
 enum class ImpositionLayout { NoLayout = 0, TwoPage, FourPage, EightPage, ThreePanel, FourPanel };
@@ -27,6 +30,23 @@ inline int panelCount(ImpositionLayout layout)
 {
     return layout == ImpositionLayout::ThreePanel ? 3 : layout == ImpositionLayout::FourPanel ? 4 : 0;
 }
+
+// One field of a folded layout's page order (omotePage, uraPage): the text
+// between two commas as typed, and the page-list number it names. The number
+// is read as the numeric fields read theirs (full-width digits too) and
+// truncated toward zero; an empty or non-numeric field names page 0. The
+// diagram, the placement and the start all read the fields through this, so
+// what the diagram shows is what is placed and what the start accepts.
+struct PageOrderField {
+    QString text;
+    std::int64_t page = 0;
+    // The 0-based row of a list of rowCount rows that the field names, or -1
+    // when it names none (page 0 or less, or beyond the list).
+    std::int64_t row(std::int64_t rowCount) const { return page >= 1 && page <= rowCount ? page - 1 : -1; }
+};
+// The fields of a page order from the left, split at every ",": empty fields
+// count, and an empty text is one empty field.
+std::vector<PageOrderField> readPageOrder(const QString& order);
 
 class ImpositionSettings : public FormModel {
 public:

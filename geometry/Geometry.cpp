@@ -15,20 +15,6 @@ float lengthPx(double millimetres)
     return static_cast<float>(millimetres * 4.0);
 }
 
-namespace {
-
-// Field `field` (from 1) of a comma-separated page order, as an integer
-// truncated toward zero; a missing or empty field gives 0.
-std::int64_t pageOrderField(const QString& text, int field)
-{
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (field < 1 || field > parts.size())
-        return 0;
-    return quillora::toInt64(quillora::readNumber(parts.at(field - 1)));
-}
-
-}  // namespace
-
 SheetGeometry measureSheet(const ImpositionSettings& form, const State& zumen)
 {
     SheetGeometry g;
@@ -51,10 +37,11 @@ SheetGeometry measureSheet(const ImpositionSettings& form, const State& zumen)
     g.layoutIndex = form.layoutIndex();
     const ImpositionLayout layout = form.layout();
     const int panels = panelCount(layout);
-    const QString front = form.omotePage();
+    // The page numbers as the placement reads them; a missing field gives 0.
+    const std::vector<quillora::PageOrderField> front = quillora::readPageOrder(form.omotePage());
     for (int j = 0; j < panels; ++j) {
         g.narrowing[std::size_t(j)] = lengthPx(form.tune(j + 1));
-        g.panelPage[std::size_t(j)] = pageOrderField(front, j + 1);
+        g.panelPage[std::size_t(j)] = std::size_t(j) < front.size() ? front[std::size_t(j)].page : 0;
     }
 
     g.centreBand = (zumen.Yoko % 2 == 0 && g.gutter > 0.0f) || layout == ImpositionLayout::EightPage;

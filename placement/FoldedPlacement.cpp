@@ -8,29 +8,24 @@
 #include "engine/ZumenSakuseiState.h"
 #include "placement/PlacementCommon.h"
 
-#include <QStringList>
-
 #include <vector>
 
 namespace MakeRuvuvora {
 
 using quillora::ImpositionLayout;
-using quillora::readNumber;
 using quillora::writeNumber;
 
 namespace {
 
-// 0-based page-list rows that a page-order text names for positions 1..n:
-// each field's number less 1, the fraction dropped toward zero. A field
-// of 0 or less (an empty or non-numeric field included) names no row: -1.
-std::vector<std::int64_t> panelRows(const QString& text, int n)
+// 0-based page-list rows that a page-order text names for positions 1..n,
+// read as the diagram and the start read them; -1 where a field names no
+// row (a missing field included).
+std::vector<std::int64_t> panelRows(const QString& text, int n, int rowCount)
 {
-    const QStringList fields = text.split(QLatin1Char(','));
+    const std::vector<quillora::PageOrderField> fields = quillora::readPageOrder(text);
     std::vector<std::int64_t> rows;
-    for (int p = 0; p < n; ++p) {
-        const double number = p < fields.size() ? readNumber(fields.at(p)) : 0.0;
-        rows.push_back(number > 0.0 ? quillora::toInt64(number - 1.0) : -1);
-    }
+    for (int p = 0; p < n; ++p)
+        rows.push_back(std::size_t(p) < fields.size() ? fields[std::size_t(p)].row(rowCount) : -1);
     return rows;
 }
 
@@ -57,8 +52,8 @@ bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
 
     const float W = static_cast<float>(form.pageX());
     const QString rotation = form.pagesTurned() ? QStringLiteral("90") : QStringLiteral("0");
-    const std::vector<std::int64_t> frontRows = panelRows(form.omotePage(), n);
-    const std::vector<std::int64_t> backRows = panelRows(form.uraPage(), n);
+    const std::vector<std::int64_t> frontRows = panelRows(form.omotePage(), n, s.pages.rowCount());
+    const std::vector<std::int64_t> backRows = panelRows(form.uraPage(), n, s.pages.rowCount());
 
     const float top = static_cast<float>(form.seihanTen());
     const float bottom = static_cast<float>(double(top) + form.pageY() + 2.0 * form.nuritashi());

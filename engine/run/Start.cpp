@@ -5,14 +5,16 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <exception>
+#include <vector>
 
 namespace quillora::StartButton {
 
+using quillora::ImpositionSettings;
 using quillora::LayoutBridge;
+using quillora::PageOrderField;
 using quillora::RunUi;
 using quillora::Session;
 
@@ -34,7 +36,7 @@ bool inddversion(LayoutBridge& bridge, std::chrono::milliseconds timeout)
 
 namespace {
 
-int fieldCount(const QString& order) { return int(order.split(QLatin1Char(',')).size()); }
+int fieldCount(const QString& order) { return int(readPageOrder(order).size()); }
 
 QString join(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
 
@@ -211,19 +213,27 @@ QString finishedMessage(const LayoutBridge::Delivery& delivery)
     return join(lines);
 }
 
-bool pageOrderNamesRows(const QString& order, int rowCount)
+QString pageOrderProblem(const ImpositionSettings& form, int rowCount)
 {
-    static const QRegularExpression whole(QStringLiteral("^\\s*\\d+\\s*$"));
-    const QStringList fields = order.split(QLatin1Char(','));
-    for (const QString& field : fields) {
-        if (!whole.match(field).hasMatch())
-            return false;
-        bool ok = false;
-        const qlonglong row = field.trimmed().toLongLong(&ok);
-        if (!ok || row < 1 || row > rowCount)
-            return false;
+    const struct {
+        const char* side;
+        QString order;
+    } sides[] = {{"表", form.omotePage()}, {"裏", form.uraPage()}};
+    for (const auto& side : sides) {
+        const std::vector<PageOrderField> fields = readPageOrder(side.order);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i].row(rowCount) >= 0)
+                continue;
+            const QString typed = fields[i].text.trimmed();
+            return QStringLiteral("頁順（%1）の左から%2番目の%3に当たるページがリストにありません。\n"
+                                  "頁順には1から%4までの頁番号をカンマで区切って入力して下さい。")
+                .arg(QString::fromUtf8(side.side))
+                .arg(i + 1)
+                .arg(typed.isEmpty() ? QStringLiteral("空欄") : QStringLiteral("「%1」").arg(typed))
+                .arg(rowCount);
+        }
     }
-    return true;
+    return QString();
 }
 
 StartOutcome PushButton11_Run(Session& s, LayoutBridge& bridge, RunUi& ui, const MakeRuvuvora::RunSteps& steps)
@@ -232,23 +242,22 @@ StartOutcome PushButton11_Run(Session& s, LayoutBridge& bridge, RunUi& ui, const
     const int rows = s.pages.rowCount();
     const int missing = missingPages(layout, rows);
 
+    // The folded page orders must name rows of the list as it will be once
+    // the blank pages are in. Checked before the blank pages are offered, so
+    // a refused start asks nothing and leaves the list as it was.
+    if (isFolded(layout)) {
+        const QString problem = pageOrderProblem(s.form, rows + missing);
+        if (!problem.isEmpty()) {
+            ui.message(problem);
+            return StartOutcome::Refused;
+        }
+    }
+
     // The dialog's answer from an earlier start never decides this one.
     if (missing > 0) {
         const QString answer = ui.askBlankPages();
         if (answer.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0)
             return StartOutcome::Cancelled;
-    }
-
-    // The folded page orders must name rows of the list as it will be once
-    // the blank pages are in. Checked before anything is appended, so a
-    // refused start leaves the list as it was.
-    if (isFolded(layout)) {
-        const int finalRows = rows + missing;
-        if (!pageOrderNamesRows(s.form.omotePage(), finalRows) ||
-            !pageOrderNamesRows(s.form.uraPage(), finalRows)) {
-            ui.message(texts::missingValues);
-            return StartOutcome::Refused;
-        }
     }
 
     if (missing > 0) {

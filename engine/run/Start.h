@@ -69,8 +69,11 @@ int missingPages(quillora::ImpositionLayout layout, int rowCount);
 // The success message: "面付けが終わりました。", then the full path of the
 // written file and, when the viewer could not be started, why.
 QString finishedMessage(const quillora::LayoutBridge::Delivery& delivery);
-// True when every comma-separated field of a folded page order names a row:
-// a whole number from 1 to rowCount.
-bool pageOrderNamesRows(const QString& order, int rowCount);
+// Why the folded page orders cannot be placed on a list of rowCount rows:
+// the first field, front before back, that names no row, as the message the
+// operator sees (the side 表 or 裏, the field's place and its text). Empty
+// when every field names a row. The fields are read as the diagram and the
+// placement read them.
+QString pageOrderProblem(const quillora::ImpositionSettings& form, int rowCount);
 
 }  // namespace quillora::StartButton

@@ -187,13 +187,14 @@ TEST_F(FoldedPlacement, OnlyAnExactZeroSumSucceeds)
 TEST_F(FoldedPlacement, FieldsNamingNoRowFailThatFrameOnly)
 {
     threePanelExample();
-    // 0, a negative number, beyond the list, not a number, and a missing field.
+    // 0, a fraction below 1 (the diagram shows 0), a negative number, beyond
+    // the list, not a number, and a missing field.
     const struct {
         const char* front;
         const char* back;
         std::size_t frames;
     } cases[] = {
-        {"0,2,3", "4,5,6", 5}, {"1,-2,3", "4,5,6", 5}, {"1,2,7", "4,5,6", 5},
+        {"0,2,3", "4,5,6", 5}, {"0.5,2,3", "4,5,6", 5}, {"1,-2,3", "4,5,6", 5}, {"1,2,7", "4,5,6", 5},
         {"1,2,3", "abc,5,6", 5}, {"1,2,3", "4,5", 5},  {"99,0,", "x,,-1", 0},
     };
     for (const auto& c : cases) {

@@ -149,27 +149,47 @@ TEST(BlankFill, FillUnitComesFromTheLayoutNotAnUnsetGrid)
 
 TEST(BlankFill, FoldedPageOrdersMustNameRows)
 {
+    // Each field is read as the diagram and the placement read it: full-width
+    // digits as the numeric fields read them, a fraction dropped toward zero.
+    // A refusal names the side, the field's place from the left and its text,
+    // and the list it must name a row of (the blank pages counted in).
     struct Case {
         int layout;
         int rows;
         const char* front;
         const char* back;
-        bool runs;
+        const char* refusal;  // nullptr: the run goes ahead
     };
     const std::vector<Case> cases{
-        {4, 6, "1,2,3", "4,5,6", true},
-        {4, 6, " 3, 2 ,1", "6,5,4", true},
-        {4, 1, "1,2,3", "4,5,6", true},   // the blank pages make rows 2 to 6
-        {4, 6, "1,2,3", "4,5,7", false},  // beyond the list
-        {4, 5, "1,2,3", "4,5,9", false},  // beyond the list even once filled
-        {4, 6, "0,2,3", "4,5,6", false},
-        {4, 6, "-1,2,3", "4,5,6", false},
-        {4, 6, "1,,3", "4,5,6", false},
-        {4, 6, "a,b,c", "4,5,6", false},
-        {4, 6, "1.5,2,3", "4,5,6", false},
-        {4, 6, "1,2,3", "4,5,99999999999999999999", false},
-        {5, 8, "1,2,3,4", "5,6,7,8", true},
-        {5, 8, "1,2,3,4", "5,6,7,9", false},
+        {4, 6, "1,2,3", "4,5,6", nullptr},
+        {4, 6, " 3, 2 ,1", "6,5,4", nullptr},
+        {4, 6, "１,２,３", "４,５,６", nullptr},  // typed through an input method
+        {4, 6, "2.9,1,3", "4,5,6", nullptr},       // names page 2
+        {4, 6, "1.5,2,3", "4,5,6", nullptr},
+        {4, 6, "1,2,3", "4,5,６.９", nullptr},
+        {4, 1, "1,2,3", "4,5,6", nullptr},  // the blank pages make rows 2 to 6
+        {5, 8, "1,2,3,4", "5,6,7,8", nullptr},
+        {4, 6, "1,2,3", "4,5,7", "頁順（裏）の左から3番目の「7」に当たるページがリストにありません。\n"
+                                 "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 5, "1,2,3", "4,5,9", "頁順（裏）の左から3番目の「9」に当たるページがリストにありません。\n"
+                                 "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 6, "０,2,3", "4,5,6", "頁順（表）の左から1番目の「０」に当たるページがリストにありません。\n"
+                                  "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 6, "0.5,2,3", "4,5,6", "頁順（表）の左から1番目の「0.5」に当たるページがリストにありません。\n"
+                                   "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 6, "1,-1,3", "4,5,6", "頁順（表）の左から2番目の「-1」に当たるページがリストにありません。\n"
+                                  "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 6, "1, ,3", "4,5,6", "頁順（表）の左から2番目の空欄に当たるページがリストにありません。\n"
+                                 "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 6, "a,b,c", "4,5,6", "頁順（表）の左から1番目の「a」に当たるページがリストにありません。\n"
+                                 "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 6, "1,2,3", "4,5,99999999999999999999",
+         "頁順（裏）の左から3番目の「99999999999999999999」に当たるページがリストにありません。\n"
+         "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 6, "1,2,8", "0,5,6", "頁順（表）の左から3番目の「8」に当たるページがリストにありません。\n"
+                                 "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},  // front first
+        {5, 8, "1,2,3,4", "5,6,7,9", "頁順（裏）の左から4番目の「9」に当たるページがリストにありません。\n"
+                                     "頁順には1から8までの頁番号をカンマで区切って入力して下さい。"},
     };
     for (const auto& c : cases) {
         Session s;
@@ -180,11 +200,12 @@ TEST(BlankFill, FoldedPageOrdersMustNameRows)
         FakeSteps steps;
         SCOPED_TRACE(std::string(c.front) + " / " + c.back + " rows " + std::to_string(c.rows));
         const auto outcome = StartButton::PushButton11_Action(s, bridge, ui, steps.steps());
-        if (c.runs) {
+        if (!c.refusal) {
             EXPECT_EQ(outcome, StartButton::StartOutcome::Succeeded);
         } else {
             EXPECT_EQ(outcome, StartButton::StartOutcome::Refused);
-            EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("message:") + T::missingValues});
+            // Refused before the blank pages are offered: nothing asked.
+            EXPECT_EQ(ui.events, QStringList{QStringLiteral("message:") + QString::fromUtf8(c.refusal)});
             EXPECT_TRUE(bridge.calls.empty());  // no document, no activate
             EXPECT_EQ(s.pages.rowCount(), c.rows);
             EXPECT_EQ(s.run.PNum, 0);

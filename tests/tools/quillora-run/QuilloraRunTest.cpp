@@ -294,8 +294,8 @@ TEST_F(QuilloraRun, RefusedOrCancelledStartChangesNothing)
         {"page order names no row",
          {"--set", "ruvuvora=4", "--set", "PageX=100", "--set", "PageY=210", "--set", "omotePage=1,2,3", "--set",
           "uraPage=4,5,9", "--add", "five.pdf"},
-         "message: 面付けページ数が足りません。\\r白ページを追加します。\n"
-         "message: 必要な数値が設定されていません。もう一度確認して下さい。\n"},
+         "message: 頁順（裏）の左から3番目の「9」に当たるページがリストにありません。\\n"
+         "頁順には1から6までの頁番号をカンマで区切って入力して下さい。\n"},
         {"blank pages refused",
          {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add", "five.pdf", "--answer", "cancel"},
          "message: 面付けページ数が足りません。\\r白ページを追加します。\n"},
