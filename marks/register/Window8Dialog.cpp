@@ -3,9 +3,11 @@
 #include "ui/forms/FormBuilder.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 #include <exception>
 
@@ -18,11 +20,16 @@ QPointer<Dialog> openWindow;
 }
 
 Dialog::Dialog(quillora::Session& session, quillora::LayoutBridge& bridge, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMinimizeButtonHint),
       logic_(session, bridge)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The main window waits while its settings are edited here; Qt asks the
+    // X window manager for the buttons of the flags above (close and
+    // minimise) through the window's Motif hints.
+    setWindowModality(Qt::WindowModal);
+    setSizeGripEnabled(false);
     setObjectName(QStringLiteral("Window8"));
     setWindowTitle(QString::fromUtf8(kTitle));
     resize(kWidth, kHeight);
@@ -35,12 +42,14 @@ Dialog::Dialog(quillora::Session& session, quillora::LayoutBridge& bridge, QWidg
     for (const char* note : {Label2.id, Label3.id})
         widgets_.get<QLabel>(QString::fromLatin1(note))->setWordWrap(true);
 
-    // The colour menu is filled and the stored settings shown before the
-    // widgets show the model.
+    // The stored settings are shown and the colour menu filled before the
+    // widgets show the model. A failing swatch list is reported over the
+    // window once it is on screen; the settings are shown all the same.
     try {
         logic_.open();
     } catch (const std::exception& e) {
-        showMessage(QString::fromUtf8(e.what()));
+        const QString why = QString::fromUtf8(e.what());
+        QTimer::singleShot(0, this, [this, why] { showMessage(why); });
     }
     binder_ = std::make_unique<quillora::FormBinder>(logic_.form(), widgets_);
     binder_->onClicked(PushButton1, [this] { pressOk(); });
@@ -96,6 +105,21 @@ void Dialog::closeEvent(QCloseEvent* event)
         logic_.cancel();
     }
     event->accept();
+}
+
+void Dialog::reject() { close(); }
+
+void Dialog::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();  // no default or cancel button
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
 }
 
 void naktojiregi_Action(quillora::Session& session, quillora::LayoutBridge& bridge, QWidget* parent)

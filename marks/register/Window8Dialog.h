@@ -1,19 +1,21 @@
 #pragma once
 // The register-mark settings window "中綴じ鞍レジスターマーク": its widgets,
 // built from its control table and bound to the window-free behaviour. One
-// window at a time; it does not block the main window.
+// window at a time, a window-modal dialog over the main window like the
+// other settings windows: centred over it, with close and minimise buttons
+// and no maximise button. Return, Enter and Escape press no button.
 
 #include "marks/register/Window8Logic.h"
 #include "ui/forms/FormBinder.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <functional>
 #include <memory>
 
 namespace Window8 {
 
-class Dialog : public QWidget {
+class Dialog : public QDialog {
     Q_OBJECT
 public:
     Dialog(quillora::Session& session, quillora::LayoutBridge& bridge, QWidget* parent = nullptr);
@@ -29,12 +31,16 @@ public:
     const quillora::FormWidgets& widgets() const { return widgets_; }
 
     // Shows a message over the window and waits for it (a message box by
-    // default; tests record it instead).
+    // default; tests record it instead). A swatch list that fails while the
+    // window opens is shown this way once the window is on screen.
     std::function<void(const QString& text)> showMessage;
 
-protected:
     // Closing the window by its close box counts as キャンセル.
+    void reject() override;
+
+protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void pressOk();

@@ -24,15 +24,17 @@ Logic::~Logic() { form_.unsubscribe(subscription_); }
 
 void Logic::open()
 {
-    // The menu is full before the stored colour is looked up in it.
-    fillColours();
+    // The stored settings first: a swatch list that fails must not leave the
+    // form's defaults on show, for OK would store them.
     const MakeRuvuvora::RegisterMarkSettings& stored = session_.run.registerMarks;
     form_.setText(TextField1, QString::number(stored.oriRegiStart));
     form_.setChecked(stored.gyakuRegi == 1 ? RadioButton1 : RadioButton2, true);
     form_.setChecked(CheckBox1, stored.nakaRegiFuchi == 0);
     form_.setText(TextField2, writeNumber(stored.nakaRegiFuchiW));
     form_.setText(TextField3, writeNumber(stored.nakaRegiX));
-    // A colour no longer in the document leaves the first row selected.
+    // The menu is full before the stored colour is looked up in it. A colour
+    // no longer in the document leaves the first row selected.
+    fillColours();
     selectColour(stored.nakaregiFColor);
 }
 
@@ -42,6 +44,7 @@ void Logic::fillColours()
     const QStringList rows = quillora::readSwatchList(reply);
     form_.setItems(PopupMenu1, rows);
     form_.setIndex(PopupMenu1, rows.isEmpty() ? -1 : 0);
+    coloursLoaded_ = true;
 }
 
 bool Logic::selectColour(const QString& name)
@@ -78,7 +81,9 @@ std::optional<QString> Logic::ok()
     // is ticked again.
     stored.nakaRegiFuchiW = length(readNumber(form_.text(TextField2)));
     stored.nakaRegiX = length(biteIn);
-    stored.nakaregiFColor = form_.menuText(PopupMenu1);
+    // A menu the document never filled says nothing about the colour.
+    if (coloursLoaded_)
+        stored.nakaregiFColor = form_.menuText(PopupMenu1);
     return std::nullopt;
 }
 

@@ -33,8 +33,10 @@ public:
     quillora::FormModel& form() { return form_; }
     const quillora::FormModel& form() const { return form_; }
 
-    // Opening: the colour menu filled from the document's swatches, then the
-    // stored settings shown.
+    // Opening: the stored settings shown, the colour menu filled from the
+    // document's swatches and the stored colour selected in it. The settings
+    // are shown whatever the swatch list does; when it fails, the menu stays
+    // empty and the failure is raised after the settings are in place.
     void open();
 
     // The colour menu's opening and スウォッチを取り込む: the swatch names of
@@ -42,13 +44,18 @@ public:
     // failing `swatch` operation raises before any row is removed.
     void fillColours();
 
+    // Whether the colour menu holds the document's swatches: false until a
+    // fill has succeeded. OK keeps the stored colour while it is false.
+    bool coloursLoaded() const { return coloursLoaded_; }
+
     // Selects the colour row of this name (letter case ignored); false when
     // the menu has no such row.
     bool selectColour(const QString& name);
 
     // OK: stores the six settings and answers std::nullopt (the window
     // closes), or answers the message to show when the bite-in is negative
-    // (nothing stored, the window stays open).
+    // (nothing stored, the window stays open). The colour is stored only
+    // from a menu that holds the document's swatches.
     std::optional<QString> ok();
 
     // キャンセル, and closing the window any other way: while no colour has
@@ -64,6 +71,7 @@ private:
     quillora::LayoutBridge& bridge_;
     quillora::FormModel form_;
     int subscription_ = 0;
+    bool coloursLoaded_ = false;
 };
 
 }  // namespace Window8

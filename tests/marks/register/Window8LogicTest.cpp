@@ -78,6 +78,45 @@ TEST_F(Window8Logic, FailingSwatchListLeavesTheMenuAsItWas)
     EXPECT_EQ(w->form().items(PopupMenu1).size(), 3);
 }
 
+TEST_F(Window8Logic, FailingSwatchListAtOpeningStillShowsAndKeepsTheStoredSettings)
+{
+    auto& stored = s.run.registerMarks;
+    stored.oriRegiStart = 4;
+    stored.gyakuRegi = -1;
+    stored.nakaRegiFuchi = 0;
+    stored.nakaRegiFuchiW = 3.0f;
+    stored.nakaRegiX = 1.25f;
+    stored.nakaregiFColor = QStringLiteral("Cyan");
+
+    Window8::Logic w(s, bridge);
+    bridge.queueError(QStringLiteral("swatch"), QStringLiteral("no document"));
+    EXPECT_THROW(w.open(), quillora::LayoutError);
+    EXPECT_FALSE(w.coloursLoaded());
+    EXPECT_EQ(w.form().text(TextField1), "4");
+    EXPECT_TRUE(w.form().checked(RadioButton2));
+    EXPECT_TRUE(w.form().checked(CheckBox1));
+    EXPECT_TRUE(w.form().enabled(TextField2));
+    EXPECT_EQ(w.form().text(TextField2), "3");
+    EXPECT_EQ(w.form().text(TextField3), "1.25");
+    EXPECT_TRUE(w.form().items(PopupMenu1).isEmpty());
+
+    // OK stores what the window showed and keeps the colour it never listed.
+    w.form().setText(TextField1, "6");
+    EXPECT_FALSE(w.ok().has_value());
+    EXPECT_EQ(stored.oriRegiStart, 6);
+    EXPECT_EQ(stored.gyakuRegi, -1);
+    EXPECT_EQ(stored.nakaRegiFuchi, 0);
+    EXPECT_EQ(stored.nakaRegiFuchiW, 3.0f);
+    EXPECT_EQ(stored.nakaRegiX, 1.25f);
+    EXPECT_EQ(stored.nakaregiFColor, "Cyan");
+
+    // Once スウォッチを取り込む lists the swatches, the menu's row is stored.
+    w.fillColours();
+    EXPECT_TRUE(w.coloursLoaded());
+    EXPECT_FALSE(w.ok().has_value());
+    EXPECT_EQ(stored.nakaregiFColor, "Registration");
+}
+
 TEST_F(Window8Logic, OkStoresWhatWasTyped)
 {
     const struct {
