@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -60,6 +61,33 @@ QAction* item(QMenu* menu, const char* name, const QString& caption, const QKeyS
     return a;
 }
 
+// Ctrl+Q from every window. The quit item's shortcut reaches only windows
+// that are not blocked: while a modal window or a message box is open, the
+// main window with its menu bar is blocked and Qt never matches the shortcut.
+// So the key is watched application-wide and, wherever it is pressed, the
+// quit item is triggered; where the shortcut itself matched, no key press is
+// delivered and this never sees it.
+class QuitKey : public QObject {
+public:
+    explicit QuitKey(QAction* quit) : QObject(quit), quit_(quit) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && quit_->isEnabled()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!quit_->shortcut().isEmpty() && QKeySequence(key->keyCombination()) == quit_->shortcut()) {
+                quit_->trigger();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAction* quit_;
+};
+
 // The focused text field, if any.
 QWidget* focusedText()
 {
@@ -81,7 +109,13 @@ QMenuBar* App::buildMenuBar(QWidget* parent)
     QAction* quit = item(file, "FileQuit", QStringLiteral("終了"), QKeySequence(QStringLiteral("Ctrl+Q")));
     quit->setMenuRole(QAction::QuitRole);
     quit->setShortcutContext(Qt::ApplicationShortcut);  // from any window
-    QObject::connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (qApp)
+        qApp->installEventFilter(new QuitKey(quit));
+    // Every event loop ends, the modal ones of open dialogs and message
+    // boxes included: the quit cannot be refused by a window that does not
+    // close (Qt's own quit first closes every window and gives up when one
+    // stays). Queued, so a quit chosen before the event loop runs still ends it.
+    QObject::connect(quit, &QAction::triggered, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 
     QMenu* edit = bar->addMenu(QStringLiteral("編集"));
     edit->setObjectName(QStringLiteral("EditMenu"));

@@ -1,17 +1,14 @@
 #include "shell/dialogs/Window3.h"
 
+#include "ui/forms/WindowHints.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 
 namespace quillora {
 
@@ -87,39 +84,10 @@ Window3::Window3(QWidget* parent)
     controls_ = buildForm(window3Table(), this, options);
 }
 
-namespace {
-
-// Qt asks an X window manager for no title-bar buttons only through the
-// decorations of the Motif hints and leaves the window's functions open, so
-// managers that draw their buttons from the functions (close, minimise,
-// maximise) still show all of them. The progress window allows moving and
-// nothing else.
-void allowMovingOnly(QWidget* window)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->windowHandle())
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return;
-    static const char name[] = "_MOTIF_WM_HINTS";
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, sizeof name - 1, name);
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (!atom)
-        return;
-    enum : std::uint32_t { Functions = 1, Decorations = 2, FunctionMove = 4, DecorBorder = 2, DecorTitle = 8 };
-    const std::uint32_t hints[5] = {Functions | Decorations, FunctionMove, DecorBorder | DecorTitle, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom->atom, atom->atom, 32,
-                        5, hints);
-    xcb_flush(connection);
-    std::free(atom);
-}
-
-}  // namespace
-
 void Window3::showEvent(QShowEvent* event)
 {
-    // Before the window is mapped, where the window manager reads it.
+    // Before the window is mapped, where the window manager reads it: the
+    // progress window allows moving and nothing else.
     allowMovingOnly(this);
     QWidget::showEvent(event);
 }

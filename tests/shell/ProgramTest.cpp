@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QApplication>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -69,6 +71,73 @@ private slots:
         QTRY_VERIFY(p.window().isActiveWindow());
         p.window().infoAction()->trigger();
         QTRY_VERIFY(p.window().findChild<Window2*>() && p.window().findChild<Window2*>()->isVisible());
+    }
+
+    void ctrlQQuitsFromEveryWindow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main window") << "main";
+        QTest::newRow("面付設定リスト") << "templates";
+        QTest::newRow("中綴じ鞍レジスターマーク") << "register";
+        QTest::newRow("About window") << "about";
+        QTest::newRow("message box") << "message";
+    }
+
+    void ctrlQQuitsFromEveryWindow()
+    {
+        QFETCH(QString, window);
+        Program p;
+        p.start();
+        QTRY_VERIFY(p.window().isVisible());
+        auto* tab = p.window().findChild<SettingsTab*>();
+        p.window().activateWindow();  // Info works from the active main window
+        QTRY_VERIFY(p.window().isActiveWindow());
+
+        // Ctrl+Q pressed where the operator is: in the focused control of the
+        // window on top. Should the quit not end the event loop, a guard ends
+        // it with another status instead of leaving the test hanging.
+        QObject guard;
+        QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(1); });
+        const auto pressCtrlQ = [&p] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (!top)
+                top = QApplication::activeWindow();
+            if (!top)
+                top = &p.window();
+            QWidget* target = top->focusWidget() ? top->focusWidget() : top;
+            QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+        };
+        bool boxReturned = false;
+        QWidget* opened = nullptr;
+        QTimer::singleShot(0, &guard, [&] {
+            if (window == QLatin1String("templates")) {
+                tab->controls().get<QPushButton>(settings::PushButton10)->click();
+                opened = p.window().findChild<Window4*>();
+            } else if (window == QLatin1String("register")) {
+                tab->controls().get<QPushButton>(settings::PushButton16)->click();
+                opened = Window8::Dialog::instance();
+            } else if (window == QLatin1String("about")) {
+                p.window().infoAction()->trigger();
+                opened = p.window().findChild<Window2*>();
+            } else if (window == QLatin1String("message")) {
+                QMessageBox box(&p.window());
+                box.setText(QStringLiteral("面付けが終わりました。"));
+                QTimer::singleShot(0, &guard, pressCtrlQ);
+                box.exec();
+                boxReturned = true;
+                return;
+            } else {
+                p.window().activateWindow();
+            }
+            QTimer::singleShot(0, &guard, pressCtrlQ);
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        if (window != QLatin1String("main") && window != QLatin1String("message")) {
+            QVERIFY(opened);
+            QCOMPARE(QApplication::activeModalWidget(), opened);  // it was the window on top
+        }
+        if (window == QLatin1String("message"))
+            QVERIFY(boxReturned);  // the message box's own loop ended too
     }
 };
 

@@ -1,5 +1,7 @@
 #include "ui/templates/Window4.h"
 
+#include "ui/forms/WindowHints.h"
+
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -120,6 +122,14 @@ void Window4::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void Window4::showEvent(QShowEvent* event)
+{
+    // No close box, no minimise or maximise, not resizable: the window
+    // manager is offered moving only, before the window is mapped.
+    allowMovingOnly(this);
+    QWidget::showEvent(event);
 }
 
 void Window4::keyPressEvent(QKeyEvent* event)

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -215,6 +217,34 @@ private slots:
             f.window.listBox()->selectRow(0);
             type(f.nameField(), QStringLiteral("A4 冊子 無線綴じ"));
             f.window.grab().save(QDir(shots).filePath("Window4.png"));
+        }
+    }
+
+    void windowManagerIsOfferedMovingOnly()
+    {
+        Fixture f(path());
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        QVERIFY(f.list.PushButton10_Action());
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QCOMPARE(f.window.windowModality(), Qt::WindowModal);
+        QCOMPARE(f.window.windowHandle()->transientParent(), f.main.windowHandle());
+        // Under X (run with QT_QPA_PLATFORM=xcb on a display): no close box,
+        // no minimise or maximise button and no resizing, only a title and a
+        // border; shown again after 閉じる, it asks the same.
+        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || xprop.isEmpty())
+            return;
+        for (int showing = 0; showing < 2; ++showing) {
+            QProcess p;
+            p.start(xprop, {QStringLiteral("-id"), QString::number(f.window.winId()), QStringLiteral("_MOTIF_WM_HINTS")});
+            QVERIFY(p.waitForFinished(5000));
+            const QString out = QString::fromLatin1(p.readAllStandardOutput());
+            QVERIFY2(out.contains(QStringLiteral("0x3, 0x4, 0xa, 0x0, 0x0")), qPrintable(out));
+            QVERIFY(f.list.PushButton1_Action());
+            QVERIFY(!f.window.isVisible());
+            QVERIFY(f.list.PushButton10_Action());
+            QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         }
     }
 };
