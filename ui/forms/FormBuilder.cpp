@@ -154,6 +154,10 @@ QWidget* makeWidget(const ControlSpec& d, QWidget* parent, const FormBuildOption
     }
     case ControlKind::PushButton: {
         auto* b = new QPushButton(caption, parent);
+        // A click does not take the keyboard focus, only the Tab key does:
+        // otherwise the button pressed last (面付開始 after a run) would
+        // answer the next Space.
+        b->setFocusPolicy(Qt::TabFocus);
         if (d.defaultButton) {
             b->setDefault(true);
         } else {

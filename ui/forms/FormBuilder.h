@@ -60,7 +60,8 @@ struct FormBuildOptions {
 // table order, then chains the focus: the window's members by their focus
 // places, each group box's members by theirs in the group's place. Rows
 // whose parent is not an earlier group box are a programming error
-// (std::logic_error).
+// (std::logic_error). Push buttons take the focus from the Tab key only, never
+// from a click, so Return and Space act on what the focus chain reaches.
 FormWidgets buildForm(const ControlTable& table, QWidget* root, const FormBuildOptions& options = {});
 
 }  // namespace quillora

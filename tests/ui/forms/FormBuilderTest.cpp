@@ -108,6 +108,32 @@ private slots:
         QCOMPARE(chain, QStringList({"Tick", "Width", "Left", "Menu", "Right", "Go"}));
     }
 
+    void pushButtonsTakeTheFocusFromTabOnly()
+    {
+        QDialog window;
+        window.resize(300, 200);
+        const FormWidgets form = buildForm(demoTable(), &window, withCanvas());
+        auto* go = form.get<QPushButton>(demo::Go);
+        int presses = 0;
+        connect(go, &QPushButton::clicked, this, [&presses] { ++presses; });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* width = form.get<QLineEdit>(demo::Width);
+        width->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), width);
+
+        QTest::mouseClick(go, Qt::LeftButton);
+        QCOMPARE(presses, 1);
+        QCOMPARE(QApplication::focusWidget(), width);  // the click left it there
+
+        form.get<QRadioButton>(demo::Right)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), go);  // Tab reaches it in its place
+        QTest::keyClick(go, Qt::Key_Space);
+        QCOMPARE(presses, 2);
+    }
+
     void badTablesAreRefused()
     {
         QDialog window;

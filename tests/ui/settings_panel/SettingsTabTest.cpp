@@ -457,6 +457,35 @@ private slots:
         QCOMPARE(w("Canvas1")->focusPolicy(), Qt::NoFocus);
     }
 
+    void aClickedButtonLeavesTheFocusWhereItWasAndTabReachesIt()
+    {
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        auto* pageX = w<QLineEdit>("PageX");
+        pageX->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), pageX);
+
+        // 面付開始 clicked: it runs, and the focus stays in the field, so the
+        // next Space types into the field and does not run the job again.
+        QTest::mouseClick(w("PushButton11"), Qt::LeftButton);
+        QCOMPARE(starts, 1);
+        QCOMPARE(QApplication::focusWidget(), pageX);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(starts, 1);
+        // No push button of the tab takes the focus from a click.
+        for (QWidget* c : tab->controls().all())
+            if (auto* b = qobject_cast<QPushButton*>(c))
+                QVERIFY2(b->focusPolicy() == Qt::TabFocus, qPrintable(b->objectName()));
+
+        // Tab still reaches it in its place, after 天袋, and then Space presses it.
+        w("Tenbukuro")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w("Tenbukuro"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w("PushButton11"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(starts, 2);
+    }
+
     void typingASizeRedrawsAtEveryKeystrokeAndReturnEvaluates()
     {
         form().setIndex("PopupMenu2", 2);  // A5
