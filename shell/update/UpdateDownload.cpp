@@ -1,5 +1,8 @@
 #include "shell/update/UpdateDownload.h"
 
+#include "platform/files/FileReasons.h"
+#include "platform/files/NewFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,11 +10,26 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace quillora {
 
+const qint64 UpdateDownload::defaultMaxBytes = qint64(QUILLORA_DOWNLOAD_MAX_MB) << 20;
+const qint64 UpdateDownload::defaultDeadlineMs = qint64(QUILLORA_DOWNLOAD_DEADLINE_MINUTES) * 60000;
+
 QString UpdateDownload::failureMessage() { return QStringLiteral("ダウンロードに失敗しました。"); }
+
+QString UpdateDownload::tooLargeMessage(qint64 maxBytes)
+{
+    return failureMessage() + QLatin1Char('\n') +
+           QStringLiteral("ファイルが上限の%1 MBより大きいため、中止しました。").arg((maxBytes + (1 << 20) - 1) >> 20);
+}
+
+QString UpdateDownload::tooSlowMessage(qint64 deadlineMs)
+{
+    const QString limit = deadlineMs % 60000 == 0 ? QStringLiteral("%1分").arg(deadlineMs / 60000)
+                                                  : QStringLiteral("%1秒").arg((deadlineMs + 999) / 1000);
+    return failureMessage() + QLatin1Char('\n') + QStringLiteral("%1以内に終わらなかったため、中止しました。").arg(limit);
+}
 
 QString UpdateDownload::completionMessage(const QString& savedName)
 {
@@ -51,19 +69,14 @@ QUrl UpdateDownload::address(const QUrl& server, const QString& newversionFile)
     return url;
 }
 
-QString UpdateDownload::freeName(const QString& folder, const QString& name)
+QString UpdateDownload::numberedName(const QString& name, int n)
 {
-    const QDir dir(folder);
-    if (!QFileInfo::exists(dir.filePath(name)))
+    if (n <= 0)
         return name;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot > 0 ? name.left(dot) : name;
     const QString ext = dot > 0 ? name.mid(dot) : QString();
-    for (int i = 1;; ++i) {
-        const QString candidate = QStringLiteral("%1 (%2)%3").arg(stem).arg(i).arg(ext);
-        if (!QFileInfo::exists(dir.filePath(candidate)))
-            return candidate;
-    }
+    return QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(ext);
 }
 
 QString UpdateDownload::desktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
@@ -71,9 +84,20 @@ QString UpdateDownload::desktopFolder() { return QStandardPaths::writableLocatio
 UpdateDownload::UpdateDownload(QString folder, QObject* parent)
     : QObject(parent), folder_(std::move(folder)), client_(new QNetworkAccessManager(this))
 {
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, [this] {
+        if (reply_)
+            fail(tooSlowMessage(deadlineMs_));
+    });
 }
 
 UpdateDownload::~UpdateDownload() { clear(); }
+
+QString UpdateDownload::diskMessage(int error) const
+{
+    return failureMessage() + QLatin1Char('\n') + QDir::toNativeSeparators(folder_) + QLatin1Char('\n') +
+           errorReason(error);
+}
 
 bool UpdateDownload::start(const QUrl& server, const QString& newversionFile)
 {
@@ -84,25 +108,18 @@ bool UpdateDownload::start(const QUrl& server, const QString& newversionFile)
         emit failed(failureMessage());
         return false;
     }
-    if (!QDir().mkpath(folder_)) {
-        emit failed(failureMessage() + QLatin1Char('\n') + folder_);
+    if (const FolderTrouble trouble = makeFolder(folder_)) {
+        emit failed(failureMessage() + QLatin1Char('\n') + QDir::toNativeSeparators(folder_) + QLatin1Char('\n') +
+                    describe(trouble, folder_));
         return false;
     }
-    // Hidden, and with a name no server file can take (names starting with
-    // "." are refused above).
-    QTemporaryFile temp(QDir(folder_).filePath(QStringLiteral(".quillora-download-XXXXXX")));
-    temp.setAutoRemove(false);
-    if (!temp.open()) {
-        emit failed(failureMessage() + QLatin1Char('\n') + temp.errorString());
-        return false;
-    }
-    const QString partPath = temp.fileName();
-    temp.close();
-    part_ = std::make_unique<QFile>(partPath);
-    if (!part_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString why = part_->errorString();
-        clear();
-        emit failed(failureMessage() + QLatin1Char('\n') + why);
+    // No name until the whole file is there: a killed program leaves
+    // nothing behind (where the file system cannot make such a file, a
+    // hidden partial file that the next download removes).
+    try {
+        part_ = std::make_unique<NewFile>(folder_, ".quillora-download-");
+    } catch (const NewFileError& e) {
+        emit failed(diskMessage(e.code));
         return false;
     }
 
@@ -115,8 +132,10 @@ bool UpdateDownload::start(const QUrl& server, const QString& newversionFile)
     received_ = 0;
     failing_ = false;
     reply_ = client_->get(request);
+    connect(reply_, &QNetworkReply::metaDataChanged, this, &UpdateDownload::onMetaData);
     connect(reply_, &QNetworkReply::readyRead, this, &UpdateDownload::onReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &UpdateDownload::onFinished);
+    deadline_.start(std::chrono::milliseconds(deadlineMs_));
     return true;
 }
 
@@ -126,71 +145,87 @@ bool UpdateDownload::statusOk() const
     return status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
 }
 
+qint64 UpdateDownload::announcedLength() const
+{
+    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() ? length.toLongLong() : -1;
+}
+
+void UpdateDownload::failSoon(const QString& message)
+{
+    if (failing_)
+        return;
+    failing_ = true;
+    QMetaObject::invokeMethod(this, [this, message] { if (reply_) fail(message); }, Qt::QueuedConnection);
+}
+
+void UpdateDownload::onMetaData()
+{
+    if (!reply_ || failing_)
+        return;
+    // A longer file than the ceiling is refused on its announcement, before
+    // a byte of it is written.
+    if (statusOk() && announcedLength() > maxBytes_)
+        failSoon(tooLargeMessage(maxBytes_));
+}
+
 void UpdateDownload::onReadyRead()
 {
-    if (!reply_)
+    if (!reply_ || failing_)
         return;
     // An error page is never written: the body of a status outside 2xx ends
     // the download at once.
     if (!statusOk()) {
-        // Ended from the event loop: the client does not take an abort from
-        // inside its own signal well.
-        if (!failing_) {
-            failing_ = true;
-            QMetaObject::invokeMethod(this, [this] { if (reply_) fail(failureMessage()); }, Qt::QueuedConnection);
-        }
+        failSoon(failureMessage());
+        return;
+    }
+    const qint64 announced = announcedLength();
+    if (announced > maxBytes_) {
+        failSoon(tooLargeMessage(maxBytes_));
         return;
     }
     const QByteArray data = reply_->readAll();
-    if (part_->write(data) != data.size()) {
-        fail(failureMessage() + QLatin1Char('\n') + part_->errorString());
+    // A reply of unannounced length is cut where it passes the ceiling.
+    if (data.size() > maxBytes_ - received_) {
+        failSoon(tooLargeMessage(maxBytes_));
+        return;
+    }
+    if (const int error = part_->write(data.constData(), std::size_t(data.size()))) {
+        failSoon(diskMessage(error));
         return;
     }
     // Reported here rather than from the client's own progress signal, which
     // holds back reports that come within a tenth of a second of each other.
     received_ += data.size();
-    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-    emit progressed(received_, length.isValid() && length.toLongLong() > 0 ? length.toLongLong() : -1);
+    emit progressed(received_, announced > 0 ? announced : -1);
 }
 
 void UpdateDownload::onFinished()
 {
-    if (!reply_)
-        return;
-    if (failing_)
+    if (!reply_ || failing_)
         return;
     if (reply_->error() != QNetworkReply::NoError || !statusOk()) {
         fail(failureMessage());
         return;
     }
     onReadyRead();
-    if (!reply_)
+    if (!reply_ || failing_)
         return;
-    if (!part_->flush()) {
-        fail(failureMessage() + QLatin1Char('\n') + part_->errorString());
-        return;
-    }
-    part_->close();
 
-    // QFile::rename never replaces an existing file; if another one took the
-    // free name meanwhile, the next one is tried.
-    const QDir dir(folder_);
+    // Linking never replaces an existing entry; a taken name moves on to
+    // the next number.
     QString saved;
-    for (int tries = 0; tries < 100 && saved.isEmpty(); ++tries) {
-        const QString target = dir.filePath(freeName(folder_, name_));
-        if (part_->rename(target))
-            saved = target;
-        else if (!QFileInfo::exists(target))
-            break;
-    }
-    if (saved.isEmpty()) {
-        fail(failureMessage() + QLatin1Char('\n') + part_->errorString());
+    try {
+        saved = part_->commit([this](int n) { return numberedName(name_, n - 1); });
+    } catch (const NewFileError& e) {
+        fail(diskMessage(e.code));
         return;
     }
     part_.reset();
+    deadline_.stop();
     reply_->deleteLater();
     reply_ = nullptr;
-    emit finished(saved);
+    emit finished(QDir(folder_).filePath(saved));
 }
 
 void UpdateDownload::fail(const QString& message)
@@ -203,6 +238,7 @@ void UpdateDownload::abort() { clear(); }
 
 void UpdateDownload::clear()
 {
+    deadline_.stop();
     if (reply_) {
         QNetworkReply* reply = reply_;
         reply_ = nullptr;
@@ -210,11 +246,7 @@ void UpdateDownload::clear()
         reply->abort();
         reply->deleteLater();
     }
-    if (part_) {
-        part_->close();
-        part_->remove();
-        part_.reset();
-    }
+    part_.reset();
 }
 
 }  // namespace quillora

@@ -1,30 +1,46 @@
 #pragma once
 // The download of a new version into the Desktop folder. The body streams
-// into a hidden temporary file next to its destination and is renamed only
-// when it arrived complete with a 2xx status, to a name that no existing
-// file has. Anything else (no connection, TLS, a status outside 2xx, the
-// time limit, a dropped connection, a full disk) leaves no file behind.
+// into a file without a name in that folder, and is linked under a name that
+// no existing entry has only once it arrived complete with a 2xx status. So
+// nothing else (no connection, TLS, a status outside 2xx, a time limit, a
+// dropped connection, a reply over the size ceiling, a full disk, a killed
+// program) leaves any file behind. The saved file has the mode of any new
+// file (0666 less the umask).
+//
+// Bounds: a reply larger than the size ceiling is refused (before anything
+// is written when its length is announced, else when it passes the
+// ceiling); a pause longer than the inactivity limit ends it, and so does
+// the overall deadline, however slowly the bytes keep coming.
 
 #include <QObject>
-#include <QPointer>
 #include <QSslConfiguration>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
 
-class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace quillora {
 
+class NewFile;
+
 class UpdateDownload : public QObject {
     Q_OBJECT
 public:
+    // The longest pause in the transfer.
     static constexpr int defaultTimeoutMs = 60000;
+    // Build settings (see shell/update/CMakeLists.txt).
+    static const qint64 defaultMaxBytes;
+    static const qint64 defaultDeadlineMs;
 
     static QString failureMessage();
+    // failureMessage(), then why: larger than the ceiling, or not done by
+    // the deadline.
+    static QString tooLargeMessage(qint64 maxBytes);
+    static QString tooSlowMessage(qint64 deadlineMs);
     // "デスクトップに" + the name of the file saved + "をダウンロードしました。"
     static QString completionMessage(const QString& savedName);
 
@@ -34,17 +50,20 @@ public:
     static QString fileNameFrom(const QString& newversionFile);
     // The server's "/download/" followed by the name, percent-encoded.
     static QUrl address(const QUrl& server, const QString& newversionFile);
-    // name, or "name (1).ext", "name (2).ext" … the first that is free.
-    static QString freeName(const QString& folder, const QString& name);
+    // The n-th name tried for `name`: the name itself for 0, then
+    // "name (1).ext", "name (2).ext" …
+    static QString numberedName(const QString& name, int n);
     // The user's Desktop folder.
     static QString desktopFolder();
 
     explicit UpdateDownload(QString folder = desktopFolder(), QObject* parent = nullptr);
     ~UpdateDownload() override;  // aborts a running download
 
-    // Test seams: a shorter limit, a configuration that trusts a test
-    // certificate. Certificate validation always stays on.
+    // Test seams: shorter limits, a lower ceiling, a configuration that
+    // trusts a test certificate. Certificate validation always stays on.
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
+    void setDeadlineMs(qint64 ms) { deadlineMs_ = ms; }
+    void setMaxBytes(qint64 bytes) { maxBytes_ = bytes; }
     void setSslConfiguration(const QSslConfiguration& config) { ssl_ = config; }
 
     bool running() const { return reply_ != nullptr; }
@@ -53,7 +72,7 @@ public:
     // once. Returns false when a download already runs (nothing happens) or
     // when it cannot start (failed() has been emitted).
     bool start(const QUrl& server, const QString& newversionFile);
-    // Stops a running download and removes the partial file; no signal.
+    // Stops a running download and discards what arrived; no signal.
     void abort();
 
 signals:
@@ -63,18 +82,27 @@ signals:
     void failed(const QString& message);
 
 private:
+    void onMetaData();
     void onReadyRead();
     void onFinished();
     void fail(const QString& message);
-    void clear();  // drops the reply and removes the temporary file
+    // Fails from the event loop: the client does not take an abort from
+    // inside its own signal well. Later data is not written.
+    void failSoon(const QString& message);
+    QString diskMessage(int error) const;
+    void clear();  // drops the reply and discards the file
     bool statusOk() const;
+    qint64 announcedLength() const;
 
     QString folder_;
     int timeoutMs_ = defaultTimeoutMs;
+    qint64 deadlineMs_ = defaultDeadlineMs;
+    qint64 maxBytes_ = defaultMaxBytes;
     QSslConfiguration ssl_ = QSslConfiguration::defaultConfiguration();
     QNetworkAccessManager* client_ = nullptr;
     QNetworkReply* reply_ = nullptr;
-    std::unique_ptr<QFile> part_;
+    QTimer deadline_;
+    std::unique_ptr<NewFile> part_;
     QString name_;
     qint64 received_ = 0;
     bool failing_ = false;

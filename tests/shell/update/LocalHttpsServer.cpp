@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -56,6 +57,26 @@ QByteArray LocalHttpsServer::response(int status, const QByteArray& body, const 
 {
     return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " + QByteArray::number(body.size()) +
            "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
+}
+
+QByteArray LocalHttpsServer::head(int status, const QByteArray& headers)
+{
+    return "HTTP/1.1 " + QByteArray::number(status) + " X\r\n" + headers + "\r\n";
+}
+
+QByteArray LocalHttpsServer::chunk(const QByteArray& data)
+{
+    return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+}
+
+void LocalHttpsServer::trickle(QSslSocket* socket, char byte, int intervalMs)
+{
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, byte] {
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->write(QByteArray(1, byte));
+    });
+    timer->start(intervalMs);
 }
 
 quint16 LocalHttpsServer::closedPort()

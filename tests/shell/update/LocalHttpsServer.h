@@ -35,6 +35,14 @@ public:
     static QSslConfiguration trusting();
     // A whole response: status line, Content-Length, Connection: close.
     static QByteArray response(int status, const QByteArray& body, const QByteArray& extraHeaders = {});
+    // A status line and headers ("Name: value\r\n" each) with the blank line
+    // that ends them; the body is the test's to send.
+    static QByteArray head(int status, const QByteArray& headers = {});
+    // One chunk of a "Transfer-Encoding: chunked" body; an empty one ends it.
+    static QByteArray chunk(const QByteArray& data);
+    // Sends `byte` every `intervalMs` for as long as the socket is open: a
+    // reply that never pauses long enough for an inactivity limit.
+    static void trickle(QSslSocket* socket, char byte, int intervalMs);
     // A port on 127.0.0.1 where nobody listens.
     static quint16 closedPort();
 

@@ -1,20 +1,27 @@
-// The download of a new version: streamed into a hidden temporary file,
-// renamed when complete to a free name, and nothing left behind on failure.
+// The download of a new version: streamed into a file without a name,
+// linked when complete under a free name, bounded in size and time, and
+// nothing left behind on failure, a killed program included.
 
 #include "LocalHttpsServer.h"
 #include "shell/update/UpdateDownload.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quillora;
 
 namespace {
 
+// Everything in the folder: files, hidden ones, folders and links.
 QStringList entries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QByteArray readFile(const QString& path)
@@ -36,6 +43,7 @@ QByteArray payload(int size)
 class UpdateDownloadTest : public QObject {
     Q_OBJECT
 
+    static constexpr qint64 ceiling = 64 * 1024;  // a small ceiling keeps the tests quick
     QTemporaryDir desktop;
 
     std::unique_ptr<UpdateDownload> downloader()
@@ -48,8 +56,13 @@ class UpdateDownloadTest : public QObject {
 private slots:
     void init()
     {
-        for (const QString& name : entries(desktop.path()))
-            QFile::remove(QDir(desktop.path()).filePath(name));
+        for (const QString& name : entries(desktop.path())) {
+            const QString path = QDir(desktop.path()).filePath(name);
+            if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
     }
 
     void fileName_data()
@@ -84,16 +97,12 @@ private slots:
                  QStringLiteral("https://127.0.0.1:8443/download/mac/New%20%232%20100%25.dmg"));
     }
 
-    void freeNameKeepsExistingFiles()
+    void numberedNames()
     {
-        const QDir dir(desktop.path());
-        QCOMPARE(UpdateDownload::freeName(dir.path(), QStringLiteral("new.dmg")), QStringLiteral("new.dmg"));
-        for (const char* name : {"new.dmg", "new (1).dmg", "README"}) {
-            QFile f(dir.filePath(QString::fromUtf8(name)));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
-        QCOMPARE(UpdateDownload::freeName(dir.path(), QStringLiteral("new.dmg")), QStringLiteral("new (2).dmg"));
-        QCOMPARE(UpdateDownload::freeName(dir.path(), QStringLiteral("README")), QStringLiteral("README (1)"));
+        QCOMPARE(UpdateDownload::numberedName(QStringLiteral("new.dmg"), 0), QStringLiteral("new.dmg"));
+        QCOMPARE(UpdateDownload::numberedName(QStringLiteral("new.dmg"), 2), QStringLiteral("new (2).dmg"));
+        QCOMPARE(UpdateDownload::numberedName(QStringLiteral("README"), 1), QStringLiteral("README (1)"));
+        QCOMPARE(UpdateDownload::numberedName(QStringLiteral("a.tar.gz"), 1), QStringLiteral("a.tar (1).gz"));
     }
 
     void streamsTheFileWithProgress()
@@ -112,8 +121,9 @@ private slots:
         QVERIFY(d->start(server.url(), QStringLiteral("mac/PDFQuillora-2.6.dmg\n")));
         QTRY_VERIFY(!progress.isEmpty() && progress.last().at(0).toLongLong() == data.size() / 2);
         QCOMPARE(progress.last().at(1).toLongLong(), qint64(data.size()));
-        // Nothing under the final name while the body is still coming.
-        QVERIFY(!QFileInfo::exists(QDir(desktop.path()).filePath(QStringLiteral("PDFQuillora-2.6.dmg"))));
+        // Nothing in the folder at all while the body is still coming: the
+        // part has no name.
+        QCOMPARE(entries(desktop.path()), QStringList());
         QCOMPARE(server.requests.value(0).path, QByteArray("/download/mac/PDFQuillora-2.6.dmg"));
 
         server.lastSocket->write(data.mid(data.size() / 2));
@@ -145,23 +155,224 @@ private slots:
         QCOMPARE(readFile(done.at(0).at(0).toString()), QByteArray("0123456789"));
     }
 
-    void existingFileIsKept()
+    void existingEntriesAreKept()
     {
-        const QString existing = QDir(desktop.path()).filePath(QStringLiteral("new.dmg"));
+        // Taken names: a file, a dangling link, a folder. None is replaced or
+        // followed.
+        const QDir dir(desktop.path());
+        const QString existing = dir.filePath(QStringLiteral("new.dmg"));
         {
             QFile f(existing);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("the operator's own file");
         }
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QFile::link(elsewhere, dir.filePath(QStringLiteral("new (1).dmg"))));
+        QVERIFY(dir.mkdir(QStringLiteral("new (2).dmg")));
         LocalHttpsServer server;
         server.reply(200, "new version");
         auto d = downloader();
         QSignalSpy done(d.get(), &UpdateDownload::finished);
         QVERIFY(d->start(server.url(), QStringLiteral("new.dmg")));
         QTRY_COMPARE(done.size(), 1);
-        QCOMPARE(QFileInfo(done.at(0).at(0).toString()).fileName(), QStringLiteral("new (1).dmg"));
+        QCOMPARE(QFileInfo(done.at(0).at(0).toString()).fileName(), QStringLiteral("new (3).dmg"));
         QCOMPARE(readFile(existing), QByteArray("the operator's own file"));
+        QVERIFY(!QFileInfo::exists(elsewhere));
         QCOMPARE(readFile(done.at(0).at(0).toString()), QByteArray("new version"));
+        QCOMPARE(entries(desktop.path()), (QStringList{QStringLiteral("new (1).dmg"), QStringLiteral("new (2).dmg"),
+                                                       QStringLiteral("new (3).dmg"), QStringLiteral("new.dmg")}));
+    }
+
+    void savedFileHasTheModeTheUmaskGives()
+    {
+        struct Case { mode_t umask; mode_t mode; };
+        for (const Case c : {Case{022, 0644}, Case{027, 0640}, Case{077, 0600}, Case{0, 0666}}) {
+            LocalHttpsServer server;
+            server.reply(200, "new version");
+            auto d = downloader();
+            QSignalSpy done(d.get(), &UpdateDownload::finished);
+            const mode_t saved = ::umask(c.umask);
+            const bool started = d->start(server.url(), QStringLiteral("mode-%1.dmg").arg(c.umask, 3, 8, QLatin1Char('0')));
+            ::umask(saved);
+            QVERIFY(started);
+            QTRY_COMPARE(done.size(), 1);
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(done.at(0).at(0).toString()).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, c.mode);
+        }
+    }
+
+    // The size ceiling: an announced length over it is refused before a byte
+    // is written; a reply of unannounced length (chunked, or ended by the
+    // closing connection) is cut where it passes it.
+    void sizeCeiling_data()
+    {
+        QTest::addColumn<QByteArray>("framing");  // "length", "chunked", "close"
+        QTest::addColumn<qint64>("announced");    // Content-Length sent; -1: none
+        QTest::addColumn<qint64>("sent");          // body bytes sent
+        QTest::addColumn<bool>("taken");
+        const qint64 max = ceiling;
+        QTest::newRow("length at the ceiling") << QByteArray("length") << max << max << true;
+        QTest::newRow("length one over") << QByteArray("length") << max + 1 << qint64(4096) << false;
+        QTest::newRow("length of 5 GB") << QByteArray("length") << (qint64(5) << 30) << qint64(4096) << false;
+        QTest::newRow("chunked at the ceiling") << QByteArray("chunked") << qint64(-1) << max << true;
+        QTest::newRow("chunked one over") << QByteArray("chunked") << qint64(-1) << max + 1 << false;
+        QTest::newRow("chunked far over") << QByteArray("chunked") << qint64(-1) << 8 * max << false;
+        QTest::newRow("closed at the ceiling") << QByteArray("close") << qint64(-1) << max << true;
+        QTest::newRow("closed one over") << QByteArray("close") << qint64(-1) << max + 1 << false;
+    }
+
+    void sizeCeiling()
+    {
+        QFETCH(QByteArray, framing);
+        QFETCH(qint64, announced);
+        QFETCH(qint64, sent);
+        QFETCH(bool, taken);
+        const QByteArray data = payload(int(sent));
+        LocalHttpsServer server;
+        server.setHandler([&](const HttpRequest&, QSslSocket* socket) {
+            if (framing == "chunked") {
+                socket->write(LocalHttpsServer::head(200, "Transfer-Encoding: chunked\r\n"));
+                for (qsizetype at = 0; at < data.size(); at += 5000)
+                    socket->write(LocalHttpsServer::chunk(data.mid(at, 5000)));
+                socket->write(LocalHttpsServer::chunk({}));
+            } else {
+                socket->write(LocalHttpsServer::head(
+                    200, framing == "length" ? "Content-Length: " + QByteArray::number(announced) + "\r\n"
+                                             : QByteArray("Connection: close\r\n")));
+                socket->write(data);
+                if (framing == "close")
+                    socket->disconnectFromHost();
+            }
+        });
+        auto d = downloader();
+        d->setMaxBytes(ceiling);
+        QSignalSpy progress(d.get(), &UpdateDownload::progressed);
+        QSignalSpy done(d.get(), &UpdateDownload::finished);
+        QSignalSpy failed(d.get(), &UpdateDownload::failed);
+        QVERIFY(d->start(server.url(), QStringLiteral("new.dmg")));
+        QTRY_COMPARE(done.size() + failed.size(), 1);
+        QVERIFY(!d->running());
+        if (taken) {
+            QVERIFY(failed.isEmpty());
+            QCOMPARE(readFile(done.at(0).at(0).toString()), data);
+            return;
+        }
+        QCOMPARE(failed.at(0).at(0).toString(), UpdateDownload::tooLargeMessage(ceiling));
+        QCOMPARE(entries(desktop.path()), QStringList());
+        if (announced > 0)
+            QVERIFY2(progress.isEmpty(), "bytes were written before the length was refused");
+        else if (!progress.isEmpty())
+            QVERIFY(progress.last().at(0).toLongLong() <= ceiling);
+    }
+
+    void theDefaultCeilingRefusesAnAnnounced5GB()
+    {
+        QVERIFY(UpdateDownload::defaultMaxBytes >= qint64(256) << 20);
+        QVERIFY(UpdateDownload::defaultMaxBytes < qint64(5) << 30);
+        LocalHttpsServer server;
+        server.setHandler([](const HttpRequest&, QSslSocket* socket) {
+            socket->write(LocalHttpsServer::head(200, "Content-Length: 5368709120\r\n"));
+            socket->write(QByteArray(100000, 'x'));
+        });
+        auto d = downloader();
+        QSignalSpy progress(d.get(), &UpdateDownload::progressed);
+        QSignalSpy failed(d.get(), &UpdateDownload::failed);
+        QVERIFY(d->start(server.url(), QStringLiteral("new.dmg")));
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), UpdateDownload::tooLargeMessage(UpdateDownload::defaultMaxBytes));
+        QVERIFY(progress.isEmpty());
+        QCOMPARE(entries(desktop.path()), QStringList());
+    }
+
+    // One byte every 20 ms never lets the inactivity limit (here 2 s) run
+    // out; the overall deadline ends it.
+    void aTrickleIsEndedByTheDeadline()
+    {
+        LocalHttpsServer server;
+        server.setHandler([](const HttpRequest&, QSslSocket* socket) {
+            socket->write(LocalHttpsServer::head(200, "Content-Length: 100000\r\n"));
+            LocalHttpsServer::trickle(socket, 'x', 20);
+        });
+        auto d = downloader();
+        d->setTimeoutMs(2000);
+        d->setDeadlineMs(600);
+        QSignalSpy progress(d.get(), &UpdateDownload::progressed);
+        QSignalSpy failed(d.get(), &UpdateDownload::failed);
+        QVERIFY(d->start(server.url(), QStringLiteral("new.dmg")));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 30000);
+        QCOMPARE(failed.at(0).at(0).toString(), UpdateDownload::tooSlowMessage(600));
+        QVERIFY(!progress.isEmpty());  // bytes were still coming
+        QVERIFY(!d->running());
+        QCOMPARE(entries(desktop.path()), QStringList());
+    }
+
+    void limitMessages()
+    {
+        QCOMPARE(UpdateDownload::tooLargeMessage(qint64(1) << 30),
+                 QStringLiteral("ダウンロードに失敗しました。\nファイルが上限の1024 MBより大きいため、中止しました。"));
+        QCOMPARE(UpdateDownload::tooSlowMessage(30 * 60000),
+                 QStringLiteral("ダウンロードに失敗しました。\n30分以内に終わらなかったため、中止しました。"));
+        QCOMPARE(UpdateDownload::tooSlowMessage(600),
+                 QStringLiteral("ダウンロードに失敗しました。\n1秒以内に終わらなかったため、中止しました。"));
+    }
+
+    // The download runs in a program of its own that is killed while half
+    // the file has arrived: the folder holds nothing, before or after.
+    void aKilledDownloadLeavesNothing()
+    {
+        const QByteArray data = payload(200000);
+        LocalHttpsServer server;
+        server.setHandler([&](const HttpRequest&, QSslSocket* socket) {
+            socket->write(LocalHttpsServer::head(200, "Content-Length: " + QByteArray::number(data.size()) + "\r\n"));
+            socket->write(data.left(data.size() / 2));
+        });
+        QTemporaryDir certDir;
+        const QString pem = certDir.filePath(QStringLiteral("cert.pem"));
+        {
+            QFile f(pem);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(LocalHttpsServer::certificate().toPem());
+        }
+        QProcess child;
+        child.start(QStringLiteral(QUILLORA_DOWNLOAD_CHILD),
+                    {server.url().toString(), QStringLiteral("new.dmg"), desktop.path(), pem});
+        QVERIFY(child.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("progress " +
+                                                                                  QByteArray::number(data.size() / 2)),
+                                 30000);
+        QCOMPARE(entries(desktop.path()), QStringList());
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(entries(desktop.path()), QStringList());
+    }
+
+    // A full disk fails with that reason in Japanese, naming the folder, and
+    // leaves nothing. Needs the right to mount a small disk.
+    void aFullDiskSaysSo()
+    {
+        QTemporaryDir mountPoint;
+        const QByteArray at = QFile::encodeName(mountPoint.path());
+        if (::mount("tmpfs", at.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("cannot mount a small tmpfs here");
+        const QByteArray data = payload(300000);
+        LocalHttpsServer server;
+        server.reply(200, data);
+        UpdateDownload d(mountPoint.path());
+        d.setSslConfiguration(LocalHttpsServer::trusting());
+        QSignalSpy failed(&d, &UpdateDownload::failed);
+        const bool started = d.start(server.url(), QStringLiteral("new.dmg"));
+        if (started)
+            QTRY_COMPARE(failed.size(), 1);
+        const QStringList shown = entries(mountPoint.path());
+        ::umount2(at.constData(), MNT_DETACH);
+        QVERIFY(started);
+        QCOMPARE(failed.at(0).at(0).toString(),
+                 UpdateDownload::failureMessage() + QLatin1Char('\n') + mountPoint.path() +
+                     QStringLiteral("\nディスクの空き容量が足りません。"));
+        QCOMPARE(shown, QStringList());
     }
 
     void failuresLeaveNoFile_data()
@@ -228,7 +439,7 @@ private slots:
         QVERIFY(d->start(server.url(), QStringLiteral("new.dmg")));
         QTRY_VERIFY(!progress.isEmpty());
         QVERIFY(!d->start(server.url(), QStringLiteral("new.dmg")));
-        QCOMPARE(entries(desktop.path()).size(), 1);  // the hidden partial file
+        QCOMPARE(entries(desktop.path()), QStringList());  // the part has no name
 
         d->abort();
         QVERIFY(!d->running());
@@ -254,13 +465,30 @@ private slots:
 
     void unwritableFolderIsReported()
     {
-        UpdateDownload d(QStringLiteral("/proc/no-such-desktop"));
-        QSignalSpy failed(&d, &UpdateDownload::failed);
-        QVERIFY(!d.start(QUrl(QStringLiteral("https://127.0.0.1:9")), QStringLiteral("new.dmg")));
-        QCOMPARE(failed.size(), 1);
-        const QStringList lines = failed.at(0).at(0).toString().split(QLatin1Char('\n'));
-        QCOMPARE(lines.value(0), UpdateDownload::failureMessage());
-        QVERIFY(lines.size() == 2 && !lines[1].isEmpty());
+        const QString aFile = QDir(desktop.path()).filePath(QStringLiteral("a-file"));
+        {
+            QFile f(aFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        struct Case { QString folder; QString reason; };
+        const Case cases[] = {
+            {aFile + QStringLiteral("/Desktop"), QStringLiteral("「%1」はフォルダではなくファイルです。").arg(aFile)},
+            {QStringLiteral("/proc/no-such-desktop"), QString()},  // whatever the system says, on its own line
+        };
+        for (const Case& c : cases) {
+            UpdateDownload d(c.folder);
+            QSignalSpy failed(&d, &UpdateDownload::failed);
+            QVERIFY(!d.start(QUrl(QStringLiteral("https://127.0.0.1:9")), QStringLiteral("new.dmg")));
+            QCOMPARE(failed.size(), 1);
+            const QStringList lines = failed.at(0).at(0).toString().split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), 3);
+            QCOMPARE(lines[0], UpdateDownload::failureMessage());
+            QCOMPARE(lines[1], c.folder);
+            if (c.reason.isEmpty())
+                QVERIFY(!lines[2].isEmpty());
+            else
+                QCOMPARE(lines[2], c.reason);
+        }
     }
 };
 

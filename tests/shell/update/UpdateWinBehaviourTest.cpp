@@ -132,7 +132,8 @@ private slots:
         int closed = 0;
         w.behaviour->close = [&] { ++closed; };
         w.behaviour->PushButton2_Action();
-        QTRY_COMPARE(desktopFiles().size(), 1);
+        QTRY_COMPARE(w.behaviour->bar().value, 2);  // 100 of 4000 bytes written
+        QCOMPARE(desktopFiles(), QStringList());     // the part has no name
         QTRY_VERIFY(server.lastSocket);
         w.behaviour->PushButton1_Action();
         QCOMPARE(closed, 1);

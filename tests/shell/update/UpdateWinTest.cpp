@@ -89,7 +89,7 @@ private slots:
         QVERIFY(!download->isEnabled());
         // No length announced: the busy bar.
         QTRY_COMPARE(w->bar()->maximum(), 0);
-        QCOMPARE(desktopFiles().size(), 1);
+        QCOMPARE(desktopFiles(), QStringList());  // the part has no name
 
         QTest::mouseClick(w->widgets().get<QPushButton>(PushButton1), Qt::LeftButton);
         QTRY_VERIFY(!w);
