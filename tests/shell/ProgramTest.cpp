@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QApplication>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QtTest>
 
 using namespace quillora;
@@ -21,8 +20,6 @@ class ProgramTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
     void everyHookIsWired()
     {
         Program p;

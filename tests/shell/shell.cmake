@@ -8,6 +8,7 @@ quillora_qtest(test_app
 add_test(NAME install_desktop_entry
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-check
     -P ${CMAKE_CURRENT_LIST_DIR}/InstallCheck.cmake)
+quillora_own_home(install_desktop_entry)
 
 # The composition root, built offscreen: every hook wired.
 quillora_qtest(test_program
