@@ -46,20 +46,17 @@ bool isMiddle(std::int64_t index, std::int64_t columns)
     return columns % 2 == 0 && index == columns / 2 - 1;
 }
 
-}  // namespace
-
-std::vector<MarkLine> markLines(const MarkLineSizes& s, const MarkLineGrid& g)
+// The width of the middle column boundary of a centre-band sheet: both
+// pages' bleed with the gutter between them (0 on other sheets).
+float centreBandWidth(const MarkLineSizes& s, const MarkLineGrid& g)
 {
-    Lines l(s);
-    const bool folded = isFolded(g.layout);
-    const float centreBandW = g.centreBand ? s.bleed * 2 + s.gutter : 0.0f;
-    const float originX = s.marginSide + s.bleed;
-    const float originY = s.marginTop + s.bleed;
-    const float centreX = float(double(s.plateW) / 2);
-    const float centreY = float(double(s.marginTop) + (double(s.plateH) - s.marginTop - s.marginBottom) / 2);
+    return g.centreBand ? s.bleed * 2 + s.gutter : 0.0f;
+}
 
-    // Page rows.
-    float yTop = originY;
+// Crop lines at the head and foot of every page row, left and right.
+void rowLines(Lines& l, const MarkLineSizes& s, const MarkLineGrid& g)
+{
+    float yTop = s.marginTop + s.bleed;
     for (std::int64_t r = 0; r < g.rows; ++r) {
         const float yBottom = yTop + s.pageH;
         l.left(yTop);
@@ -68,57 +65,76 @@ std::vector<MarkLine> markLines(const MarkLineSizes& s, const MarkLineGrid& g)
         l.right(yBottom);
         yTop = yTop + s.pageH + s.gapY;
     }
+}
 
-    // Outer bleed edges, horizontal.
+// The outer bleed edges at the head and foot of the plate, left and right.
+void horizontalBleedLines(Lines& l, const MarkLineSizes& s)
+{
     const float bleedTop = s.marginTop, bleedBottom = s.plateH - s.marginBottom;
     l.left(bleedTop);
     l.right(bleedTop);
     l.left(bleedBottom);
     l.right(bleedBottom);
+}
 
-    if (!folded) {
-        // Page columns. At the middle boundary of a centre-band sheet the
-        // pages keep their own bleed with the gutter between them, so the
-        // next column starts a band further on, not a gap.
-        float xLeft = originX;
-        for (std::int64_t c = 0; c < g.columns; ++c) {
-            const float xRight = xLeft + s.pageW;
-            const bool middle = g.centreBand && isMiddle(c, g.columns);
-            if (middle) {
-                const float g1 = xRight + s.bleed;
-                const float g2 = xRight + s.bleed + s.gutter;
-                l.top(g1);
-                l.bottom(g1);
-                l.top(g2);
-                l.bottom(g2);
-            }
-            l.top(xLeft);
-            l.bottom(xLeft);
-            l.top(xRight);
-            l.bottom(xRight);
-            xLeft = middle ? xLeft + s.pageW + centreBandW : xLeft + s.pageW + s.gapX;
+// Crop lines at both edges of every page column, top and bottom. At the
+// middle boundary of a centre-band sheet the pages keep their own bleed with
+// the gutter between them: the gutter's two edges get lines of their own,
+// and the next column starts a band further on, not a gap.
+void columnLines(Lines& l, const MarkLineSizes& s, const MarkLineGrid& g)
+{
+    const float centreBandW = centreBandWidth(s, g);
+    float xLeft = s.marginSide + s.bleed;
+    for (std::int64_t c = 0; c < g.columns; ++c) {
+        const float xRight = xLeft + s.pageW;
+        const bool middle = g.centreBand && isMiddle(c, g.columns);
+        if (middle) {
+            const float g1 = xRight + s.bleed;
+            const float g2 = xRight + s.bleed + s.gutter;
+            l.top(g1);
+            l.bottom(g1);
+            l.top(g2);
+            l.bottom(g2);
         }
-    } else {
-        // Panel edges: each panel is its page width less its narrowing.
-        float xPanel = originX;
-        for (std::int64_t j = 0; j < g.columns; ++j) {
-            l.top(xPanel);
-            l.bottom(xPanel);
-            const float narrowing = j < 4 ? g.narrowing[std::size_t(j)] : 0.0f;
-            xPanel = xPanel + s.pageW + s.gapX - narrowing;
-        }
+        l.top(xLeft);
+        l.bottom(xLeft);
+        l.top(xRight);
+        l.bottom(xRight);
+        xLeft = middle ? xLeft + s.pageW + centreBandW : xLeft + s.pageW + s.gapX;
+    }
+}
+
+// The panel edges of a folded sheet, top and bottom: each panel is its page
+// width less its narrowing.
+void panelLines(Lines& l, const MarkLineSizes& s, const MarkLineGrid& g)
+{
+    float xPanel = s.marginSide + s.bleed;
+    for (std::int64_t j = 0; j < g.columns; ++j) {
         l.top(xPanel);
         l.bottom(xPanel);
+        const float narrowing = j < 4 ? g.narrowing[std::size_t(j)] : 0.0f;
+        xPanel = xPanel + s.pageW + s.gapX - narrowing;
     }
+    l.top(xPanel);
+    l.bottom(xPanel);
+}
 
-    // Outer bleed edges, vertical.
+// The outer bleed edges at the left and right of the plate, top and bottom.
+void verticalBleedLines(Lines& l, const MarkLineSizes& s)
+{
     const float bleedLeft = s.marginSide, bleedRight = s.plateW - s.marginSide;
     l.top(bleedLeft);
     l.bottom(bleedLeft);
     l.top(bleedRight);
     l.bottom(bleedRight);
+}
 
-    // Centre marks with their bars, 12 px (3 mm) outside the margin edge.
+// The centre marks on all four sides, each with its bar across it 12 px
+// (3 mm) outside the margin edge.
+void centreMarks(Lines& l, const MarkLineSizes& s)
+{
+    const float centreX = float(double(s.plateW) / 2);
+    const float centreY = float(double(s.marginTop) + (double(s.plateH) - s.marginTop - s.marginBottom) / 2);
     const float half = s.markLen / 2;
     l.top(centreX);
     l.bottom(centreX);
@@ -130,21 +146,41 @@ std::vector<MarkLine> markLines(const MarkLineSizes& s, const MarkLineGrid& g)
     l.add(s.marginSide - 12, centreY - half, s.marginSide - 12, centreY + half);
     const float barRight = s.plateW - s.marginSide + 12;
     l.add(barRight, centreY - half, barRight, centreY + half);
+}
 
-    // Fold marks between the page columns of the eight-page layout; none at
-    // the middle boundary of a centre-band sheet, where the gutter lines are.
-    if (g.layout == ImpositionLayout::EightPage) {
-        float xFold = originX + s.pageW + s.gapX / 2;
-        for (std::int64_t i = 0; i + 1 < g.columns; ++i) {
-            if (g.centreBand && isMiddle(i, g.columns)) {
-                xFold = xFold + s.pageW + centreBandW;
-            } else {
-                l.top(xFold);
-                l.bottom(xFold);
-                xFold = xFold + s.pageW + s.gapX;
-            }
+// The fold marks halfway between the page columns of the eight-page layout;
+// none at the middle boundary of a centre-band sheet, where the gutter lines
+// are.
+void foldMarks(Lines& l, const MarkLineSizes& s, const MarkLineGrid& g)
+{
+    const float centreBandW = centreBandWidth(s, g);
+    float xFold = s.marginSide + s.bleed + s.pageW + s.gapX / 2;
+    for (std::int64_t i = 0; i + 1 < g.columns; ++i) {
+        if (g.centreBand && isMiddle(i, g.columns)) {
+            xFold = xFold + s.pageW + centreBandW;
+        } else {
+            l.top(xFold);
+            l.bottom(xFold);
+            xFold = xFold + s.pageW + s.gapX;
         }
     }
+}
+
+}  // namespace
+
+std::vector<MarkLine> markLines(const MarkLineSizes& s, const MarkLineGrid& g)
+{
+    Lines l(s);
+    rowLines(l, s, g);
+    horizontalBleedLines(l, s);
+    if (isFolded(g.layout))
+        panelLines(l, s, g);
+    else
+        columnLines(l, s, g);
+    verticalBleedLines(l, s);
+    centreMarks(l, s);
+    if (g.layout == ImpositionLayout::EightPage)
+        foldMarks(l, s, g);
     return std::move(l.out);
 }
 
