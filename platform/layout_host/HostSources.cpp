@@ -451,132 +451,193 @@ Placeable SourceCache::pdfPage(const QString& file, int page)
     return p;
 }
 
+namespace {
+
+// Gives a stream the dictionary of an Image XObject of w × h samples.
+void describeImage(QPDFObjectHandle& stream, int w, int h, int bitsPerComponent, const char* colourSpace)
+{
+    QPDFObjectHandle dict = stream.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(w));
+    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(h));
+    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(bitsPerComponent));
+    dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(colourSpace));
+}
+
+// An image as it goes into the document, with its size in samples.
+struct ImageObject {
+    QPDFObjectHandle xobject;
+    int width = 0, height = 0;
+};
+
+// A JPEG file goes in as it is, compressed data and colour space unchanged.
+// One that is damaged, or that PDF cannot show as it stands (not 8 bits, an
+// odd number of components), is refused.
+ImageObject jpegImage(QPDF& out, const QByteArray& bytes)
+{
+    const JpegInfo info = jpegInfo(bytes);
+    if (info.width <= 0 || info.height <= 0 || info.bits != 8 ||
+        (info.components != 1 && info.components != 3 && info.components != 4))
+        throw PlaceError("JPEG画像が壊れています。");
+    if (const std::string damage = jpegDamage(bytes); !damage.empty())
+        throw PlaceError("JPEG画像が壊れています（" + damage + "）。");
+    ImageObject image{out.newStream(), info.width, info.height};
+    const char* cs = info.components == 1 ? "/DeviceGray" : info.components == 3 ? "/DeviceRGB" : "/DeviceCMYK";
+    describeImage(image.xobject, info.width, info.height, 8, cs);
+    if (info.components == 4 && info.adobe) {
+        // Adobe applications write CMYK JPEGs with inverted values.
+        image.xobject.getDict().replaceKey("/Decode", QPDFObjectHandle::parse("[1 0 1 0 1 0 1 0]"));
+    }
+    image.xobject.replaceStreamData(std::string(bytes.constData(), bytes.size()),
+                                    QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
+    return image;
+}
+
+// The samples of a decoded image, as PDF reads them: rows of grey or RGB
+// values, 8 or 16 bits each (most significant byte first), and the alpha
+// channel, when the image has one, as a mask of its own at the same depth.
+struct Samples {
+    std::string pixels, mask;
+    int bitsPerComponent = 8;
+    bool gray = false;
+};
+
+// A grey image without alpha: one value a pixel.
+void graySamples(const QImage& image, bool deep, Samples& out)
+{
+    const int w = image.width(), h = image.height();
+    const QImage g = image.convertToFormat(deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8);
+    const int rowBytes = w * out.bitsPerComponent / 8;
+    out.pixels.reserve(std::size_t(rowBytes) * h);
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = g.constScanLine(y);
+        if (deep) {
+            const auto* s = reinterpret_cast<const quint16*>(line);
+            for (int x = 0; x < w; ++x) {
+                out.pixels += char(s[x] >> 8);
+                out.pixels += char(s[x] & 0xFF);
+            }
+        } else {
+            out.pixels.append(reinterpret_cast<const char*>(line), rowBytes);
+        }
+    }
+}
+
+// A colour image of more than 8 bits a channel: 16-bit RGB, 16-bit alpha.
+void deepColourSamples(const QImage& image, bool alpha, Samples& out)
+{
+    const int w = image.width(), h = image.height();
+    const QImage c = image.convertToFormat(QImage::Format_RGBA64);
+    out.pixels.reserve(std::size_t(w) * h * 6);
+    for (int y = 0; y < h; ++y) {
+        const QRgba64* s = reinterpret_cast<const QRgba64*>(c.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            for (quint16 v : {s[x].red(), s[x].green(), s[x].blue()}) {
+                out.pixels += char(v >> 8);
+                out.pixels += char(v & 0xFF);
+            }
+            if (alpha) {
+                out.mask += char(s[x].alpha() >> 8);
+                out.mask += char(s[x].alpha() & 0xFF);
+            }
+        }
+    }
+}
+
+// Any other image: 8-bit RGB, 8-bit alpha.
+void colourSamples(const QImage& image, bool alpha, Samples& out)
+{
+    const int w = image.width(), h = image.height();
+    const QImage c = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    out.pixels.reserve(std::size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        const uchar* s = c.constScanLine(y);
+        if (!alpha) {
+            out.pixels.append(reinterpret_cast<const char*>(s), std::size_t(w) * 3);
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            out.pixels.append(reinterpret_cast<const char*>(s + 4 * x), 3);
+            out.mask += char(s[4 * x + 3]);
+        }
+    }
+}
+
+Samples samplesOf(const QImage& image)
+{
+    Samples out;
+    const bool deep = image.depth() > 32 || image.format() == QImage::Format_Grayscale16;
+    const bool alpha = image.hasAlphaChannel();
+    out.gray = image.isGrayscale() && !alpha;
+    out.bitsPerComponent = deep ? 16 : 8;
+    if (out.gray)
+        graySamples(image, deep, out);
+    else if (deep)
+        deepColourSamples(image, alpha, out);
+    else
+        colourSamples(image, alpha, out);
+    return out;
+}
+
+// Whether an alpha mask lets every pixel through in full (then no mask is
+// needed).
+bool opaque(const std::string& mask)
+{
+    const char full = char(0xFF);
+    return std::all_of(mask.begin(), mask.end(), [full](char c) { return c == full; });
+}
+
+// Any other image is decoded (through Qt's readers, the file's own
+// orientation ignored) and goes in uncompressed, its alpha as a soft mask
+// unless it is fully opaque.
+ImageObject decodedImage(QPDF& out, const QString& file)
+{
+    QImageReader reader(file);
+    reader.setAutoTransform(false);
+    const QImage decoded = reader.read();
+    if (decoded.isNull())
+        throw PlaceError("画像が壊れています（" + std8(reader.errorString()) + "）。");
+    const int w = decoded.width(), h = decoded.height();
+    Samples samples = samplesOf(decoded);
+    ImageObject image{out.newStream(std::move(samples.pixels)), w, h};
+    describeImage(image.xobject, w, h, samples.bitsPerComponent, samples.gray ? "/DeviceGray" : "/DeviceRGB");
+    if (!samples.mask.empty() && !opaque(samples.mask)) {
+        QPDFObjectHandle mask = out.newStream(std::move(samples.mask));
+        describeImage(mask, w, h, samples.bitsPerComponent, "/DeviceGray");
+        image.xobject.getDict().replaceKey("/SMask", mask);
+    }
+    return image;
+}
+
+}  // namespace
+
 Placeable SourceCache::image(const QString& file, bool jpeg)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw PlaceError("ファイルを読めません。");
-    QPDFObjectHandle img;
-    int w = 0, h = 0;
+    // The resolution is read from the first bytes of the file, where every
+    // format this reads states it.
     QByteArray head;
+    ImageObject img;
     if (jpeg) {
-        // JPEG goes in as it is, compressed data and colour space unchanged.
         const QByteArray bytes = f.readAll();
         head = bytes.left(256 * 1024);
-        const JpegInfo info = jpegInfo(bytes);
-        if (info.width <= 0 || info.height <= 0 || info.bits != 8 ||
-            (info.components != 1 && info.components != 3 && info.components != 4))
-            throw PlaceError("JPEG画像が壊れています。");
-        if (const std::string damage = jpegDamage(bytes); !damage.empty())
-            throw PlaceError("JPEG画像が壊れています（" + damage + "）。");
-        w = info.width;
-        h = info.height;
-        img = out_.newStream();
-        QPDFObjectHandle dict = img.getDict();
-        dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-        dict.replaceKey("/Width", QPDFObjectHandle::newInteger(w));
-        dict.replaceKey("/Height", QPDFObjectHandle::newInteger(h));
-        dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-        const char* cs = info.components == 1 ? "/DeviceGray" : info.components == 3 ? "/DeviceRGB" : "/DeviceCMYK";
-        dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(cs));
-        if (info.components == 4 && info.adobe) {
-            // Adobe applications write CMYK JPEGs with inverted values.
-            dict.replaceKey("/Decode", QPDFObjectHandle::parse("[1 0 1 0 1 0 1 0]"));
-        }
-        img.replaceStreamData(std::string(bytes.constData(), bytes.size()),
-                              QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
+        img = jpegImage(out_, bytes);
     } else {
         head = f.read(256 * 1024);
         f.close();
-        QImageReader reader(file);
-        reader.setAutoTransform(false);
-        QImage image = reader.read();
-        if (image.isNull())
-            throw PlaceError("画像が壊れています（" + std8(reader.errorString()) + "）。");
-        w = image.width();
-        h = image.height();
-        const bool deep = image.depth() > 32 || image.format() == QImage::Format_Grayscale16;
-        const bool alpha = image.hasAlphaChannel();
-        const bool gray = image.isGrayscale() && !alpha;
-        const int bpc = deep ? 16 : 8;
-        std::string pixels, mask;
-        if (gray) {
-            const QImage g = image.convertToFormat(deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8);
-            const int rowBytes = w * bpc / 8;
-            pixels.reserve(std::size_t(rowBytes) * h);
-            for (int y = 0; y < h; ++y) {
-                const uchar* line = g.constScanLine(y);
-                if (deep) {
-                    const auto* s = reinterpret_cast<const quint16*>(line);
-                    for (int x = 0; x < w; ++x) {
-                        pixels += char(s[x] >> 8);
-                        pixels += char(s[x] & 0xFF);
-                    }
-                } else {
-                    pixels.append(reinterpret_cast<const char*>(line), rowBytes);
-                }
-            }
-        } else if (deep) {
-            const QImage c = image.convertToFormat(QImage::Format_RGBA64);
-            pixels.reserve(std::size_t(w) * h * 6);
-            for (int y = 0; y < h; ++y) {
-                const QRgba64* s = reinterpret_cast<const QRgba64*>(c.constScanLine(y));
-                for (int x = 0; x < w; ++x) {
-                    for (quint16 v : {s[x].red(), s[x].green(), s[x].blue()}) {
-                        pixels += char(v >> 8);
-                        pixels += char(v & 0xFF);
-                    }
-                    if (alpha) {
-                        mask += char(s[x].alpha() >> 8);
-                        mask += char(s[x].alpha() & 0xFF);
-                    }
-                }
-            }
-        } else {
-            const QImage c = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-            pixels.reserve(std::size_t(w) * h * 3);
-            for (int y = 0; y < h; ++y) {
-                const uchar* s = c.constScanLine(y);
-                if (!alpha) {
-                    pixels.append(reinterpret_cast<const char*>(s), std::size_t(w) * 3);
-                    continue;
-                }
-                for (int x = 0; x < w; ++x) {
-                    pixels.append(reinterpret_cast<const char*>(s + 4 * x), 3);
-                    mask += char(s[4 * x + 3]);
-                }
-            }
-        }
-        auto makeImage = [&](std::string data, const char* cs) {
-            QPDFObjectHandle s = out_.newStream(std::move(data));
-            QPDFObjectHandle dict = s.getDict();
-            dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-            dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-            dict.replaceKey("/Width", QPDFObjectHandle::newInteger(w));
-            dict.replaceKey("/Height", QPDFObjectHandle::newInteger(h));
-            dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(bpc));
-            dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(cs));
-            return s;
-        };
-        img = makeImage(std::move(pixels), gray ? "/DeviceGray" : "/DeviceRGB");
-        if (alpha && !mask.empty()) {
-            bool opaque = true;
-            const char full = char(0xFF);
-            for (char c : mask)
-                if (c != full) { opaque = false; break; }
-            if (!opaque)
-                img.getDict().replaceKey("/SMask", makeImage(std::move(mask), "/DeviceGray"));
-        }
+        img = decodedImage(out_, file);
     }
     auto [dx, dy] = statedResolution(head);
     if (dx <= 0 || dy <= 0)
         dx = dy = 72.0;  // an image without a stated resolution is 72 ppi
     Placeable p;
-    p.xobject = img;
+    p.xobject = img.xobject;
     p.name = "/Im" + std::to_string(++counter_);
-    p.x1 = w * 72.0 / dx;
-    p.y1 = h * 72.0 / dy;
+    p.x1 = img.width * 72.0 / dx;
+    p.y1 = img.height * 72.0 / dy;
     p.image = true;
     return p;
 }
