@@ -210,10 +210,14 @@ Lock::Lock(const QString& path, std::chrono::milliseconds wait)
     const QString lock = lockPath(path);
     const QByteArray name = QFile::encodeName(lock);
     fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0 && (errno == EACCES || errno == EROFS))
+    int error = errno;
+    if (fd_ < 0 && (error == EACCES || error == EROFS)) {
         fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC);  // a lock file there already
+        // With none there, what stands in the way is still the folder.
+        if (fd_ < 0 && errno != ENOENT)
+            error = errno;
+    }
     if (fd_ < 0) {
-        const int error = errno;
         // With no lock file in a folder nobody can write to, no instance can
         // change the file either (every write makes a new file in the
         // folder): reading needs no lock, and a write fails for itself,

@@ -94,6 +94,11 @@ TEST(TemplateFileReason, AFolderOrFileThatCannotBeWrittenIsNamedWithTheRealCause
                                      : path + ": " + QString::fromUtf8(c.reason);
         EXPECT_EQ(error, expected);
         EXPECT_FALSE(error.contains("Existing file")) << error.toStdString();
+        // The save of the template list, which locks and reads the file
+        // first, says the same.
+        const TemplateFile::SaveResult saved = TemplateFile::save(path, {}, {samples::fromFields({"新しい"})});
+        EXPECT_EQ(saved.status, TemplateFile::SaveResult::Failed);
+        EXPECT_EQ(saved.message, TemplateFile::saveFailedMessage(expected));
         if (hadFile) {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
