@@ -4,7 +4,6 @@
 #include "marks/register/Window8Dialog.h"
 #include "marks/collation/AddFontList.h"
 #include "platform/fonts/FontReport.h"
-#include "shell/about/Window2.h"
 #include "shell/update/UpdateWin.h"
 #include "ui/main_window/Pictures.h"
 
@@ -91,11 +90,13 @@ Program::Program()
 
     // The About window, from the item "Info".
     window_.setAboutHandler([this] {
-        Window2::Setup setup;
-        setup.myVersion = application_.MyVersion;
-        setup.addresses = update_.addresses;
-        setup.icon = appPictures().icon48();
-        Window2::showSingle(setup, &window_);
+        FormWindow::showSingle(about_, [this] {
+            Window2::Window::Setup setup;
+            setup.myVersion = application_.MyVersion;
+            setup.addresses = update_.addresses;
+            setup.icon = appPictures().icon48();
+            return new Window2::Window(setup, &window_);
+        });
     });
 }
 

@@ -14,6 +14,7 @@
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "shell/App.h"
 #include "shell/UpdateStartup.h"
+#include "shell/about/Window2.h"
 #include "shell/dialogs/QtRunUi.h"
 #include "ui/main_window/SettingsTab.h"
 #include "ui/main_window/Window1.h"
@@ -60,6 +61,8 @@ private:
     std::unique_ptr<Window5::Dialog> collationWindow_;
     Window1::OpenHooks hooks_;
     UpdateStartup update_;
+    // The About window while it is open.
+    QPointer<Window2::Window> about_;
 };
 
 }  // namespace quillora

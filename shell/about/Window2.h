@@ -1,21 +1,19 @@
 #pragma once
 // Window2: the About window, built from its control table and bound to its
-// behaviour. One instance at a time: "Info" shows the open one again, and
-// "Close" ends it so that the next "Info" builds a new one.
+// behaviour. One instance at a time: "Info" shows the open one again (the
+// owner keeps it in a QPointer and opens it with FormWindow::showSingle),
+// and "Close" ends it so that the next "Info" builds a new one.
 
 #include "shell/LinkLabel.h"
 #include "shell/about/Window2Behaviour.h"
 #include "shell/update/UpdateCheck.h"
-#include "ui/forms/FormBinder.h"
+#include "ui/forms/FormWindow.h"
 
-#include <QDialog>
 #include <QImage>
 
-#include <memory>
+namespace quillora::Window2 {
 
-namespace quillora {
-
-class Window2 : public QDialog {
+class Window : public FormWindow {
     Q_OBJECT
 public:
     struct Setup {
@@ -25,24 +23,13 @@ public:
         QImage icon;  // icon48
     };
 
-    explicit Window2(const Setup& setup, QWidget* parent = nullptr);
-    ~Window2() override;
-
-    // Shows the About window: the one that is open, or a new one.
-    static Window2* showSingle(const Setup& setup, QWidget* parent = nullptr);
-    // The open one, if any.
-    static Window2* current();
-
-    const FormWidgets& widgets() const { return widgets_; }
+    explicit Window(const Setup& setup, QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    FormModel model_;
-    std::unique_ptr<Window2Behaviour> behaviour_;
-    FormWidgets widgets_;
-    std::unique_ptr<FormBinder> binder_;
+    Behaviour behaviour_;
 };
 
-}  // namespace quillora
+}  // namespace quillora::Window2

@@ -1,45 +1,44 @@
 #include "shell/about/Window2Behaviour.h"
 
-#include "shell/about/Window2Form.h"
 #include "shell/update/UpdateCheck.h"
 
-namespace quillora {
+namespace quillora::Window2 {
 
-using namespace Window2Form;
+using namespace names;
 
-Window2Behaviour::Window2Behaviour(FormModel& model, const MakerAddresses& addresses, Opener open)
-    : model_(model), open_(std::move(open))
+Behaviour::Behaviour(const MakerAddresses& addresses, Opener open) : open_(std::move(open))
 {
+    model_.addFromTable(table());
     model_.setText(StaticText1, addresses.webSite);
     model_.setText(StaticText2, addresses.mailLink());
     colours_[StaticText1] = linkBlue;
     colours_[StaticText2] = linkBlue;
 }
 
-void Window2Behaviour::Event_Open(const QString& myVersion) { model_.setText(StaticText3, myVersion); }
+void Behaviour::Event_Open(const QString& myVersion) { model_.setText(StaticText3, myVersion); }
 
-void Window2Behaviour::PushButton1_Action()
+void Behaviour::PushButton1_Action()
 {
     if (close)
         close();
 }
 
-void Window2Behaviour::mouseEnter(const QString& link) { setColour(link, linkRed); }
+void Behaviour::mouseEnter(const QString& link) { setColour(link, linkRed); }
 
-void Window2Behaviour::mouseExit(const QString& link) { setColour(link, linkBlue); }
+void Behaviour::mouseExit(const QString& link) { setColour(link, linkBlue); }
 
-bool Window2Behaviour::mouseDown(const QString&) { return true; }
+bool Behaviour::mouseDown(const QString&) { return true; }
 
-void Window2Behaviour::mouseUp(const QString& link)
+void Behaviour::mouseUp(const QString& link)
 {
     const QString address = model_.text(link);
     if (!address.isEmpty() && open_)
         open_(address);
 }
 
-unsigned Window2Behaviour::colour(const QString& link) const { return colours_.at(link); }
+unsigned Behaviour::colour(const QString& link) const { return colours_.at(link); }
 
-void Window2Behaviour::setColour(const QString& link, unsigned colour)
+void Behaviour::setColour(const QString& link, unsigned colour)
 {
     unsigned& held = colours_.at(link);
     if (held == colour)
@@ -49,4 +48,4 @@ void Window2Behaviour::setColour(const QString& link, unsigned colour)
         colourChanged(link, colour);
 }
 
-}  // namespace quillora
+}  // namespace quillora::Window2

@@ -3,22 +3,28 @@
 // the link colours under the mouse, opening an address through the one
 // opener, and "Close".
 
+#include "shell/about/Window2Form.h"
 #include "ui/forms/FormModel.h"
 
 #include <functional>
 #include <map>
 
 namespace quillora {
-
 struct MakerAddresses;
+}
 
-class Window2Behaviour {
+namespace quillora::Window2 {
+
+class Behaviour {
 public:
     using Opener = std::function<void(const QString& address)>;
 
     // Fills the link labels with the maker's addresses (empty when the build
     // names none).
-    Window2Behaviour(FormModel& model, const MakerAddresses& addresses, Opener open);
+    Behaviour(const MakerAddresses& addresses, Opener open);
+
+    FormModel& model() { return model_; }
+    const FormModel& model() const { return model_; }
 
     void Event_Open(const QString& myVersion);
     void PushButton1_Action();
@@ -31,15 +37,16 @@ public:
 
     unsigned colour(const QString& link) const;  // 0xRRGGBB
 
+    // What the window does for it: close itself, and colour a link label.
     std::function<void()> close;
     std::function<void(const QString& link, unsigned colour)> colourChanged;
 
 private:
     void setColour(const QString& link, unsigned colour);
 
-    FormModel& model_;
+    FormModel model_;
     Opener open_;
     std::map<QString, unsigned> colours_;
 };
 
-}  // namespace quillora
+}  // namespace quillora::Window2

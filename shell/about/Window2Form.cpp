@@ -1,15 +1,10 @@
 #include "shell/about/Window2Form.h"
 
-#include <QSize>
-
-namespace quillora::Window2Form {
-
-QString title() { return QStringLiteral("PDFQuillora OS X 2.0"); }
-
-QSize size() { return QSize(280, 180); }
+namespace quillora::Window2 {
 
 const ControlTable& table()
 {
+    using namespace names;
     using K = ControlKind;
     using F = FontFace;
     // Boxes are window coordinates. The link texts are the addresses
@@ -24,4 +19,4 @@ const ControlTable& table()
     return rows;
 }
 
-}  // namespace quillora::Window2Form
+}  // namespace quillora::Window2

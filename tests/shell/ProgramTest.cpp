@@ -67,7 +67,7 @@ private slots:
         p.window().activateWindow();
         QTRY_VERIFY(p.window().isActiveWindow());
         p.window().infoAction()->trigger();
-        QTRY_VERIFY(p.window().findChild<Window2*>() && p.window().findChild<Window2*>()->isVisible());
+        QTRY_VERIFY(p.window().findChild<Window2::Window*>() && p.window().findChild<Window2::Window*>()->isVisible());
     }
 
     void ctrlQQuitsFromEveryWindow_data()

@@ -12,7 +12,7 @@
 namespace quillora {
 
 FormBinder::FormBinder(FormModel& model, const FormWidgets& widgets, QObject* parent)
-    : QObject(parent), model_(model), widgets_(widgets)
+    : QObject(parent), model_(model), modelAlive_(model.lifetime()), widgets_(widgets)
 {
     showAll();
     for (auto it = widgets_.all().cbegin(); it != widgets_.all().cend(); ++it) {
@@ -44,7 +44,13 @@ FormBinder::FormBinder(FormModel& model, const FormWidgets& widgets, QObject* pa
     subscription_ = model_.subscribe([this](const QString& name, SettingChange what) { show(name, what); });
 }
 
-FormBinder::~FormBinder() { model_.unsubscribe(subscription_); }
+FormBinder::~FormBinder()
+{
+    // A window's binder may be destroyed after the behaviour that owns the
+    // model; a model that is gone has no listener to remove.
+    if (!modelAlive_.expired())
+        model_.unsubscribe(subscription_);
+}
 
 void FormBinder::onClicked(const QString& name, std::function<void()> action)
 {

@@ -12,6 +12,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 namespace quillora {
 
@@ -37,6 +38,7 @@ private:
     void show(const QString& name, SettingChange what);
 
     FormModel& model_;
+    std::weak_ptr<const void> modelAlive_;
     FormWidgets widgets_;
     int subscription_ = 0;
 };

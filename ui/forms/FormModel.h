@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace quillora {
@@ -74,6 +75,12 @@ public:
     int subscribe(Listener listener);
     void unsubscribe(int id);
 
+    // Expires when this model is destroyed. A listener that may outlive the
+    // model (a window's binder, destroyed after the behaviour that owns the
+    // model) unsubscribes only while it has not expired. A copy of a model
+    // has a lifetime of its own.
+    std::weak_ptr<const void> lifetime() const { return lifetime_.token; }
+
 protected:
     void add(SettingControl c);
 
@@ -85,6 +92,14 @@ private:
     std::map<QString, std::size_t> byName_;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListenerId_ = 1;
+
+    struct Lifetime {
+        std::shared_ptr<const int> token = std::make_shared<const int>(0);
+        Lifetime() = default;
+        Lifetime(const Lifetime&) : Lifetime() {}
+        Lifetime& operator=(const Lifetime&) { return *this; }
+    };
+    Lifetime lifetime_;
 };
 
 }  // namespace quillora

@@ -8,20 +8,20 @@
 #include <gtest/gtest.h>
 
 using namespace quillora;
-using namespace quillora::Window2Form;
+using namespace quillora::Window2;
+using namespace quillora::Window2::names;
 
 namespace {
 
 struct About {
-    FormModel model;
     QStringList opened;
-    std::unique_ptr<Window2Behaviour> behaviour;
+    std::unique_ptr<Behaviour> behaviour;
+    FormModel& model;
 
     explicit About(const MakerAddresses& addresses)
+        : behaviour(std::make_unique<Behaviour>(addresses, [this](const QString& a) { opened << a; })),
+          model(behaviour->model())
     {
-        model.addFromTable(table());
-        behaviour = std::make_unique<Window2Behaviour>(model, addresses,
-                                                       [this](const QString& a) { opened << a; });
     }
 };
 

@@ -12,22 +12,32 @@
 #include <QtTest>
 
 using namespace quillora;
-using namespace quillora::Window2Form;
+using namespace quillora::Window2::names;
+using quillora::Window2::linkBlue;
+using quillora::Window2::linkRed;
+using AboutWindow = quillora::Window2::Window;
 
 class Window2Test : public QObject {
     Q_OBJECT
 
     QStringList opened;
 
-    Window2::Setup setup()
+    QPointer<AboutWindow> about;
+
+    AboutWindow::Setup setup()
     {
-        Window2::Setup s;
+        AboutWindow::Setup s;
         s.myVersion = QStringLiteral("PDFQuillora OS X 2.5.3");
         s.addresses.webSite = QStringLiteral("https://www.example.jp/");
         s.addresses.mailAddress = QStringLiteral("support@example.jp");
         s.open = [this](const QString& a) { opened << a; };
         s.icon = QImage(48, 48, QImage::Format_ARGB32);
         return s;
+    }
+
+    AboutWindow* open()
+    {
+        return FormWindow::showSingle(about, [this] { return new AboutWindow(setup()); });
     }
 
     static unsigned colourOf(QLabel* label) { return label->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF; }
@@ -37,29 +47,31 @@ private slots:
 
     void builtFromItsTable()
     {
-        Window2* w = Window2::showSingle(setup());
+        AboutWindow* w = open();
         QCOMPARE(w->windowTitle(), QStringLiteral("PDFQuillora OS X 2.0"));
         QCOMPARE(w->size(), QSize(280, 180));
-        for (const ControlSpec& row : table()) {
-            QWidget* widget = w->widgets().find(row.name);
-            QVERIFY2(widget, row.name.id);
-            QCOMPARE(widget->objectName(), QString(row.name));
-            QCOMPARE(widget->geometry(), row.box);
-        }
-        QCOMPARE(w->widgets().get<QLabel>(StaticText3)->text(), QStringLiteral("PDFQuillora OS X 2.5.3"));
-        QVERIFY(!w->widgets().get<QLabel>(Canvas2)->pixmap().isNull());
-        QCOMPARE(Window2::showSingle(setup()), w);  // shown again, not built again
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QCOMPARE(w->controls().get<QPushButton>(PushButton1)->geometry(), QRect(191, 135, 69, 20));
+        QCOMPARE(w->controls().get<QPushButton>(PushButton1)->text(), QStringLiteral("Close"));
+        QVERIFY(!w->controls().get<QPushButton>(PushButton1)->isDefault());
+        QCOMPARE(w->controls().get<QLabel>(StaticText1)->pos(), QPoint(140, 42));
+        QCOMPARE(w->controls().get<QLabel>(StaticText3)->geometry(), QRect(78, 16, 195, 25));
+        QVERIFY(w->controls().get<QLabel>(StaticText3)->font().bold());
+        QCOMPARE(w->controls().get<QLabel>(Canvas2)->geometry(), QRect(20, 20, 48, 48));
+        QCOMPARE(w->controls().get<QLabel>(StaticText3)->text(), QStringLiteral("PDFQuillora OS X 2.5.3"));
+        QVERIFY(!w->controls().get<QLabel>(Canvas2)->pixmap().isNull());
+        QCOMPARE(open(), w);  // shown again, not built again
         QTest::keyClick(w, Qt::Key_Escape);
         QVERIFY(w->isVisible());
         w->close();
-        QTRY_VERIFY(!Window2::current());
+        QTRY_VERIFY(!about);
     }
 
     void linksColourAndOpen()
     {
-        Window2* w = Window2::showSingle(setup());
-        auto* site = w->widgets().get<QLabel>(StaticText1);
-        auto* mail = w->widgets().get<QLabel>(StaticText2);
+        AboutWindow* w = open();
+        auto* site = w->controls().get<QLabel>(StaticText1);
+        auto* mail = w->controls().get<QLabel>(StaticText2);
         QVERIFY(site->font().underline());
         // A long address is shown whole, in a smaller font.
         QVERIFY(QFontMetrics(mail->font()).horizontalAdvance(mail->text()) <= mail->width());
@@ -74,13 +86,13 @@ private slots:
                                       QStringLiteral("mailto:support@example.jp")}));
 
         // "Close" ends this one; the next starts blue again.
-        QTest::mouseClick(w->widgets().get<QPushButton>(PushButton1), Qt::LeftButton);
-        QTRY_VERIFY(!Window2::current());
-        Window2* next = Window2::showSingle(setup());
+        QTest::mouseClick(w->controls().get<QPushButton>(PushButton1), Qt::LeftButton);
+        QTRY_VERIFY(!about);
+        AboutWindow* next = open();
         QVERIFY(next);
-        QCOMPARE(colourOf(next->widgets().get<QLabel>(StaticText1)), linkBlue);
+        QCOMPARE(colourOf(next->controls().get<QLabel>(StaticText1)), linkBlue);
         next->close();
-        QTRY_VERIFY(!Window2::current());
+        QTRY_VERIFY(!about);
     }
 
     void infoOpensTheAboutWindow()
@@ -89,14 +101,14 @@ private slots:
         QMenuBar* bar = App::buildMenuBar();
         main.setMenuBar(bar);
         main.AddMenuHandlers(bar);
-        main.setAboutHandler([this] { Window2::showSingle(setup()); });
+        main.setAboutHandler([this] { open(); });
         main.infoAction()->setEnabled(true);  // the main window is the active one
         main.infoAction()->trigger();
-        QVERIFY(Window2::current());
-        QCOMPARE(Window2::current()->widgets().get<QLabel>(StaticText3)->text(),
+        QVERIFY(about);
+        QCOMPARE(about->controls().get<QLabel>(StaticText3)->text(),
                  QStringLiteral("PDFQuillora OS X 2.5.3"));
-        Window2::current()->close();
-        QTRY_VERIFY(!Window2::current());
+        about->close();
+        QTRY_VERIFY(!about);
     }
 };
 

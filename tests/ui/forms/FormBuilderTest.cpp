@@ -3,6 +3,7 @@
 
 #include "ui/forms/FormBinder.h"
 #include "ui/forms/FormBuilder.h"
+#include "ui/forms/FormWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,6 +60,20 @@ FormBuildOptions withCanvas()
     o.makeCanvas = [](const ControlSpec&, QWidget* parent) { return new QWidget(parent); };
     return o;
 }
+
+// A window of the one shape whose model lives in its own member, as a
+// behaviour class's model does: destroyed before the base's binder.
+class DemoWindow : public FormWindow {
+public:
+    explicit DemoWindow(QWidget* parent = nullptr) : FormWindow(parent, Qt::Dialog)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        model->addFromTable(demoTable());
+        build(demoTable(), *model, withCanvas());
+        binder().onClicked(demo::Go, [this] { showMessage(QStringLiteral("pressed")); });
+    }
+    std::unique_ptr<FormModel> model = std::make_unique<FormModel>();
+};
 
 }  // namespace
 
@@ -194,6 +209,33 @@ private slots:
         binder.onClicked(demo::Go, [&] { ++pressed; });
         form.get<QPushButton>(demo::Go)->click();
         QCOMPARE(pressed, 1);
+    }
+
+    void formWindowIsOneAtATimeAndOutlivesItsModelSafely()
+    {
+        QPointer<DemoWindow> slot;
+        DemoWindow* w = FormWindow::showSingle(slot, [] { return new DemoWindow; });
+        QVERIFY(w->isVisible());
+        QCOMPARE(FormWindow::showSingle(slot, [] { return new DemoWindow; }), w);
+
+        // Messages go to the sink when one is set.
+        QStringList shown;
+        w->messages = [&](const QString& text) { shown << text; };
+        w->controls().get<QPushButton>(demo::Go)->click();
+        QCOMPARE(shown, QStringList{QStringLiteral("pressed")});
+
+        // Edits still reach the model through the binder.
+        QTest::keyClicks(w->controls().get<QLineEdit>(demo::Width), QStringLiteral("7"));
+        QCOMPARE(w->model->text(demo::Width), QStringLiteral("57"));
+
+        // A model gone before the window: the binder must not reach it (the
+        // sanitizer run reads freed memory otherwise).
+        w->model.reset();
+        w->close();
+        QTRY_VERIFY(!slot);
+        DemoWindow* again = FormWindow::showSingle(slot, [] { return new DemoWindow; });
+        QVERIFY(again && again->isVisible());
+        delete again;
     }
 };
 

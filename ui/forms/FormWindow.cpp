@@ -1,0 +1,38 @@
+#include "ui/forms/FormWindow.h"
+
+#include <QMessageBox>
+
+namespace quillora {
+
+void showMessageBox(QWidget* over, const QString& text)
+{
+    QMessageBox box(over);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+FormWindow::FormWindow(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+FormWindow::~FormWindow()
+{
+    // The binder goes before the widgets it listens to, which go with this
+    // QObject after this destructor has run.
+    binder_.reset();
+}
+
+void FormWindow::showMessage(const QString& text)
+{
+    if (messages)
+        messages(text);
+    else
+        showMessageBox(this, text);
+}
+
+void FormWindow::build(const ControlTable& table, FormModel& model, const FormBuildOptions& options)
+{
+    controls_ = buildForm(table, this, options);
+    binder_ = std::make_unique<FormBinder>(model, controls_);
+}
+
+}  // namespace quillora

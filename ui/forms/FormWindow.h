@@ -1,0 +1,83 @@
+#pragma once
+// The one shape of a window built from a control table. A window X is made
+// of three parts (see "How to add a new window" in the README):
+//
+//   XForm.h       namespace X::names (the controls' ControlName constants),
+//                 X::table() (the control table), the title and size;
+//   XBehaviour.h  class X::Behaviour, window-free, on a FormModel filled from
+//                 X::table(), reached by model(); it tells the operator
+//                 things through the MessageSink it is given;
+//   X.h           class X::Window, a FormWindow: it builds the widgets with
+//                 build(), binds the buttons to the behaviour and places
+//                 itself; nothing else.
+//
+// FormWindow owns the built widgets and the binder between them and the
+// model, and destroys the binder first. It shows messages one way
+// (showMessage) and keeps one window at a time where the window asks for it
+// (showSingle).
+
+#include "ui/forms/FormBinder.h"
+#include "ui/forms/FormBuilder.h"
+#include "ui/forms/FormModel.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace quillora {
+
+// How a behaviour tells the operator something and waits until it is read.
+// The window decides where it shows; tests record the texts.
+using MessageSink = std::function<void(const QString& text)>;
+
+// A modal message box with one OK button over `over` (or, without one, over
+// no window); returns when the operator has closed it.
+void showMessageBox(QWidget* over, const QString& text);
+
+class FormWindow : public QDialog {
+    Q_OBJECT
+public:
+    ~FormWindow() override;
+
+    // The controls by their names: controls().get<QPushButton>(X::names::PushButton1).
+    const FormWidgets& controls() const { return controls_; }
+
+    // Shows `text` over this window and waits for it: a message box, unless
+    // `messages` is set (tests record instead).
+    void showMessage(const QString& text);
+    MessageSink messages;
+
+    // The window in `slot` brought to the front, or, when the slot is empty
+    // (never opened, or closed and deleted), a new one made by `make` and
+    // shown. The slot is a QPointer, so a window that deletes itself on
+    // closing empties it.
+    template <class W, class Make>
+    static W* showSingle(QPointer<W>& slot, Make&& make)
+    {
+        if (!slot)
+            slot = make();
+        slot->show();
+        slot->raise();
+        slot->activateWindow();
+        return slot.data();
+    }
+
+protected:
+    FormWindow(QWidget* parent, Qt::WindowFlags flags);
+
+    // Builds the widgets of `table` into this window and binds them to
+    // `model`, which must live as long as the window shows. Called once,
+    // from the constructor of the window class.
+    void build(const ControlTable& table, FormModel& model, const FormBuildOptions& options = {});
+
+    // The binder of build(): push-button actions are given here.
+    FormBinder& binder() { return *binder_; }
+
+private:
+    FormWidgets controls_;
+    std::unique_ptr<FormBinder> binder_;
+};
+
+}  // namespace quillora
