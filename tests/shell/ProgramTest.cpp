@@ -115,7 +115,7 @@ private slots:
                 opened = Window8::Dialog::instance();
             } else if (window == QLatin1String("about")) {
                 p.window().infoAction()->trigger();
-                opened = p.window().findChild<Window2*>();
+                opened = p.window().findChild<Window2::Window*>();
             } else if (window == QLatin1String("message")) {
                 QMessageBox box(&p.window());
                 box.setText(QStringLiteral("面付けが終わりました。"));
