@@ -1,5 +1,5 @@
 #include "platform/layout_host/HostText.h"
-#include "platform/layout_host/PdfNumber.h"
+#include "platform/layout_host/ContentStream.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -17,26 +17,21 @@ namespace {
 
 
 struct OutlineSink {
-    std::string* out;
+    ContentStream out;
     double ox, oy, scale;
     double cx = 0, cy = 0;  // current point in font units
     bool open = false;
-    void point(double x, double y)
-    {
-        *out += pdfNumber(ox + x * scale);
-        *out += ' ';
-        *out += pdfNumber(oy + y * scale);
-        *out += ' ';
-    }
+    // A point of the outline, from font units to points on the sheet.
+    double x(double fx) const { return ox + fx * scale; }
+    double y(double fy) const { return oy + fy * scale; }
 };
 
 int moveTo(const FT_Vector* to, void* user)
 {
     auto* s = static_cast<OutlineSink*>(user);
     if (s->open)
-        *s->out += "h\n";
-    s->point(to->x, to->y);
-    *s->out += "m\n";
+        s->out.closePath().endLine();
+    s->out.moveTo(s->x(to->x), s->y(to->y)).endLine();
     s->cx = to->x;
     s->cy = to->y;
     s->open = true;
@@ -46,8 +41,7 @@ int moveTo(const FT_Vector* to, void* user)
 int lineTo(const FT_Vector* to, void* user)
 {
     auto* s = static_cast<OutlineSink*>(user);
-    s->point(to->x, to->y);
-    *s->out += "l\n";
+    s->out.lineTo(s->x(to->x), s->y(to->y)).endLine();
     s->cx = to->x;
     s->cy = to->y;
     return 0;
@@ -61,10 +55,7 @@ int conicTo(const FT_Vector* c, const FT_Vector* to, void* user)
     const double c1y = s->cy + 2.0 / 3.0 * (c->y - s->cy);
     const double c2x = to->x + 2.0 / 3.0 * (c->x - to->x);
     const double c2y = to->y + 2.0 / 3.0 * (c->y - to->y);
-    s->point(c1x, c1y);
-    s->point(c2x, c2y);
-    s->point(to->x, to->y);
-    *s->out += "c\n";
+    s->out.curveTo(s->x(c1x), s->y(c1y), s->x(c2x), s->y(c2y), s->x(to->x), s->y(to->y)).endLine();
     s->cx = to->x;
     s->cy = to->y;
     return 0;
@@ -73,10 +64,7 @@ int conicTo(const FT_Vector* c, const FT_Vector* to, void* user)
 int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
 {
     auto* s = static_cast<OutlineSink*>(user);
-    s->point(c1->x, c1->y);
-    s->point(c2->x, c2->y);
-    s->point(to->x, to->y);
-    *s->out += "c\n";
+    s->out.curveTo(s->x(c1->x), s->y(c1->y), s->x(c2->x), s->y(c2->y), s->x(to->x), s->y(to->y)).endLine();
     s->cx = to->x;
     s->cy = to->y;
     return 0;
@@ -224,11 +212,14 @@ struct TextOutliner::Impl {
         const double scale = size / face->units_per_EM;
         FT_GlyphSlot slot = face->glyph;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours > 0) {
-            OutlineSink sink{&out, x, y, scale};
+            OutlineSink sink{ContentStream(out), x, y, scale};
             FT_Outline_Funcs funcs{moveTo, lineTo, conicTo, cubicTo, 0, 0};
             if (FT_Outline_Decompose(&slot->outline, &funcs, &sink) == 0 && sink.open) {
-                out += "h\n";
-                out += (slot->outline.flags & FT_OUTLINE_EVEN_ODD_FILL) ? "f*\n" : "f\n";
+                sink.out.closePath().endLine();
+                if (slot->outline.flags & FT_OUTLINE_EVEN_ODD_FILL)
+                    sink.out.fillEvenOdd().endLine();
+                else
+                    sink.out.fill().endLine();
             }
         }
         return slot->metrics.horiAdvance * scale;

@@ -1,5 +1,4 @@
 #include "platform/layout_host/LayoutHost.h"
-#include "platform/layout_host/PdfNumber.h"
 
 #include "bridge/ScriptValueText.h"
 #include "engine/NumberText.h"
@@ -7,6 +6,7 @@
 #include "platform/files/FileReasons.h"
 #include "platform/layout_host/DesktopViewer.h"
 #include "platform/layout_host/HostMemory.h"
+#include "platform/layout_host/ContentStream.h"
 #include "platform/layout_host/HostSources.h"
 #include "platform/layout_host/HostText.h"
 #include "platform/layout_host/OutputFile.h"
@@ -404,13 +404,14 @@ QString LayoutHost::Impl::makerectangle(const ScriptValues& values)
     const double cx = px((l + r) / 2 + ox), cy = py((t + b) / 2 + oy);
     const double me = cx - (ma * bcx + mc * bcy), mf = cy - (mb * bcx + md * bcy);
 
-    std::string& ops = target->ops;
-    ops += "q\n" + pdfNumber(px(l)) + " " + pdfNumber(py(b)) + " " + pdfNumber(px(r) - px(l)) + " " + pdfNumber(py(t) - py(b)) +
-           " re W n\n";
-    ops += pdfNumber(ma) + " " + pdfNumber(mb) + " " + pdfNumber(mc) + " " + pdfNumber(md) + " " + pdfNumber(me) + " " + pdfNumber(mf) + " cm\n";
-    if (p->image)
-        ops += pdfNumber(p->x1) + " 0 0 " + pdfNumber(p->y1) + " 0 0 cm\n";
-    ops += p->name + " Do\nQ\n";
+    ContentStream ops(target->ops);
+    ops.save().endLine();
+    ops.rect(px(l), py(b), px(r) - px(l), py(t) - py(b)).clip().endLine();
+    ops.transform(ma, mb, mc, md, me, mf).endLine();
+    if (p->image)  // an image is drawn into the unit square
+        ops.transform(p->x1, 0, 0, p->y1, 0, 0).endLine();
+    ops.draw(p->name).endLine();
+    ops.restore().endLine();
     target->xobjects[p->name] = p->xobject;
     return QStringLiteral("0");
 }
@@ -436,9 +437,10 @@ QString LayoutHost::Impl::makeline(const ScriptValues& values, bool onePage)
         if (!a.integer(5, side) || side < 1 || side > 2 || !(target = page(side)))
             return refuse(bad + QStringLiteral("版の面がありません。"));
     }
-    const std::string ops = "q /CSAll CS 1 SCN " + pdfNumber(weight) + " w 0 J\n" + pdfNumber(px(x1)) + " " +
-                            pdfNumber(py(y1)) + " m " + pdfNumber(px(x2)) + " " + pdfNumber(py(y2)) + " l S\nQ\n";
-    (target ? target->ops : doc->master) += ops;
+    ContentStream ops(target ? target->ops : doc->master);
+    ops.save().operators("/CSAll CS 1 SCN").lineWidth(weight).lineCap(0).endLine();
+    ops.moveTo(px(x1), py(y1)).lineTo(px(x2), py(y2)).stroke().endLine();
+    ops.restore().endLine();
     return QStringLiteral("0");
 }
 
@@ -455,8 +457,10 @@ QString LayoutHost::Impl::makeSehyou(const ScriptValues& values)
     if (!sw)
         return refuse(a.text(5).isEmpty() ? QStringLiteral("マークの色が選ばれていません。")
                                           : QStringLiteral("マークの色（%1）がありません。").arg(a.text(5)));
-    target->ops += std::string("q ") + sw->fill + "\n" + pdfNumber(box.x()) + " " + pdfNumber(box.y()) + " " +
-                   pdfNumber(box.width()) + " " + pdfNumber(box.height()) + " re f\nQ\n";
+    ContentStream ops(target->ops);
+    ops.save().operators(sw->fill).endLine();
+    ops.rect(box.x(), box.y(), box.width(), box.height()).fill().endLine();
+    ops.restore().endLine();
     return QStringLiteral("0");
 }
 
@@ -485,8 +489,12 @@ QString LayoutHost::Impl::addText(const ScriptValues& values)
             return QStringLiteral("0");
         return refuse(QStringLiteral("文字「%1」を書体「%2」で枠に収められません。").arg(a.text(5), a.text(8)));
     }
-    target->ops += "q\n" + pdfNumber(frame.x()) + " " + pdfNumber(frame.y()) + " " + pdfNumber(frame.width()) + " " +
-                   pdfNumber(frame.height()) + " re W n\n" + sw->fill + "\n" + glyphs + "Q\n";
+    ContentStream ops(target->ops);
+    ops.save().endLine();
+    ops.rect(frame.x(), frame.y(), frame.width(), frame.height()).clip().endLine();
+    ops.operators(sw->fill).endLine();
+    ops.lines(glyphs);
+    ops.restore().endLine();
     return QStringLiteral("0");
 }
 
@@ -563,8 +571,12 @@ QString LayoutHost::Impl::writeDocument()
             resources.replaceKey("/XObject", xo);
         }
         p.object.replaceKey("/Resources", resources);
-        p.object.replaceKey("/Contents",
-                            doc->pdf->newStream(hasMarks ? std::string(kMarksName) + " Do\n" + p.ops : p.ops));
+        // The marks every side shares come first, under the pages.
+        std::string contents;
+        if (hasMarks)
+            ContentStream(contents).draw(kMarksName).endLine();
+        contents += p.ops;
+        p.object.replaceKey("/Contents", doc->pdf->newStream(contents));
     }
     QPDFObjectHandle info = doc->pdf->makeIndirectObject(QPDFObjectHandle::newDictionary());
     info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString("PDFQuillora layout host"));
