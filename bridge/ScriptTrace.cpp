@@ -1,5 +1,7 @@
 #include "bridge/ScriptTrace.h"
 
+#include "engine/ErrorText.h"
+
 #include <QFile>
 #include <QtGlobal>
 
@@ -84,7 +86,7 @@ QString tracedCall(const QString& operation, const ScriptValues& values,
     try {
         reply = run();
     } catch (const std::exception& e) {
-        appendTrace(operation, values, std::nullopt, QString::fromUtf8(e.what()));
+        appendTrace(operation, values, std::nullopt, errorText(e));
         throw;
     }
     const bool noReply = operation == QLatin1String("activate");

@@ -1,5 +1,7 @@
 #include "shell/LinkLabel.h"
 
+#include "engine/ErrorText.h"
+
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFontMetrics>
@@ -91,7 +93,7 @@ void guarded(QWidget* window, const std::function<void()>& handler)
         handler();
         return;
     } catch (const std::exception& e) {
-        why = QString::fromLocal8Bit(e.what());
+        why = quillora::errorText(e);
     } catch (...) {
         why = QStringLiteral("unknown error");
     }

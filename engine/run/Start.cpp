@@ -1,6 +1,7 @@
 #include "engine/run/Start.h"
 
 #include "bridge/LayoutQueries.h"
+#include "engine/ErrorText.h"
 #include "engine/NumberText.h"
 
 #include <QDir>
@@ -273,16 +274,15 @@ StartOutcome PushButton11_Run(Session& s, LayoutBridge& bridge, RunUi& ui, const
     // about; the result is activated in any case.
     bool succeeded = false;
     QStringList reasons;
-    auto noteError = [&reasons](const char* what) {
-        const QString text = QString::fromUtf8(what);
+    auto noteError = [&reasons](const QString& text) {
         reasons.append(text.isEmpty() ? QStringLiteral("unknown error") : text);
     };
     try {
         succeeded = MakeRuvuvora::Ruvuvorasagyou(s, bridge, ui, steps);
     } catch (const std::exception& e) {
-        noteError(e.what());
+        noteError(quillora::errorText(e));
     } catch (...) {
-        noteError("");
+        noteError(QString());
     }
     if (!reasons.isEmpty()) {
         succeeded = false;
@@ -306,10 +306,10 @@ StartOutcome PushButton11_Run(Session& s, LayoutBridge& bridge, RunUi& ui, const
         // After a successful run the result was not delivered, which is a
         // failure; after a failed run this reason joins the others.
         succeeded = false;
-        noteError(e.what());
+        noteError(quillora::errorText(e));
     } catch (...) {
         succeeded = false;
-        noteError("");
+        noteError(QString());
     }
 
     if (succeeded) {

@@ -1,5 +1,6 @@
 #include "marks/crop/MakeTonbo.h"
 
+#include "engine/ErrorText.h"
 #include "marks/crop/MarkLines.h"
 
 #include <exception>
@@ -13,7 +14,7 @@ bool MakeTonbo(quillora::Session& s, quillora::LayoutBridge& bridge)
     } catch (const std::exception& e) {
         // A setting that cannot be read fails the marks like a failed line,
         // and says why.
-        s.run.failureReasons.append(QString::fromUtf8(e.what()));
+        s.run.failureReasons.append(quillora::errorText(e));
         return false;
     } catch (...) {
         return false;
@@ -26,7 +27,7 @@ bool MakeTonbo34(quillora::Session& s, quillora::LayoutBridge& bridge)
         refillNarrowing(s);
         return sendMarkLines(bridge, foldedMarkLines(s)).ok();
     } catch (const std::exception& e) {
-        s.run.failureReasons.append(QString::fromUtf8(e.what()));
+        s.run.failureReasons.append(quillora::errorText(e));
         return false;
     } catch (...) {
         return false;

@@ -1,5 +1,6 @@
 #include "marks/register/Window8Dialog.h"
 
+#include "engine/ErrorText.h"
 #include "ui/forms/FormBuilder.h"
 
 #include <QCloseEvent>
@@ -48,7 +49,7 @@ Dialog::Dialog(quillora::Session& session, quillora::LayoutBridge& bridge, QWidg
     try {
         logic_.open();
     } catch (const std::exception& e) {
-        const QString why = QString::fromUtf8(e.what());
+        const QString why = quillora::errorText(e);
         QTimer::singleShot(0, this, [this, why] { showMessage(why); });
     }
     binder_ = std::make_unique<quillora::FormBinder>(logic_.form(), widgets_);
@@ -94,7 +95,7 @@ void Dialog::refillColours()
         logic_.fillColours();
     } catch (const std::exception& e) {
         // The menu stays as it was.
-        showMessage(QString::fromUtf8(e.what()));
+        showMessage(quillora::errorText(e));
     }
 }
 

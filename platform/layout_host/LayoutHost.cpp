@@ -1,6 +1,7 @@
 #include "platform/layout_host/LayoutHost.h"
 
 #include "bridge/ScriptValueText.h"
+#include "engine/ErrorText.h"
 #include "engine/NumberText.h"
 #include "platform/eps/EpsToPdf.h"
 #include "platform/files/FileReasons.h"
@@ -275,7 +276,7 @@ bool LayoutHost::canWork() const
         } catch (const LayoutError& e) {
             // The error's last line is its cause (no space, no permission …).
             why = unwritableFolder(folder) + QLatin1Char('\n') +
-                  QString::fromStdString(e.what()).section(QLatin1Char('\n'), -1);
+                  quillora::errorText(e).section(QLatin1Char('\n'), -1);
         }
     }
     std::lock_guard lock(d->probeMutex);
@@ -384,7 +385,7 @@ QString LayoutHost::Impl::makerectangle(const ScriptValues& values)
     try {
         p = &doc->sources->get(path, int(sourcePage));
     } catch (const PlaceError& e) {
-        return refuse(where + QString::fromUtf8(e.what()));
+        return refuse(where + quillora::errorText(e));
     }
 
     // The page's box is centred in the frame, turned (the page's own

@@ -45,6 +45,7 @@
 // printed first).
 
 #include "bridge/LayoutQueries.h"
+#include "engine/ErrorText.h"
 #include "engine/Session.h"
 #include "engine/run/Start.h"
 #include "geometry/Geometry.h"
@@ -248,7 +249,7 @@ void addFile(Session& s, LayoutBridge& bridge, const QString& file)
         say(PDFAnalyze::importFailedMessage(e.fileName(), e.reason()));
         badArguments(QStringLiteral("cannot register ") + file);
     } catch (const std::exception& e) {
-        say(PDFAnalyze::importFailedMessage(QFileInfo(file).fileName(), QString::fromUtf8(e.what())));
+        say(PDFAnalyze::importFailedMessage(QFileInfo(file).fileName(), errorText(e)));
         badArguments(QStringLiteral("cannot register ") + file);
     }
     if (s.pages.rowCount() == before)

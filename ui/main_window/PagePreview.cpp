@@ -1,5 +1,6 @@
 #include "ui/main_window/PagePreview.h"
 
+#include "engine/ErrorText.h"
 #include "engine/NumberText.h"
 #include "ui/main_window/PDFAnalyze.h"
 #include "platform/eps/EpsToPdf.h"
@@ -171,7 +172,7 @@ PreviewSources platformPreviewSources(const PDFModule::Services& pdf, std::funct
             PDFModule::EngineObject object(pdf);
             object.Event_Error(PDFModule::CannotOpen,
                                QStringLiteral("Cannot convert the EPS file ") + path + QStringLiteral(": ") +
-                                   QString::fromStdString(e.what()),
+                                   quillora::errorText(e),
                                0);
             return PreviewPicture();
         }

@@ -1,5 +1,7 @@
 #include "ui/main_window/PageTab.h"
 
+#include "engine/ErrorText.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -77,7 +79,7 @@ bool PageTab::importOne(const QString& path)
             import_.message(PDFAnalyze::importFailedMessage(e.fileName(), e.reason()));
     } catch (const std::exception& e) {
         if (import_.message)
-            import_.message(PDFAnalyze::importFailedMessage(QFileInfo(path).fileName(), QString::fromUtf8(e.what())));
+            import_.message(PDFAnalyze::importFailedMessage(QFileInfo(path).fileName(), quillora::errorText(e)));
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "ui/settings_panel/SettingsPanel.h"
 
+#include "engine/ErrorText.h"
 #include "geometry/diagram/Zumen.h"
 #include "ui/settings_panel/FieldCalc.h"
 
@@ -166,7 +167,7 @@ bool SettingsPanel::redraw()
     try {
         picture = zumen_(session_);
     } catch (const std::exception& e) {
-        failure = QString::fromLocal8Bit(e.what());
+        failure = quillora::errorText(e);
     } catch (...) {
         failure = QStringLiteral("the diagram could not be drawn");
     }

@@ -1,5 +1,6 @@
 #include "ui/templates/TemplateList.h"
 
+#include "engine/ErrorText.h"
 #include "ui/templates/TemplateFile.h"
 #include "ui/templates/TemplateSettings.h"
 
@@ -11,7 +12,6 @@ namespace quillora {
 
 namespace {
 
-QString reason(const std::exception& e) { return QString::fromLocal8Bit(e.what()); }
 
 // A template this list adds, whose name another instance gave a template of
 // its own since the list was read.
@@ -116,7 +116,7 @@ bool TemplateList::PushButton10_Action()
         call(scrollToStart);
         return true;
     } catch (const std::exception& e) {
-        say(QStringLiteral("面付設定リストを開けませんでした。\n") + reason(e));
+        say(QStringLiteral("面付設定リストを開けませんでした。\n") + quillora::errorText(e));
         return false;
     }
 }
@@ -195,7 +195,7 @@ void TemplateList::applySelected()
     } catch (const std::exception& e) {
         // The controls already set keep their values; nothing is written and
         // the window stays open.
-        say(QStringLiteral("テンプレートを適用できませんでした。\n") + reason(e));
+        say(QStringLiteral("テンプレートを適用できませんでした。\n") + quillora::errorText(e));
         return;
     }
     PushButton1_Action();
@@ -233,7 +233,7 @@ void TemplateList::PushButton4_Action()
         }
         captured = TemplateSettings::capture(form, name());
     } catch (const std::exception& e) {
-        say(QStringLiteral("テンプレートを登録できませんでした。\n") + reason(e));
+        say(QStringLiteral("テンプレートを登録できませんでした。\n") + quillora::errorText(e));
         return;
     }
     rows_ << captured;
