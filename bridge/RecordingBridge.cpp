@@ -49,6 +49,10 @@ QString RecordingBridge::ScriptCall(const QString& operation, const ScriptValues
             throw LayoutError(answer.text.toStdString());
         }
         call.reply = answer.text;
+    } else if (auto error = errors_.constFind(operation); error != errors_.cend()) {
+        call.raised = true;
+        calls_.push_back(call);
+        throw LayoutError(error->toStdString());
     } else if (std::optional<QString> r = responder_ ? responder_(operation, values) : std::nullopt) {
         call.reply = *r;
     } else {
@@ -76,6 +80,16 @@ void RecordingBridge::queueReply(const QString& operation, const QString& reply)
 void RecordingBridge::queueError(const QString& operation, const QString& message)
 {
     queued_[operation].push_back({message, true});
+}
+
+void RecordingBridge::runFailed()
+{
+    calls_.push_back({QStringLiteral("runFailed"), {}, QString(), false});
+}
+
+void RecordingBridge::setError(const QString& operation, const QString& message)
+{
+    errors_.insert(operation, message);
 }
 
 void RecordingBridge::setDefaultReply(const QString& operation, const QString& reply)

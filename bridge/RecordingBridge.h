@@ -6,7 +6,8 @@
 // Replies are looked up in this order: the next queued answer of the
 // operation (reply or error), the responder, the operation's default reply.
 // Defaults: makedocu "true"; the drawing operations "0"; swatch a list like
-// the layout host's; inddPage "0"; activate "".
+// the layout host's; inddPage "0"; activate "". A run's runFailed() is
+// recorded too, as a call named "runFailed" without values.
 
 #include "bridge/LayoutBridge.h"
 
@@ -44,15 +45,24 @@ public:
 
     QString ScriptCall(const QString& operation, const ScriptValues& values) override;
     bool isRunning() override;
+    QString notRunningReason() override { return notRunningReason_; }
+    QStringList problems() override { return problems_; }
+    void runFailed() override;
 
     // Scripting the answers.
     void queueReply(const QString& operation, const QString& reply);
     void queueError(const QString& operation, const QString& message);
     void setDefaultReply(const QString& operation, const QString& reply);
+    // Makes every call of the operation raise LayoutError with this message
+    // once its queued answers are used up.
+    void setError(const QString& operation, const QString& message);
     void setResponder(Responder responder) { responder_ = std::move(responder); }
     void setRunning(bool running) { running_ = running; }
     // Makes isRunning raise LayoutError with this message (empty: it does not).
     void setRunningError(const QString& message) { runningError_ = message; }
+    // What the backend says went wrong, and why it is not running.
+    void setProblems(const QStringList& problems) { problems_ = problems; }
+    void setNotRunningReason(const QString& reason) { notRunningReason_ = reason; }
 
     // What happened.
     const std::vector<Call>& calls() const { return calls_; }
@@ -60,6 +70,7 @@ public:
     int count(const QString& operation) const;
     QStringList operations() const;  // the operation names in call order
     int runningChecks() const { return runningChecks_; }
+    int runFailedCalls() const { return count(QStringLiteral("runFailed")); }
     void clearCalls() { calls_.clear(); runningChecks_ = 0; }
 
     // The swatch list the recording bridge answers by default.
@@ -73,9 +84,12 @@ private:
     std::vector<Call> calls_;
     QHash<QString, std::deque<Answer>> queued_;
     QHash<QString, QString> defaults_;
+    QHash<QString, QString> errors_;
     Responder responder_;
     bool running_ = true;
     QString runningError_;
+    QString notRunningReason_;
+    QStringList problems_;
     int runningChecks_ = 0;
 };
 

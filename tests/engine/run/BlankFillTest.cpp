@@ -55,7 +55,7 @@ TEST(BlankFill, OkAppendsBlankRowsRenumbersAndRuns)
             setUp(s, c.layout, c.rows);
             s.form.setChecked(QStringLiteral("RintenOri"), rotary);
             setOrders(s, c.layout == 5 ? "1,2,3,4" : "1,2,3", c.layout == 5 ? "5,6,7,8" : "4,5,6");
-            FakeBridge bridge;
+            RecordingBridge bridge;
             FakeUi ui;
             FakeSteps steps;
             SCOPED_TRACE(std::to_string(c.layout) + " / " + std::to_string(c.rows));
@@ -74,7 +74,7 @@ TEST(BlankFill, OkAppendsBlankRowsRenumbersAndRuns)
             EXPECT_EQ(s.pages.row(c.rows - 1).path(), QStringLiteral("/tmp/src.pdf"));  // sources untouched
             EXPECT_EQ(s.pages.pageCountText(), QStringLiteral("登録頁数：") + QString::number(c.after));
             EXPECT_EQ(s.run.PNum, c.after);
-            EXPECT_EQ(bridge.ops().last(), QStringLiteral("activate"));
+            EXPECT_EQ(bridge.operations().last(), QStringLiteral("activate"));
             EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("message:") + T::finished});
         }
     }
@@ -88,7 +88,7 @@ TEST(BlankFill, CancelAndAnyOtherCloseChangeNothing)
             setUp(s, layout, 3);
             setOrders(s, layout == 5 ? "1,2,3,4" : "1,2,3", layout == 5 ? "1,2,3,4" : "1,2,3");
             const auto before = s.pages.rows();
-            FakeBridge bridge;
+            RecordingBridge bridge;
             FakeUi ui;
             ui.blankAnswer = answer;
             FakeSteps steps;
@@ -97,7 +97,7 @@ TEST(BlankFill, CancelAndAnyOtherCloseChangeNothing)
             EXPECT_EQ(s.pages.rowCount(), 3);
             for (int r = 0; r < 3; ++r)
                 EXPECT_EQ(s.pages.row(r).cells, before[std::size_t(r)].cells);
-            EXPECT_TRUE(bridge.calls.empty());  // no document, no activate
+            EXPECT_TRUE(bridge.calls().empty());  // no document, no activate
             EXPECT_EQ(s.run.PNum, 0);
         }
     }
@@ -107,7 +107,7 @@ TEST(BlankFill, OkInAnyLetterCaseCounts)
 {
     Session s;
     setUp(s, 1, 3);
-    FakeBridge bridge;
+    RecordingBridge bridge;
     FakeUi ui;
     ui.blankAnswer = QStringLiteral("ok");
     FakeSteps steps;
@@ -120,7 +120,7 @@ TEST(BlankFill, FullSheetsAskNothingAndKeepStaleNumbers)
     Session s;
     setUp(s, 1, 4);
     s.pages.setCell(0, 0, QStringLiteral("7"));  // left over from a reorder
-    FakeBridge bridge;
+    RecordingBridge bridge;
     FakeUi ui;
     ui.blankAnswer = QStringLiteral("Cancel");  // an earlier answer never decides
     FakeSteps steps;
@@ -137,14 +137,14 @@ TEST(BlankFill, FillUnitComesFromTheLayoutNotAnUnsetGrid)
     setUp(s, 2, 5);
     s.zumen.Yoko = 0;  // the grid was never set
     s.zumen.Tate = 0;
-    FakeBridge bridge;
+    RecordingBridge bridge;
     FakeUi ui;
     FakeSteps steps;
     EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Succeeded);
     EXPECT_EQ(s.pages.rowCount(), 8);
-    ASSERT_FALSE(bridge.calls.empty());
-    EXPECT_EQ(bridge.calls[0].op, QStringLiteral("makedocu"));
-    EXPECT_EQ(bridge.calls[0].values[2], QStringLiteral("2"));  // 8 pages, four a side
+    ASSERT_FALSE(bridge.calls().empty());
+    EXPECT_EQ(bridge.calls()[0].operation, QStringLiteral("makedocu"));
+    EXPECT_EQ(bridge.calls()[0].text(2), QStringLiteral("2"));  // 8 pages, four a side
 }
 
 TEST(BlankFill, FoldedPageOrdersMustNameRows)
@@ -195,7 +195,7 @@ TEST(BlankFill, FoldedPageOrdersMustNameRows)
         Session s;
         setUp(s, c.layout, c.rows);
         setOrders(s, c.front, c.back);
-        FakeBridge bridge;
+        RecordingBridge bridge;
         FakeUi ui;
         FakeSteps steps;
         SCOPED_TRACE(std::string(c.front) + " / " + c.back + " rows " + std::to_string(c.rows));
@@ -206,7 +206,7 @@ TEST(BlankFill, FoldedPageOrdersMustNameRows)
             EXPECT_EQ(outcome, StartButton::StartOutcome::Refused);
             // Refused before the blank pages are offered: nothing asked.
             EXPECT_EQ(ui.events, QStringList{QStringLiteral("message:") + QString::fromUtf8(c.refusal)});
-            EXPECT_TRUE(bridge.calls.empty());  // no document, no activate
+            EXPECT_TRUE(bridge.calls().empty());  // no document, no activate
             EXPECT_EQ(s.pages.rowCount(), c.rows);
             EXPECT_EQ(s.run.PNum, 0);
         }

@@ -43,11 +43,11 @@ TEST(RunDriver, DocumentRequestCarriesPlateLabelsSidesAndMarginsAsText)
         s.form.setText(QStringLiteral("HanYoko"), QStringLiteral("351.5"));
         s.form.setText(QStringLiteral("HanTate"), QStringLiteral("252.25"));
         s.run.PNum = c.rows;
-        FakeBridge bridge;
+        RecordingBridge bridge;
         EXPECT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
-        ASSERT_EQ(bridge.calls.size(), 1u);
-        EXPECT_EQ(bridge.calls[0].op, QStringLiteral("makedocu"));
-        EXPECT_EQ(bridge.calls[0].values,
+        ASSERT_EQ(bridge.calls().size(), 1u);
+        EXPECT_EQ(bridge.calls()[0].operation, QStringLiteral("makedocu"));
+        EXPECT_EQ(bridge.calls()[0].texts(),
                   (QStringList{"351.5", "252.25", c.sides, "10", "10", "10"}))
             << c.layout << " / " << c.rows;
     }
@@ -58,9 +58,9 @@ TEST(RunDriver, DocumentRequestCarriesPlateLabelsSidesAndMarginsAsText)
     s.form.setText(QStringLiteral("SeihanTen"), QStringLiteral("12.50"));
     s.form.setText(QStringLiteral("SeihanKuwae"), QString());
     s.form.setText(QStringLiteral("SeihanSayuu"), QStringLiteral("5+5"));
-    FakeBridge bridge;
+    RecordingBridge bridge;
     MakeRuvuvora::NewDocu(s, bridge);
-    EXPECT_EQ(bridge.calls[0].values.mid(3), (QStringList{"12.50", "", "5+5"}));
+    EXPECT_EQ(bridge.calls()[0].texts().mid(3), (QStringList{"12.50", "", "5+5"}));
 }
 
 TEST(RunDriver, OnlyTrueInAnyCaseCreatesTheDocument)
@@ -70,8 +70,8 @@ TEST(RunDriver, OnlyTrueInAnyCaseCreatesTheDocument)
              {"0", false}}) {
         Session s;
         setUp(s, 2, 8);
-        FakeBridge bridge;
-        bridge.replies["makedocu"] = reply;
+        RecordingBridge bridge;
+        bridge.setDefaultReply("makedocu", reply);
         FakeUi ui;
         FakeSteps steps;
         const bool result = MakeRuvuvora::Ruvuvorasagyou(s, bridge, ui, steps.steps());
@@ -89,7 +89,7 @@ TEST(RunDriver, GridRunShowsBothPhasesAndOneStepPerSlot)
     Session s;
     setUp(s, 2, 16);
     s.pages.setCell(5, 3, QString());  // a blank slot still steps
-    FakeBridge bridge;
+    RecordingBridge bridge;
     FakeUi ui;
     FakeSteps steps;
     ASSERT_TRUE(MakeRuvuvora::Ruvuvorasagyou(s, bridge, ui, steps.steps()));
@@ -127,7 +127,7 @@ TEST(RunDriver, FoldedRunMakesNoProgressSteps)
 {
     Session s;
     setUp(s, 4, 6);
-    FakeBridge bridge;
+    RecordingBridge bridge;
     FakeUi ui;
     FakeSteps steps;
     ASSERT_TRUE(MakeRuvuvora::Ruvuvorasagyou(s, bridge, ui, steps.steps()));
@@ -139,13 +139,13 @@ TEST(RunDriver, FailedMarksStopBeforePlacement)
 {
     Session s;
     setUp(s, 1, 4);
-    FakeBridge bridge;
+    RecordingBridge bridge;
     FakeUi ui;
     FakeSteps steps;
     steps.marksOk = false;
     EXPECT_FALSE(MakeRuvuvora::Ruvuvorasagyou(s, bridge, ui, steps.steps()));
     EXPECT_EQ(steps.ran, QStringList{"MakeTonbo"});
-    EXPECT_EQ(bridge.ops(), (QStringList{"makedocu", "makeline"}));  // the marks drawn so far stay
+    EXPECT_EQ(bridge.operations(), (QStringList{"makedocu", "makeline"}));  // the marks drawn so far stay
     EXPECT_EQ(ui.events, phaseOne() + QStringList{"hide"});
 }
 
@@ -153,7 +153,7 @@ TEST(RunDriver, MissingStepFailsTheRunWithItsName)
 {
     Session s;
     setUp(s, 1, 4);
-    FakeBridge bridge;
+    RecordingBridge bridge;
     FakeUi ui;
     FakeSteps fake;
     auto steps = fake.steps();
@@ -167,7 +167,7 @@ TEST(RunDriver, MissingStepFailsTheRunWithItsName)
 namespace {
 struct Failure {
     const char* name;
-    std::function<void(FakeBridge&, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&)> arrange;
+    std::function<void(RecordingBridge&, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&)> arrange;
     QString detail;  // empty: plain failure message
     bool placedSomething;
 };
@@ -179,7 +179,7 @@ TEST_P(RunFailure, ActivateRunsAndOneMessageTellsTheFailure)
 {
     Session s;
     setUp(s, 2, 5);  // three blank pages are appended first
-    FakeBridge bridge;
+    RecordingBridge bridge;
     FakeUi ui;
     FakeSteps fake;
     auto steps = fake.steps();
@@ -194,15 +194,16 @@ TEST_P(RunFailure, ActivateRunsAndOneMessageTellsTheFailure)
     const int hide = int(ui.events.lastIndexOf(QStringLiteral("hide")));
     EXPECT_GE(hide, 0);
     EXPECT_EQ(ui.events.indexOf(QStringLiteral("show")) < hide, true);
-    EXPECT_EQ(bridge.ops().last(), QStringLiteral("activate"));
+    EXPECT_EQ(bridge.operations().last(), QStringLiteral("activate"));
     EXPECT_EQ(bridge.count("activate"), 1);
     // The backend learns of the failure before `activate`, so that it
     // delivers no file for the failed run; only a run that fails in
     // `activate` itself has nothing to tell it beforehand.
-    if (bridge.runFailedCalls > 0)
-        EXPECT_EQ(bridge.ops().at(bridge.ops().size() - 2), QStringLiteral("runFailed"));
+    if (bridge.runFailedCalls() > 0)
+        EXPECT_EQ(bridge.operations().at(bridge.operations().size() - 2), QStringLiteral("runFailed"));
     else
-        EXPECT_EQ(bridge.raises.count("activate") && !bridge.raises.count("makedocu"), true);
+        EXPECT_TRUE(bridge.calls().back().raised && !bridge.calls().front().raised)
+            << "only a run that fails in activate itself tells the backend nothing before";
     EXPECT_EQ(bridge.count("makerectangle") > 0, GetParam().placedSomething);
     // Nothing in the page list is lost: the five rows and the three blanks.
     ASSERT_EQ(s.pages.rowCount(), 8);
@@ -213,59 +214,61 @@ TEST_P(RunFailure, ActivateRunsAndOneMessageTellsTheFailure)
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, RunFailure,
     ::testing::Values(
-        Failure{"document refused", [](FakeBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
-                    b.replies["makedocu"] = "false";
+        Failure{"document refused", [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                    b.setDefaultReply("makedocu", "false");
                 }, {}, false},
-        Failure{"document raises", [](FakeBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
-                    b.raises["makedocu"] = "makedocu cannot run";
+        Failure{"document raises", [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                    b.setError("makedocu", "makedocu cannot run");
                 }, "makedocu cannot run", false},
-        Failure{"marks fail", [](FakeBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) { f.marksOk = false; },
+        Failure{"marks fail", [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) { f.marksOk = false; },
                 {}, false},
-        Failure{"marks raise", [](FakeBridge&, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps& st) {
+        Failure{"marks raise", [](RecordingBridge&, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps& st) {
                     st.makeTonbo = [](Session&, LayoutBridge&) -> bool { throw std::runtime_error("marks broke"); };
                 }, "marks broke", false},
-        Failure{"placement fails", [](FakeBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) { f.placeOk = false; },
+        Failure{"placement fails", [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) { f.placeOk = false; },
                 {}, true},
-        Failure{"error mid-placement", [](FakeBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
+        Failure{"error mid-placement", [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
                     f.duringSlot = [](std::int64_t slot) {
                         if (slot == 3)
                             throw std::out_of_range("slot 4 names no page");
                     };
                 }, "slot 4 names no page", true},
-        Failure{"frame raises", [](FakeBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
-                    b.raises["makerectangle"] = "source vanished";
+        Failure{"frame raises", [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                    b.setError("makerectangle", "source vanished");
                 }, "source vanished", true},
-        Failure{"progress step raises", [](FakeBridge&, FakeUi& ui, FakeSteps&, MakeRuvuvora::RunSteps&) {
+        Failure{"progress step raises", [](RecordingBridge&, FakeUi& ui, FakeSteps&, MakeRuvuvora::RunSteps&) {
                     ui.onRepaint = [] { throw std::runtime_error("window gone"); };
                 }, "window gone", true},
-        Failure{"activate raises after a good run", [](FakeBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
-                    b.raises["activate"] = "cannot write the output file";
+        Failure{"activate raises after a good run", [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                    b.setError("activate", "cannot write the output file");
                 }, "cannot write the output file", true},
         Failure{"activate raises after a failed run: both errors are told",
-                [](FakeBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
-                    b.raises["makedocu"] = "makedocu cannot run";
-                    b.raises["activate"] = "cannot write";
+                [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                    b.setError("makedocu", "makedocu cannot run");
+                    b.setError("activate", "cannot write");
                 }, "makedocu cannot run\ncannot write", false},
         Failure{"the layout application says why, each reason once",
-                [](FakeBridge& b, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
+                [](RecordingBridge& b, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
                     f.placeOk = false;
-                    b.problemList = {"a.pdf 3ページ：ファイルが見つかりません。", "b.pdf 1ページ：PDFにパスワードがかかっています。",
-                                     "a.pdf 3ページ：ファイルが見つかりません。"};
+                    b.setProblems({"a.pdf 3ページ：ファイルが見つかりません。", "b.pdf 1ページ：PDFにパスワードがかかっています。",
+                                     "a.pdf 3ページ：ファイルが見つかりません。"});
                 }, "a.pdf 3ページ：ファイルが見つかりません。\nb.pdf 1ページ：PDFにパスワードがかかっています。", true},
         Failure{"a step's own reason comes before the layout application's",
-                [](FakeBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps& st) {
-                    b.problemList = {"p"};
+                [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps& st) {
+                    b.setProblems({"p"});
                     st.makeTonbo = [](Session& s, LayoutBridge&) {
                         s.run.failureReasons << "crop marks: not finite";
                         return false;
                     };
                 }, "crop marks: not finite\np", false},
         Failure{"many reasons: a few lines, then an ellipsis",
-                [](FakeBridge& b, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
+                [](RecordingBridge& b, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
                     f.placeOk = false;
+                    QStringList problems;
                     for (int i = 1; i <= 9; ++i)
-                        b.problemList << QString("file%1.pdf: missing").arg(i);
-                    b.problemList << QString(300, QChar('x'));
+                        problems << QString("file%1.pdf: missing").arg(i);
+                    problems << QString(300, QChar('x'));
+                    b.setProblems(problems);
                 }, "file1.pdf: missing\nfile2.pdf: missing\nfile3.pdf: missing\nfile4.pdf: missing\n"
                    "file5.pdf: missing\nfile6.pdf: missing\n…", true}));
 
@@ -273,13 +276,13 @@ TEST(RunOutcome, SuccessActivatesThenTellsTheOperator)
 {
     Session s;
     setUp(s, 3, 16);
-    FakeBridge bridge;
+    RecordingBridge bridge;
     FakeUi ui;
     FakeSteps steps;
     EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Succeeded);
-    EXPECT_EQ(bridge.ops().first(), QStringLiteral("makedocu"));
-    EXPECT_EQ(bridge.ops().last(), QStringLiteral("activate"));
-    EXPECT_TRUE(bridge.calls.back().values.isEmpty());
+    EXPECT_EQ(bridge.operations().first(), QStringLiteral("makedocu"));
+    EXPECT_EQ(bridge.operations().last(), QStringLiteral("activate"));
+    EXPECT_TRUE(bridge.calls().back().values.empty());
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("message:") + T::finished});
     EXPECT_EQ(ui.events.last(), QStringLiteral("message:") + T::finished);
 }
@@ -290,8 +293,8 @@ TEST(RunOutcome, RunStateOfAFailedDocumentKeepsTheEarlierOrder)
     setUp(s, 1, 8);
     s.run.Pl = {1, 2, 3, 4};
     s.run.POfX = {1.5f, 2.5f};
-    FakeBridge bridge;
-    bridge.replies["makedocu"] = "false";
+    RecordingBridge bridge;
+    bridge.setDefaultReply("makedocu", "false");
     FakeUi ui;
     FakeSteps steps;
     StartButton::PushButton11_Action(s, bridge, ui, steps.steps());

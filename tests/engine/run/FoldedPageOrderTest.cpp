@@ -46,7 +46,7 @@ TEST(FoldedPageOrder, DiagramPlacementAndStartAgree)
         for (int p = 0; p < panels; ++p)
             EXPECT_EQ(g.panelPage[std::size_t(p)], c.pages[std::size_t(p)]) << "diagram, panel " << p + 1;
 
-        FakeBridge bridge;
+        RecordingBridge bridge;
         FakeUi ui;
         const auto outcome = StartButton::PushButton11_Action(s, bridge, ui);
         if (!c.runs) {
@@ -58,9 +58,9 @@ TEST(FoldedPageOrder, DiagramPlacementAndStartAgree)
         // Row r of the list holds page r + 1 of its source: the frames of the
         // front side name the pages the diagram shows.
         QStringList placed;
-        for (const auto& call : bridge.calls)
-            if (call.op == QLatin1String("makerectangle") && call.values.value(0) == QLatin1String("1"))
-                placed << call.values.value(2);
+        for (const auto& call : bridge.calls())
+            if (call.operation == QLatin1String("makerectangle") && call.text(0) == QLatin1String("1"))
+                placed << call.text(2);
         QStringList shown;
         for (std::int64_t page : c.pages)
             shown << QString::number(page);

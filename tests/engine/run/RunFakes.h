@@ -1,9 +1,11 @@
 #pragma once
-// Scripted stand-ins for what a run talks to: a layout bridge that records
-// every call and answers from a script, and a RunUi that records what the
-// operator would see and answers from a script.
+// Scripted stand-ins for what a run talks to besides the layout bridge (the
+// tests use bridge/RecordingBridge for that): a RunUi that records what the
+// operator would see and answers from a script, and run steps that record
+// what ran.
 
 #include "bridge/LayoutBridge.h"
+#include "bridge/RecordingBridge.h"
 #include "engine/Session.h"
 #include "engine/run/RunUi.h"
 #include "engine/run/Ruvuvorasagyou.h"
@@ -11,71 +13,8 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
-#include <variant>
 
 namespace runtest {
-
-struct Call {
-    QString op;
-    QStringList values;  // integers written as text
-};
-
-class FakeBridge : public quillora::LayoutBridge {
-public:
-    bool running = true;
-    // Replies by operation; missing ones answer "0" ("true" for makedocu).
-    std::map<QString, QString> replies;
-    // When set for an operation, the call raises a LayoutError with this text.
-    std::map<QString, QString> raises;
-    std::vector<Call> calls;
-    int runningChecks = 0;
-    // What the backend says went wrong, and whether the run told it it failed.
-    QStringList problemList;
-    QString notRunningText;
-    int runFailedCalls = 0;
-
-    QStringList problems() override { return problemList; }
-    QString notRunningReason() override { return notRunningText; }
-    void runFailed() override
-    {
-        ++runFailedCalls;
-        calls.push_back({QStringLiteral("runFailed"), {}});
-    }
-
-    QString ScriptCall(const QString& op, const quillora::ScriptValues& values) override
-    {
-        Call c{op, {}};
-        for (const auto& v : values)
-            c.values << (std::holds_alternative<QString>(v) ? std::get<QString>(v)
-                                                            : QString::number(std::get<std::int64_t>(v)));
-        calls.push_back(c);
-        if (auto it = raises.find(op); it != raises.end())
-            throw quillora::LayoutError(it->second.toStdString());
-        if (auto it = replies.find(op); it != replies.end())
-            return it->second;
-        return op == QLatin1String("makedocu") ? QStringLiteral("true") : QStringLiteral("0");
-    }
-    bool isRunning() override
-    {
-        ++runningChecks;
-        return running;
-    }
-    QStringList ops() const
-    {
-        QStringList out;
-        for (const auto& c : calls)
-            out << c.op;
-        return out;
-    }
-    int count(const QString& op) const
-    {
-        int n = 0;
-        for (const auto& c : calls)
-            n += c.op == op;
-        return n;
-    }
-};
 
 class FakeUi : public quillora::RunUi {
 public:

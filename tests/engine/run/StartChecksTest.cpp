@@ -18,7 +18,7 @@ namespace {
 
 struct Refusal {
     const char* name;
-    std::function<void(Session&, FakeBridge&)> spoil;
+    std::function<void(Session&, RecordingBridge&)> spoil;
     QString expected;
 };
 
@@ -32,7 +32,7 @@ TEST_P(StartRefusal, ShowsOneMessageAndChangesNothing)
 {
     Session s;
     setUp(s, 2, 8);
-    FakeBridge bridge;
+    RecordingBridge bridge;
     FakeUi ui;
     FakeSteps steps;
     GetParam().spoil(s, bridge);
@@ -42,7 +42,7 @@ TEST_P(StartRefusal, ShowsOneMessageAndChangesNothing)
 
     EXPECT_EQ(outcome, StartButton::StartOutcome::Refused);
     EXPECT_EQ(ui.events, QStringList{QStringLiteral("message:") + GetParam().expected});
-    EXPECT_TRUE(bridge.calls.empty()) << bridge.ops().join(',').toStdString();
+    EXPECT_TRUE(bridge.calls().empty()) << bridge.operations().join(',').toStdString();
     EXPECT_TRUE(steps.ran.isEmpty());
     EXPECT_EQ(s.pages.rowCount(), int(rowsBefore.size()));
     for (int r = 0; r < s.pages.rowCount(); ++r)
@@ -67,50 +67,50 @@ void eightPageRegisterMarks(Session& s, const char* gutter)
 INSTANTIATE_TEST_SUITE_P(
     EachCheck, StartRefusal,
     ::testing::Values(
-        Refusal{"form defaults", [](Session& s, FakeBridge&) {
+        Refusal{"form defaults", [](Session& s, RecordingBridge&) {
                     Session fresh;
                     fresh.form.openWindow();
                     s.form = fresh.form;
                 }, T::missingValues},
-        Refusal{"not running", [](Session&, FakeBridge& b) { b.running = false; }, T::notRunning},
-        Refusal{"a backend that knows why says so", [](Session&, FakeBridge& b) {
-                    b.running = false;
-                    b.notRunningText = "出力フォルダに書き込めません。\n/out";
+        Refusal{"not running", [](Session&, RecordingBridge& b) { b.setRunning(false); }, T::notRunning},
+        Refusal{"a backend that knows why says so", [](Session&, RecordingBridge& b) {
+                    b.setRunning(false);
+                    b.setNotRunningReason("出力フォルダに書き込めません。\n/out");
                 }, "出力フォルダに書き込めません。\n/out"},
-        Refusal{"not running beats every later check", [](Session& s, FakeBridge& b) {
-                    b.running = false;
+        Refusal{"not running beats every later check", [](Session& s, RecordingBridge& b) {
+                    b.setRunning(false);
                     set(s, "PageX", "0");
                     s.pages.clear();
                 }, T::notRunning},
-        Refusal{"width -5", [](Session& s, FakeBridge&) { set(s, "PageX", "-5"); }, T::missingValues},
-        Refusal{"width 0", [](Session& s, FakeBridge&) { set(s, "PageX", "0"); }, T::missingValues},
-        Refusal{"width letters", [](Session& s, FakeBridge&) { set(s, "PageX", "abc"); }, T::missingValues},
-        Refusal{"width empty", [](Session& s, FakeBridge&) { set(s, "PageX", ""); }, T::missingValues},
-        Refusal{"height 0", [](Session& s, FakeBridge&) { set(s, "PageY", "0"); }, T::missingValues},
-        Refusal{"no layout", [](Session& s, FakeBridge&) { s.form.setIndex(QStringLiteral("ruvuvora"), 0); },
+        Refusal{"width -5", [](Session& s, RecordingBridge&) { set(s, "PageX", "-5"); }, T::missingValues},
+        Refusal{"width 0", [](Session& s, RecordingBridge&) { set(s, "PageX", "0"); }, T::missingValues},
+        Refusal{"width letters", [](Session& s, RecordingBridge&) { set(s, "PageX", "abc"); }, T::missingValues},
+        Refusal{"width empty", [](Session& s, RecordingBridge&) { set(s, "PageX", ""); }, T::missingValues},
+        Refusal{"height 0", [](Session& s, RecordingBridge&) { set(s, "PageY", "0"); }, T::missingValues},
+        Refusal{"no layout", [](Session& s, RecordingBridge&) { s.form.setIndex(QStringLiteral("ruvuvora"), 0); },
                 T::missingValues},
-        Refusal{"no menu entry at all", [](Session& s, FakeBridge&) { s.form.setIndex(QStringLiteral("ruvuvora"), -1); },
+        Refusal{"no menu entry at all", [](Session& s, RecordingBridge&) { s.form.setIndex(QStringLiteral("ruvuvora"), -1); },
                 T::missingValues},
-        Refusal{"three panels, back has two fields", [](Session& s, FakeBridge&) {
+        Refusal{"three panels, back has two fields", [](Session& s, RecordingBridge&) {
                     s.form.setIndex(QStringLiteral("ruvuvora"), 4);
                     set(s, "omotePage", "1,2,3");
                     set(s, "uraPage", "4,5");
                 }, T::missingValues},
-        Refusal{"three panels, trailing comma", [](Session& s, FakeBridge&) {
+        Refusal{"three panels, trailing comma", [](Session& s, RecordingBridge&) {
                     s.form.setIndex(QStringLiteral("ruvuvora"), 4);
                     set(s, "omotePage", "1,2,3,");
                     set(s, "uraPage", "4,5,6");
                 }, T::missingValues},
-        Refusal{"four panels, empty orders", [](Session& s, FakeBridge&) { s.form.setIndex(QStringLiteral("ruvuvora"), 5); },
+        Refusal{"four panels, empty orders", [](Session& s, RecordingBridge&) { s.form.setIndex(QStringLiteral("ruvuvora"), 5); },
                 T::missingValues},
-        Refusal{"page order checked before the size", [](Session& s, FakeBridge&) {
+        Refusal{"page order checked before the size", [](Session& s, RecordingBridge&) {
                     s.form.setIndex(QStringLiteral("ruvuvora"), 4);
                     set(s, "PageX", "0");
                 }, T::missingValues},
-        Refusal{"empty list", [](Session& s, FakeBridge&) { s.pages.clear(); }, T::emptyList},
-        Refusal{"gutter 3.9", [](Session& s, FakeBridge&) { eightPageRegisterMarks(s, "3.9"); s.pages.clear();
+        Refusal{"empty list", [](Session& s, RecordingBridge&) { s.pages.clear(); }, T::emptyList},
+        Refusal{"gutter 3.9", [](Session& s, RecordingBridge&) { eightPageRegisterMarks(s, "3.9"); s.pages.clear();
                     for (int i = 0; i < 16; ++i) s.pages.addRow({"", "a.pdf", "/a.pdf", "1", "1"}); }, T::gutter},
-        Refusal{"narrow gutter and empty list: the list is told", [](Session& s, FakeBridge&) {
+        Refusal{"narrow gutter and empty list: the list is told", [](Session& s, RecordingBridge&) {
                     eightPageRegisterMarks(s, "");
                     s.pages.clear();
                 }, T::emptyList}));
@@ -125,7 +125,7 @@ TEST(StartChecks, FoldedFieldsAreOnlyCountedByTheFirstHalf)
         setUp(s, 4, 6);
         s.form.setText(QStringLiteral("omotePage"), front);
         s.form.setText(QStringLiteral("uraPage"), back);
-        FakeBridge bridge;
+        RecordingBridge bridge;
         FakeUi ui;
         EXPECT_TRUE(StartButton::PushButton11_Checks(s, bridge, ui)) << front.toStdString();
         EXPECT_TRUE(ui.events.isEmpty());
@@ -134,7 +134,7 @@ TEST(StartChecks, FoldedFieldsAreOnlyCountedByTheFirstHalf)
     Session s;
     setUp(s, 1, 4);
     s.form.setText(QStringLiteral("omotePage"), QStringLiteral("x"));
-    FakeBridge bridge;
+    RecordingBridge bridge;
     FakeUi ui;
     EXPECT_TRUE(StartButton::PushButton11_Checks(s, bridge, ui));
 }
@@ -184,7 +184,7 @@ TEST(StartChecks, RegisterMarkWarningsCountSignaturesAndHeight)
         s.form.setChecked(QStringLiteral("naktojiregi"), true);
         s.form.setEnabled(QStringLiteral("naktojiregi"), false);  // ticked alone counts
         s.form.setChecked(c.saddle ? QStringLiteral("Nakatoji") : QStringLiteral("Musentoji"), true);
-        FakeBridge bridge;
+        RecordingBridge bridge;
         FakeUi ui;
         StartButton::PushButton11_Checks(s, bridge, ui);
         const QStringList questions = ui.starting(QStringLiteral("question:"));
@@ -201,14 +201,14 @@ TEST(StartChecks, NoToTheWarningEndsBeforeTheLayoutApplicationIsAsked)
     Session s;
     setUp(s, 2, 81, 210, 297);
     s.form.setChecked(QStringLiteral("naktojiregi"), true);
-    FakeBridge bridge;
+    RecordingBridge bridge;
     FakeUi ui;
     ui.answerYes = false;
     FakeSteps steps;
     EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Refused);
     EXPECT_EQ(ui.messages().size(), 1);
-    EXPECT_EQ(bridge.runningChecks, 0);
-    EXPECT_TRUE(bridge.calls.empty());
+    EXPECT_EQ(bridge.runningChecks(), 0);
+    EXPECT_TRUE(bridge.calls().empty());
 }
 
 TEST(StartChecks, YesToTheWarningGoesOnToTheLaterChecks)
@@ -216,7 +216,7 @@ TEST(StartChecks, YesToTheWarningGoesOnToTheLaterChecks)
     Session s;
     setUp(s, 2, 0, 210, 5);
     s.form.setChecked(QStringLiteral("naktojiregi"), true);
-    FakeBridge bridge;
+    RecordingBridge bridge;
     FakeUi ui;
     EXPECT_FALSE(StartButton::PushButton11_Checks(s, bridge, ui));
     ASSERT_EQ(ui.events.size(), 2);
@@ -263,7 +263,7 @@ TEST(StartChecks, SizesBelowZeroAreRefusedNamingFieldAndValue)
         s.form.setEnabled(QStringLiteral("kamiatsu"), c.thicknessEnabled);
         for (const auto& [field, text] : c.texts)
             set(s, field, text);
-        FakeBridge bridge;
+        RecordingBridge bridge;
         FakeUi ui;
         const bool passed = StartButton::PushButton11_Checks(s, bridge, ui);
         if (c.refusal.isEmpty()) {
@@ -273,8 +273,8 @@ TEST(StartChecks, SizesBelowZeroAreRefusedNamingFieldAndValue)
         }
         EXPECT_FALSE(passed) << c.name;
         EXPECT_EQ(ui.events, QStringList{QStringLiteral("message:") + c.refusal}) << c.name;
-        EXPECT_EQ(bridge.runningChecks, 0) << c.name;
-        EXPECT_TRUE(bridge.calls.empty()) << c.name;
+        EXPECT_EQ(bridge.runningChecks(), 0) << c.name;
+        EXPECT_TRUE(bridge.calls().empty()) << c.name;
         for (const auto& [field, text] : c.texts)
             EXPECT_EQ(s.form.text(QString::fromUtf8(field)), QString::fromUtf8(text)) << c.name;
     }
@@ -288,13 +288,13 @@ TEST(StartChecks, SizesBelowZeroComeBeforeEveryOtherCheck)
     setUp(s, 2, 81, 210, 297);
     s.form.setChecked(QStringLiteral("naktojiregi"), true);
     set(s, "Nuritashi", "-3");
-    FakeBridge bridge;
-    bridge.running = false;
+    RecordingBridge bridge;
+    bridge.setRunning(false);
     FakeUi ui;
     FakeSteps steps;
     EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Refused);
     EXPECT_EQ(ui.events, QStringList{QStringLiteral("message:塗り足しが-3mmになっています。\n0以上の数値を設定して下さい。")});
-    EXPECT_EQ(bridge.runningChecks, 0);
+    EXPECT_EQ(bridge.runningChecks(), 0);
     EXPECT_TRUE(steps.ran.isEmpty());
 }
 
@@ -333,7 +333,7 @@ TEST(StartChecks, GutterRuleFollowsPlacementAndClosedEdge)
         s.form.setChecked(c.headClosed ? QStringLiteral("Tenbukuro") : QStringLiteral("Chibukuro"), true);
         s.form.setText(QStringLiteral("DobuTate"), QString::fromUtf8(c.gutter));
         s.run.registerMarks.gyakuRegi = c.gyakuRegi;
-        FakeBridge bridge;
+        RecordingBridge bridge;
         FakeUi ui;
         const bool passed = StartButton::PushButton11_Checks(s, bridge, ui);
         SCOPED_TRACE(std::string("gutter ") + c.gutter + " regi " + std::to_string(c.gyakuRegi) +
@@ -347,7 +347,7 @@ TEST(StartChecks, GutterRuleFollowsPlacementAndClosedEdge)
 
 namespace {
 // Answers "running" after `delay`.
-class SlowBridge : public FakeBridge {
+class SlowBridge : public RecordingBridge {
 public:
     explicit SlowBridge(std::chrono::milliseconds delay) : delay_(delay) {}
     bool isRunning() override
@@ -359,7 +359,7 @@ public:
 private:
     std::chrono::milliseconds delay_;
 };
-class ThrowingCheckBridge : public FakeBridge {
+class ThrowingCheckBridge : public RecordingBridge {
 public:
     bool isRunning() override { throw LayoutError("no answer"); }
 };

@@ -317,15 +317,15 @@ TEST(CollationMarks, ThePlacementDrawsThemAndCountsTheirFailure)
         job.s.form.setChecked("setyou", true);
         job.s.form.setEnabled("setyou", true);
         job.set("HanYoko", "328").set("HanTate", "236").set("ShiagariYoko", "302").set("ShiagariTate", "210");
-        runtest::FakeBridge bridge;
+        quillora::RecordingBridge bridge;
         if (raise)
-            bridge.raises["AddText"] = "the script cannot be run";
+            bridge.setError("AddText", "the script cannot be run");
         runtest::FakeUi ui;
         const auto outcome = quillora::StartButton::PushButton11_Action(job.s, bridge, ui);
         EXPECT_EQ(outcome, raise ? quillora::StartButton::StartOutcome::Failed : quillora::StartButton::StartOutcome::Succeeded);
         EXPECT_EQ(bridge.count("makeSehyou"), raise ? 1 : 3);
         EXPECT_EQ(ui.messages().last(),
                   "message:" + (raise ? quillora::StartButton::texts::failed : quillora::StartButton::texts::finished));
-        EXPECT_EQ(bridge.ops().last(), "activate");
+        EXPECT_EQ(bridge.operations().last(), "activate");
     }
 }

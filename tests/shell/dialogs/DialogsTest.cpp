@@ -210,7 +210,7 @@ void DialogsTest::progressPhasesAndSteps()
     QtRunUi ui;
     Session s;
     runtest::setUp(s, 2, 16);
-    runtest::FakeBridge bridge;
+    quillora::RecordingBridge bridge;
     runtest::FakeSteps fake;
     auto steps = fake.steps();
     Window3& w = ui.window3();
@@ -271,7 +271,7 @@ void DialogsTest::wholeStartThroughTheWindows()
     runtest::setUp(s, 2, 13);
     s.form.setChecked(QStringLiteral("naktojiregi"), true);
     s.form.setText(QStringLiteral("PageY"), QStringLiteral("40"));  // room for one signature only
-    runtest::FakeBridge bridge;
+    quillora::RecordingBridge bridge;
     runtest::FakeSteps fake;
     int labelUpdates = 0;
     ui.pageCount = [&] {
@@ -291,7 +291,7 @@ void DialogsTest::wholeStartThroughTheWindows()
     QCOMPARE(labelUpdates, 1);
     QVERIFY(!ui.window3().isVisible());
     QCOMPARE(ui.window3().controls().get<QLabel>(window3::PageNum)->text(), QStringLiteral("16/16"));
-    QCOMPARE(bridge.ops().last(), QStringLiteral("activate"));
+    QCOMPARE(bridge.operations().last(), QStringLiteral("activate"));
 }
 
 void DialogsTest::cancelledStartThroughTheWindows()
@@ -301,12 +301,12 @@ void DialogsTest::cancelledStartThroughTheWindows()
     answerer.blankAnswer = QStringLiteral("close");
     Session s;
     runtest::setUp(s, 1, 3);
-    runtest::FakeBridge bridge;
+    quillora::RecordingBridge bridge;
     runtest::FakeSteps fake;
     QCOMPARE(StartButton::PushButton11_Action(s, bridge, ui, fake.steps()), StartButton::StartOutcome::Cancelled);
     QCOMPARE(answerer.seen, QStringList{QStringLiteral("YesNo")});
     QCOMPARE(s.pages.rowCount(), 3);
-    QVERIFY(bridge.calls.empty());
+    QVERIFY(bridge.calls().empty());
 }
 
 // With QUILLORA_SCREENSHOT_DIR set, saves pictures of both windows in both

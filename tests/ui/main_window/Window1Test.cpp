@@ -1,7 +1,7 @@
 // The main window on the offscreen platform: its form, the open handler, and
 // the page list driven through the real widgets with real files.
 
-#include "bridge/LayoutBridge.h"
+#include "bridge/RecordingBridge.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "tests/platform/pdf_engine/PdfFixtures.h"
 #include "ui/main_window/PageListModel.h"
@@ -39,13 +39,6 @@ public:
     }
 };
 
-class FakeBridge : public LayoutBridge {
-public:
-    QString reply = QStringLiteral("4:ok");
-    QString ScriptCall(const QString&, const ScriptValues&) override { return reply; }
-    bool isRunning() override { return true; }
-};
-
 // Window coordinates of a control.
 QRect boxOf(const QWidget* w, const QWidget* content)
 {
@@ -59,7 +52,7 @@ class Window1Test : public QObject {
 
     QTemporaryDir dir;
     FakePdfDialog pdfDialog;
-    FakeBridge bridge;
+    RecordingBridge bridge;
     QStringList messages;
     QStringList log;
     QString chosen;
@@ -126,6 +119,8 @@ class Window1Test : public QObject {
 private slots:
     void initTestCase()
     {
+        // InDesign documents count four pages unless a test says otherwise.
+        bridge.setDefaultReply(QStringLiteral("inddPage"), QStringLiteral("4:ok"));
         QVERIFY(dir.isValid());
         QVERIFY(testing::writePdf(path("three.pdf"), 3));
         QVERIFY(testing::writePdf(path("one.pdf"), 1));
@@ -300,11 +295,11 @@ private slots:
         QVERIFY(messages[0].contains(QStringLiteral("Pages.pdf")));
 
         // An InDesign document without pages is reported.
-        bridge.reply = QStringLiteral("0");
+        bridge.setDefaultReply(QStringLiteral("inddPage"), QStringLiteral("0"));
         messages.clear();
         chosen = empty("Empty.indd");
         w->controls().get<QPushButton>(pagetab::PushButton1)->click();
-        bridge.reply = QStringLiteral("4:ok");
+        bridge.setDefaultReply(QStringLiteral("inddPage"), QStringLiteral("4:ok"));
         QCOMPARE(w->pageModel()->rowCount(), 5);
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0].contains(QStringLiteral("Empty.indd")));
