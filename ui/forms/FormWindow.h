@@ -19,6 +19,7 @@
 #include "ui/forms/FormBinder.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/FormModel.h"
+#include "ui/forms/MessageSink.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -27,10 +28,6 @@
 #include <memory>
 
 namespace quillora {
-
-// How a behaviour tells the operator something and waits until it is read.
-// The window decides where it shows; tests record the texts.
-using MessageSink = std::function<void(const QString& text)>;
 
 // A modal message box with one OK button over `over` (or, without one, over
 // no window); returns when the operator has closed it.
