@@ -4,7 +4,6 @@
 #include "marks/register/Window8Dialog.h"
 #include "marks/collation/AddFontList.h"
 #include "platform/fonts/FontReport.h"
-#include "shell/update/UpdateWin.h"
 #include "ui/main_window/Pictures.h"
 
 #include <QMenuBar>
@@ -79,12 +78,14 @@ Program::Program()
         box.exec();
     };
     update_.showUpdateWindow = [this] {
-        UpdateWin::Setup setup;
-        setup.longVersion = App::longVersion();
-        setup.newversionFile = window_.newversionFile;
-        setup.addresses = update_.addresses;
-        setup.icon = appPictures().icon48();
-        (new UpdateWin(setup, &window_))->show();
+        FormWindow::showSingle(updateWindow_, [this] {
+            UpdateWin::Window::Setup setup;
+            setup.longVersion = App::longVersion();
+            setup.newversionFile = window_.newversionFile;
+            setup.addresses = update_.addresses;
+            setup.icon = appPictures().icon48();
+            return new UpdateWin::Window(setup, &window_);
+        });
     };
     installUpdateHooks(hooks_, window_, update_);
 

@@ -16,6 +16,7 @@
 #include "shell/UpdateStartup.h"
 #include "shell/about/Window2.h"
 #include "shell/dialogs/QtRunUi.h"
+#include "shell/update/UpdateWin.h"
 #include "ui/main_window/SettingsTab.h"
 #include "ui/main_window/Window1.h"
 #include "ui/templates/TemplateList.h"
@@ -61,6 +62,8 @@ private:
     std::unique_ptr<Window5::Dialog> collationWindow_;
     Window1::OpenHooks hooks_;
     UpdateStartup update_;
+    // The update window while it is open.
+    QPointer<UpdateWin::Window> updateWindow_;
     // The About window while it is open.
     QPointer<Window2::Window> about_;
 };

@@ -2,22 +2,18 @@
 
 #include "shell/update/UpdateCheck.h"
 #include "shell/update/UpdateDownload.h"
-#include "shell/update/UpdateWinForm.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 
-namespace quillora {
+namespace quillora::UpdateWin {
 
-using namespace UpdateWinForm;
+using namespace names;
 
-QString UpdateWinBehaviour::title(const QString& longVersion) { return QStringLiteral("PDFQuilloraOSX Ver.") + longVersion; }
-
-UpdateWinBehaviour::UpdateWinBehaviour(FormModel& model, UpdateDownload& download, const MakerAddresses& addresses,
-                                       QString newversionFile, Opener open, Message message)
-    : model_(model),
-      download_(download),
+Behaviour::Behaviour(UpdateDownload& download, const MakerAddresses& addresses, QString newversionFile, Opener open,
+                     MessageSink message)
+    : download_(download),
       server_(addresses.server),
       webSite_(addresses.webSite),
       newversionFile_(std::move(newversionFile)),
@@ -25,6 +21,7 @@ UpdateWinBehaviour::UpdateWinBehaviour(FormModel& model, UpdateDownload& downloa
       message_(std::move(message)),
       linkColour_(linkBlack)
 {
+    model_.addFromTable(table());
     model_.setText(Label2, QStringLiteral("サイトを見に行く ") + webSite_);
     QObject::connect(&download_, &UpdateDownload::progressed, &download_,
                      [this](qint64 received, qint64 total) { progressed(received, total); });
@@ -34,13 +31,13 @@ UpdateWinBehaviour::UpdateWinBehaviour(FormModel& model, UpdateDownload& downloa
                      [this](const QString& text) { failed(text); });
 }
 
-void UpdateWinBehaviour::PushButton1_Action()
+void Behaviour::PushButton1_Action()
 {
     if (close)
         close();
 }
 
-void UpdateWinBehaviour::PushButton2_Action()
+void Behaviour::PushButton2_Action()
 {
     if (download_.running())
         return;
@@ -51,9 +48,9 @@ void UpdateWinBehaviour::PushButton2_Action()
     download_.start(server_, newversionFile_);
 }
 
-void UpdateWinBehaviour::closing() { download_.abort(); }
+void Behaviour::closing() { download_.abort(); }
 
-void UpdateWinBehaviour::progressed(qint64 received, qint64 total)
+void Behaviour::progressed(qint64 received, qint64 total)
 {
     Bar b = bar_;
     b.busy = total <= 0;
@@ -62,7 +59,7 @@ void UpdateWinBehaviour::progressed(qint64 received, qint64 total)
     setBar(b);
 }
 
-void UpdateWinBehaviour::finished(const QString& savedPath)
+void Behaviour::finished(const QString& savedPath)
 {
     setBar(Bar{true, 100, false});
     model_.setEnabled(PushButton2, true);
@@ -70,7 +67,7 @@ void UpdateWinBehaviour::finished(const QString& savedPath)
         message_(UpdateDownload::completionMessage(QFileInfo(savedPath).fileName()));
 }
 
-void UpdateWinBehaviour::failed(const QString& text)
+void Behaviour::failed(const QString& text)
 {
     setBar(Bar{});
     model_.setEnabled(PushButton2, true);
@@ -78,7 +75,7 @@ void UpdateWinBehaviour::failed(const QString& text)
         message_(text);
 }
 
-void UpdateWinBehaviour::setBar(const Bar& bar)
+void Behaviour::setBar(const Bar& bar)
 {
     if (bar == bar_)
         return;
@@ -87,11 +84,11 @@ void UpdateWinBehaviour::setBar(const Bar& bar)
         barChanged();
 }
 
-void UpdateWinBehaviour::Label2_MouseEnter() { setLinkColour(linkRed); }
+void Behaviour::Label2_MouseEnter() { setLinkColour(linkRed); }
 
-void UpdateWinBehaviour::Label2_MouseExit() { setLinkColour(linkBlack); }
+void Behaviour::Label2_MouseExit() { setLinkColour(linkBlack); }
 
-bool UpdateWinBehaviour::onLink(QPoint p) const
+bool Behaviour::onLink(QPoint p) const
 {
     // Both edges count.
     const QRect box = findControl(table(), Label2)->box;
@@ -99,15 +96,15 @@ bool UpdateWinBehaviour::onLink(QPoint p) const
            p.y() <= box.top() + box.height();
 }
 
-bool UpdateWinBehaviour::Label2_MouseDown(QPoint windowPoint) { return onLink(windowPoint); }
+bool Behaviour::Label2_MouseDown(QPoint windowPoint) { return onLink(windowPoint); }
 
-void UpdateWinBehaviour::Label2_MouseUp(QPoint windowPoint)
+void Behaviour::Label2_MouseUp(QPoint windowPoint)
 {
     if (onLink(windowPoint) && !webSite_.isEmpty() && open_)
         open_(webSite_);
 }
 
-void UpdateWinBehaviour::setLinkColour(unsigned colour)
+void Behaviour::setLinkColour(unsigned colour)
 {
     if (colour == linkColour_)
         return;
@@ -116,4 +113,4 @@ void UpdateWinBehaviour::setLinkColour(unsigned colour)
         linkColourChanged(colour);
 }
 
-}  // namespace quillora
+}  // namespace quillora::UpdateWin

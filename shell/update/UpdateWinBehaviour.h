@@ -4,7 +4,9 @@
 // known), the outcome is told honestly, the link opens the maker's web
 // site, and closing stops the transfer.
 
+#include "shell/update/UpdateWinForm.h"
 #include "ui/forms/FormModel.h"
+#include "ui/forms/MessageSink.h"
 
 #include <QPoint>
 #include <QUrl>
@@ -12,14 +14,15 @@
 #include <functional>
 
 namespace quillora {
-
 struct MakerAddresses;
 class UpdateDownload;
+}  // namespace quillora
 
-class UpdateWinBehaviour {
+namespace quillora::UpdateWin {
+
+class Behaviour {
 public:
     using Opener = std::function<void(const QString& address)>;
-    using Message = std::function<void(const QString& text)>;
 
     struct Bar {
         bool visible = false;
@@ -28,11 +31,12 @@ public:
         bool operator==(const Bar&) const = default;
     };
 
-    // "PDFQuilloraOSX Ver." and the long version.
-    static QString title(const QString& longVersion);
+    // The outcome of a download reaches the operator through `message`.
+    Behaviour(UpdateDownload& download, const MakerAddresses& addresses, QString newversionFile, Opener open,
+              MessageSink message);
 
-    UpdateWinBehaviour(FormModel& model, UpdateDownload& download, const MakerAddresses& addresses,
-                       QString newversionFile, Opener open, Message message);
+    FormModel& model() { return model_; }
+    const FormModel& model() const { return model_; }
 
     void PushButton1_Action();  // closes
     void PushButton2_Action();  // starts the download unless one runs
@@ -49,6 +53,8 @@ public:
     const Bar& bar() const { return bar_; }
     unsigned linkColour() const { return linkColour_; }
 
+    // What the window does for it: close itself, show bar() again, colour
+    // the link.
     std::function<void()> close;
     std::function<void()> barChanged;
     std::function<void(unsigned colour)> linkColourChanged;
@@ -61,15 +67,15 @@ private:
     void setLinkColour(unsigned colour);
     bool onLink(QPoint windowPoint) const;
 
-    FormModel& model_;
+    FormModel model_;
     UpdateDownload& download_;
     QUrl server_;
     QString webSite_;
     QString newversionFile_;
     Opener open_;
-    Message message_;
+    MessageSink message_;
     Bar bar_;
     unsigned linkColour_;
 };
 
-}  // namespace quillora
+}  // namespace quillora::UpdateWin

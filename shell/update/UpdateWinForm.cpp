@@ -1,11 +1,12 @@
 #include "shell/update/UpdateWinForm.h"
 
-namespace quillora::UpdateWinForm {
+namespace quillora::UpdateWin {
 
-QSize size() { return QSize(340, 130); }
+QString title(const QString& longVersion) { return QString::fromUtf8(kTitle) + longVersion; }
 
 const ControlTable& table()
 {
+    using namespace names;
     using K = ControlKind;
     using F = FontFace;
     // Boxes are window coordinates. Label2 reads "サイトを見に行く" and the
@@ -21,4 +22,4 @@ const ControlTable& table()
     return rows;
 }
 
-}  // namespace quillora::UpdateWinForm
+}  // namespace quillora::UpdateWin

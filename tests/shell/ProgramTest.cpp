@@ -5,6 +5,7 @@
 #include "marks/register/Window8Dialog.h"
 #include "shell/Program.h"
 #include "shell/about/Window2.h"
+#include "shell/update/UpdateWin.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -68,6 +69,25 @@ private slots:
         QTRY_VERIFY(p.window().isActiveWindow());
         p.window().infoAction()->trigger();
         QTRY_VERIFY(p.window().findChild<Window2::Window*>() && p.window().findChild<Window2::Window*>()->isVisible());
+    }
+
+    void theUpdateWindowIsOneAtATime()
+    {
+        Program p;
+        const auto& h = p.openHooks();
+        const auto updateWindows = [&p] { return p.window().findChildren<UpdateWin::Window*>(); };
+        h.showUpdateWindow();
+        QCOMPARE(updateWindows().size(), 1);
+        QPointer<UpdateWin::Window> first = updateWindows().first();
+        QVERIFY(first->isVisible());
+        h.showUpdateWindow();
+        QCOMPARE(updateWindows(), QList<UpdateWin::Window*>{first.data()});
+        // Closed, it is gone; the next opening builds a new one.
+        first->close();
+        QTRY_VERIFY(!first);
+        h.showUpdateWindow();
+        QCOMPARE(updateWindows().size(), 1);
+        QVERIFY(updateWindows().first()->isVisible());
     }
 
     void ctrlQQuitsFromEveryWindow_data()

@@ -12,29 +12,30 @@
 #include <QtTest>
 
 using namespace quillora;
-using namespace quillora::UpdateWinForm;
-using Bar = UpdateWinBehaviour::Bar;
+using namespace quillora::UpdateWin::names;
+using quillora::UpdateWin::linkBlack;
+using quillora::UpdateWin::linkRed;
+using Behaviour = quillora::UpdateWin::Behaviour;
+using Bar = Behaviour::Bar;
 
 class UpdateWinBehaviourTest : public QObject {
     Q_OBJECT
 
     struct Window {
-        FormModel model;
         UpdateDownload download;
         QStringList opened, messages;
-        std::unique_ptr<UpdateWinBehaviour> behaviour;
+        std::unique_ptr<Behaviour> behaviour;
 
         Window(const QUrl& server, const QString& folder, const QString& newversionFile)
             : download(folder)
         {
-            model.addFromTable(table());
             download.setSslConfiguration(LocalHttpsServer::trusting());
             download.setTimeoutMs(2000);
             MakerAddresses maker;
             maker.server = server;
             maker.webSite = QStringLiteral("https://www.example.jp/");
-            behaviour = std::make_unique<UpdateWinBehaviour>(
-                model, download, maker, newversionFile, [this](const QString& a) { opened << a; },
+            behaviour = std::make_unique<Behaviour>(
+                download, maker, newversionFile, [this](const QString& a) { opened << a; },
                 [this](const QString& m) { messages << m; });
         }
     };
@@ -62,11 +63,11 @@ private slots:
         });
         Window w(server.url(), desktop.path(), QStringLiteral("mac/PDFQuillora-2.6.dmg\n"));
         QCOMPARE(w.behaviour->bar(), (Bar{false, 50, false}));
-        QVERIFY(w.model.enabled(PushButton2));
+        QVERIFY(w.behaviour->model().enabled(PushButton2));
 
         w.behaviour->PushButton2_Action();
         QCOMPARE(w.behaviour->bar(), (Bar{true, 50, false}));  // half before the first report
-        QVERIFY(!w.model.enabled(PushButton2));
+        QVERIFY(!w.behaviour->model().enabled(PushButton2));
         QTRY_COMPARE(w.behaviour->bar().value, 25);
 
         // A second press while the file comes starts nothing.
@@ -83,7 +84,7 @@ private slots:
         // The message names the file saved: the part after the last "/".
         QCOMPARE(w.messages[0], QStringLiteral("デスクトップにPDFQuillora-2.6.dmgをダウンロードしました。"));
         QCOMPARE(desktopFiles(), QStringList{QStringLiteral("PDFQuillora-2.6.dmg")});
-        QVERIFY(w.model.enabled(PushButton2));
+        QVERIFY(w.behaviour->model().enabled(PushButton2));
     }
 
     void unknownSizeShowsBusy()
@@ -118,7 +119,7 @@ private slots:
         w.behaviour->PushButton2_Action();
         QTRY_COMPARE(w.messages, QStringList{UpdateDownload::failureMessage()});
         QCOMPARE(w.behaviour->bar(), Bar{});
-        QVERIFY(w.model.enabled(PushButton2));
+        QVERIFY(w.behaviour->model().enabled(PushButton2));
         QCOMPARE(desktopFiles(), QStringList());
     }
 
@@ -146,7 +147,7 @@ private slots:
     void linkOpensOnlyWhenReleasedOnIt()
     {
         Window w(QUrl(), desktop.path(), QString());
-        QCOMPARE(w.model.text(Label2), QStringLiteral("サイトを見に行く https://www.example.jp/"));
+        QCOMPARE(w.behaviour->model().text(Label2), QStringLiteral("サイトを見に行く https://www.example.jp/"));
         QVERIFY(w.behaviour->Label2_MouseDown(QPoint(96, 39)));
         QVERIFY(w.behaviour->Label2_MouseDown(QPoint(306, 59)));
         QVERIFY(!w.behaviour->Label2_MouseDown(QPoint(307, 50)));
@@ -161,7 +162,7 @@ private slots:
         QCOMPARE(w.behaviour->linkColour(), linkBlack);
     }
 
-    void title() { QCOMPARE(UpdateWinBehaviour::title(QStringLiteral("2.5.3 (b)")), QStringLiteral("PDFQuilloraOSX Ver.2.5.3 (b)")); }
+    void title() { QCOMPARE(UpdateWin::title(QStringLiteral("2.5.3 (b)")), QStringLiteral("PDFQuilloraOSX Ver.2.5.3 (b)")); }
 };
 
 QTEST_GUILESS_MAIN(UpdateWinBehaviourTest)

@@ -13,7 +13,8 @@
 #include <QtTest>
 
 using namespace quillora;
-using namespace quillora::UpdateWinForm;
+using namespace quillora::UpdateWin::names;
+using UpdateWindow = quillora::UpdateWin::Window;
 
 class UpdateWinTest : public QObject {
     Q_OBJECT
@@ -21,21 +22,23 @@ class UpdateWinTest : public QObject {
     QTemporaryDir desktop;
     QStringList messages;
 
-    UpdateWin* open(const QUrl& server, QWidget* mainWindow = nullptr)
+    UpdateWindow* open(const QUrl& server, QWidget* mainWindow = nullptr)
     {
-        UpdateWin::Setup s;
+        UpdateWindow::Setup s;
         s.longVersion = QStringLiteral("2.5.3 (test)");
         s.newversionFile = QStringLiteral("new.dmg");
         s.addresses.server = server;
         s.addresses.webSite = QStringLiteral("https://www.example.jp/");
         s.folder = desktop.path();
-        s.message = [this](const QString& m) { messages << m; };
         s.ssl = LocalHttpsServer::trusting();
         s.open = [](const QString&) {};
-        auto* w = new UpdateWin(s, mainWindow);
+        auto* w = new UpdateWindow(s, mainWindow);
+        w->messages = [this](const QString& m) { messages << m; };
         w->show();
         return w;
     }
+
+    static QProgressBar* bar(UpdateWindow* w) { return w->controls().get<QProgressBar>(DownloadProgress); }
 
     QStringList desktopFiles() const
     {
@@ -45,22 +48,31 @@ class UpdateWinTest : public QObject {
 private slots:
     void init() { messages.clear(); }
 
-    void builtFromItsTable()
+    void form()
     {
-        QPointer<UpdateWin> w = open(QUrl());
+        QPointer<UpdateWindow> w = open(QUrl());
         QCOMPARE(w->windowTitle(), QStringLiteral("PDFQuilloraOSX Ver.2.5.3 (test)"));
         QCOMPARE(w->size(), QSize(340, 130));
-        for (const ControlSpec& row : table()) {
-            QWidget* widget = w->widgets().find(row.name);
-            QVERIFY2(widget, row.name.id);
-            QCOMPARE(widget->geometry(), row.box);
-        }
-        QVERIFY(!w->bar()->isVisible());
-        QCOMPARE(w->bar()->value(), 50);
-        QVERIFY(w->widgets().get<QPushButton>(PushButton2)->isDefault());
+        QCOMPARE(w->minimumSize(), QSize(64, 64));
+        QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(w->controls().get<QLabel>(Label1)->text(), QStringLiteral("新しいバージョンが公開されています。"));
+        QCOMPARE(w->controls().get<QLabel>(Label1)->geometry(), QRect(96, 14, 230, 20));
+        QCOMPARE(w->controls().get<QPushButton>(PushButton1)->text(), QStringLiteral("閉じる"));
+        QCOMPARE(w->controls().get<QPushButton>(PushButton1)->geometry(), QRect(246, 87, 80, 20));
+        QCOMPARE(w->controls().get<QPushButton>(PushButton2)->text(), QStringLiteral("最新版をダウンロード"));
+        QCOMPARE(w->controls().get<QPushButton>(PushButton2)->geometry(), QRect(96, 87, 140, 20));
+        QCOMPARE(w->controls().get<QLabel>(Label2)->geometry(), QRect(96, 39, 210, 20));
+        QCOMPARE(w->controls().get<QLabel>(Canvas1)->geometry(), QRect(20, 14, 48, 48));
+        QCOMPARE(bar(w)->geometry(), QRect(96, 63, 200, 20));
+        QVERIFY(!bar(w)->isVisible());
+        QCOMPARE(bar(w)->maximum(), 100);
+        QCOMPARE(bar(w)->value(), 50);
+        QVERIFY(w->controls().get<QPushButton>(PushButton2)->isDefault());
         QTest::keyClick(w, Qt::Key_Escape);  // no cancel button
         QVERIFY(w->isVisible());
-        QCOMPARE(w->widgets().get<QLabel>(Label2)->text(), QStringLiteral("サイトを見に行く https://www.example.jp/"));
+        QCOMPARE(w->controls().get<QLabel>(Label2)->text(), QStringLiteral("サイトを見に行く https://www.example.jp/"));
         w->close();
         QTRY_VERIFY(!w);
     }
@@ -70,7 +82,7 @@ private slots:
         // At start-up the main window is still hidden when the update
         // window appears.
         QWidget mainWindow;
-        QPointer<UpdateWin> w = open(QUrl(), &mainWindow);
+        QPointer<UpdateWindow> w = open(QUrl(), &mainWindow);
         QVERIFY(!mainWindow.isVisible());
         QVERIFY(w->isVisible());
         QVERIFY(w->isWindow());
@@ -82,16 +94,16 @@ private slots:
         server.setHandler([](const HttpRequest&, QSslSocket* socket) {
             socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nfirst bytes");
         });
-        QPointer<UpdateWin> w = open(server.url());
-        auto* download = w->widgets().get<QPushButton>(PushButton2);
+        QPointer<UpdateWindow> w = open(server.url());
+        auto* download = w->controls().get<QPushButton>(PushButton2);
         QTest::mouseClick(download, Qt::LeftButton);
-        QVERIFY(w->bar()->isVisible());
+        QVERIFY(bar(w)->isVisible());
         QVERIFY(!download->isEnabled());
         // No length announced: the busy bar.
-        QTRY_COMPARE(w->bar()->maximum(), 0);
+        QTRY_COMPARE(bar(w)->maximum(), 0);
         QCOMPARE(desktopFiles(), QStringList());  // the part has no name
 
-        QTest::mouseClick(w->widgets().get<QPushButton>(PushButton1), Qt::LeftButton);
+        QTest::mouseClick(w->controls().get<QPushButton>(PushButton1), Qt::LeftButton);
         QTRY_VERIFY(!w);
         QCOMPARE(desktopFiles(), QStringList());
         QVERIFY(messages.isEmpty());
@@ -101,12 +113,12 @@ private slots:
     {
         LocalHttpsServer server;
         server.reply(200, "the new version");
-        QPointer<UpdateWin> w = open(server.url());
-        QTest::mouseClick(w->widgets().get<QPushButton>(PushButton2), Qt::LeftButton);
+        QPointer<UpdateWindow> w = open(server.url());
+        QTest::mouseClick(w->controls().get<QPushButton>(PushButton2), Qt::LeftButton);
         QTRY_COMPARE(messages, QStringList{QStringLiteral("デスクトップにnew.dmgをダウンロードしました。")});
-        QCOMPARE(w->bar()->maximum(), 100);
-        QCOMPARE(w->bar()->value(), 100);
-        QVERIFY(w->widgets().get<QPushButton>(PushButton2)->isEnabled());
+        QCOMPARE(bar(w)->maximum(), 100);
+        QCOMPARE(bar(w)->value(), 100);
+        QVERIFY(w->controls().get<QPushButton>(PushButton2)->isEnabled());
         QCOMPARE(desktopFiles(), QStringList{QStringLiteral("new.dmg")});
         delete w;
     }
