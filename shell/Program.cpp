@@ -1,7 +1,6 @@
 #include "shell/Program.h"
 
 #include "engine/run/Start.h"
-#include "marks/register/Window8Dialog.h"
 #include "marks/collation/AddFontList.h"
 #include "platform/fonts/FontReport.h"
 #include "ui/main_window/Pictures.h"
@@ -40,8 +39,14 @@ Program::Program()
     settingsActions_.templates = [this] { templates_.PushButton10_Action(); };
     // The register-mark box and its 設定 button open "中綴じ鞍レジスターマーク",
     // whose colour menu lists the same layout document's swatches.
-    settingsActions_.registerMarks = [this] { Window8::naktojiregi_Action(window_.session(), bridge_, &window_); };
-    settingsActions_.registerSettings = [this] { Window8::PushButton16_Action(window_.session(), bridge_, &window_); };
+    const auto showRegisterWindow = [this] {
+        FormWindow::showSingle(registerWindow_,
+                               [this] { return new Window8::Window(window_.session(), bridge_, &window_); });
+    };
+    settingsActions_.registerMarks = [this, showRegisterWindow] {
+        Window8::naktojiregi_Action(window_.session(), showRegisterWindow);
+    };
+    settingsActions_.registerSettings = [showRegisterWindow] { Window8::PushButton16_Action(showRegisterWindow); };
     // The collation-mark window over the main window, opened by the box
     // 背丁を付ける and its 設定; the installed-font list it offers is built
     // as the last step of the main window's opening.

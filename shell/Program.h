@@ -11,6 +11,7 @@
 
 #include "marks/collation/Window5Dialog.h"
 #include "marks/collation/Window5Logic.h"
+#include "marks/register/Window8.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "shell/App.h"
 #include "shell/UpdateStartup.h"
@@ -66,6 +67,8 @@ private:
     QPointer<UpdateWin::Window> updateWindow_;
     // The About window while it is open.
     QPointer<Window2::Window> about_;
+    // The register-mark window 中綴じ鞍レジスターマーク while it is open.
+    QPointer<Window8::Window> registerWindow_;
 };
 
 }  // namespace quillora

@@ -1,11 +1,8 @@
 #include "marks/register/Window8Form.h"
 
-namespace Window8 {
+namespace quillora::Window8 {
 
-using quillora::ControlKind;
-using quillora::ControlSpec;
-
-const quillora::ControlTable& controlTable()
+const ControlTable& table()
 {
     using namespace names;
     // The two notes are set smaller, in blue, over several lines.
@@ -16,8 +13,8 @@ const quillora::ControlTable& controlTable()
         s.alignTop = true;
         return s;
     };
-    static const quillora::ControlTable table = [&] {
-        quillora::ControlTable t;
+    static const ControlTable rows = [&] {
+        ControlTable t;
         auto add = [&t](ControlSpec s) { t.push_back(std::move(s)); };
         add({.name = GroupBox1, .kind = ControlKind::GroupBox, .box = {20, 15, 149, 110}, .text = "開始折番号", .focus = 1});
         add({.name = TextField1, .kind = ControlKind::TextField, .parent = GroupBox1, .box = {36, 42, 40, 22},
@@ -58,7 +55,7 @@ const quillora::ControlTable& controlTable()
              .text = "スウォッチを取り込む", .focus = 2});
         return t;
     }();
-    return table;
+    return rows;
 }
 
-}  // namespace Window8
+}  // namespace quillora::Window8

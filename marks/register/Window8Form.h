@@ -4,10 +4,9 @@
 
 #include "ui/forms/FormTable.h"
 
-namespace Window8 {
+namespace quillora::Window8 {
 
 namespace names {
-using quillora::ControlName;
 inline constexpr ControlName GroupBox1{"GroupBox1", "start number group (開始折番号)"};
 inline constexpr ControlName TextField1{"TextField1", "number of the first mark"};
 inline constexpr ControlName Label1{"Label1", "caption after the start number (折から開始)"};
@@ -37,6 +36,6 @@ inline constexpr int kWidth = 440;
 inline constexpr int kHeight = 350;
 
 // Every control in the order the window creates it.
-const quillora::ControlTable& controlTable();
+const ControlTable& table();
 
-}  // namespace Window8
+}  // namespace quillora::Window8

@@ -2,7 +2,7 @@
 // every hook of the main window is wired, and the wiring works.
 
 #include "engine/SettingsForm.h"
-#include "marks/register/Window8Dialog.h"
+#include "marks/register/Window8.h"
 #include "shell/Program.h"
 #include "shell/about/Window2.h"
 #include "shell/update/UpdateWin.h"
@@ -58,10 +58,10 @@ private slots:
         // The register-mark box, ticked before any bar colour is chosen, and
         // its 設定 button open the one register-mark window.
         tab->controls().get<QCheckBox>(settings::naktojiregi)->click();
-        QTRY_VERIFY(Window8::Dialog::instance() && Window8::Dialog::instance()->isVisible());
-        Window8::Dialog* registerWindow = Window8::Dialog::instance();
+        QTRY_VERIFY(p.window().findChild<Window8::Window*>() && p.window().findChild<Window8::Window*>()->isVisible());
+        Window8::Window* registerWindow = p.window().findChild<Window8::Window*>();
         tab->controls().get<QPushButton>(settings::PushButton16)->click();
-        QCOMPARE(Window8::Dialog::instance(), registerWindow);
+        QCOMPARE(p.window().findChildren<Window8::Window*>(), QList<Window8::Window*>{registerWindow});
         registerWindow->close();
 
         // Info opens the About window.
@@ -132,7 +132,7 @@ private slots:
                 opened = p.window().findChild<Window4*>();
             } else if (window == QLatin1String("register")) {
                 tab->controls().get<QPushButton>(settings::PushButton16)->click();
-                opened = Window8::Dialog::instance();
+                opened = p.window().findChild<Window8::Window*>();
             } else if (window == QLatin1String("about")) {
                 p.window().infoAction()->trigger();
                 opened = p.window().findChild<Window2::Window*>();

@@ -52,7 +52,7 @@
 #include "marks/collation/AddFontList.h"
 #include "marks/collation/Window5Form.h"
 #include "marks/collation/Window5Logic.h"
-#include "marks/register/Window8Logic.h"
+#include "marks/register/Window8Behaviour.h"
 #include "platform/layout_host/HostMemory.h"
 #include "platform/fonts/FontReport.h"
 #include "platform/layout_host/HostText.h"
@@ -184,10 +184,10 @@ void setControl(ImpositionSettings& form, const QString& name, const QString& va
 // One --regi entry typed into the register-mark window: into its text
 // fields as typed, its box and radio buttons as clicked, its colour menu by
 // the row's name.
-void setRegisterControl(Window8::Logic& window, const QString& key, const QString& value)
+void setRegisterControl(Window8::Behaviour& window, const QString& key, const QString& value)
 {
     using namespace Window8::names;
-    quillora::FormModel& form = window.form();
+    quillora::FormModel& form = window.model();
     auto either = [&](QLatin1String on, QLatin1String off) {
         if (value != on && value != off)
             badArguments(QStringLiteral("--regi %1 takes %2 or %3").arg(key, on, off));
@@ -449,14 +449,12 @@ int runTool(int argc, char** argv)
         saveTemplate(s, saveName);
 
     if (!registerEntries.isEmpty()) {
-        Window8::Logic window(s, bridge);
+        Window8::Behaviour window(s, bridge, [](const QString& m) { say(m); });
         window.open();
         for (const auto& [key, value] : registerEntries)
             setRegisterControl(window, key, value);
-        if (const auto refused = window.ok()) {
-            say(*refused);
-            return 2;
-        }
+        if (!window.ok())
+            return 2;  // the window's message is printed
     }
 
     if (useCollation)

@@ -1,13 +1,15 @@
 // The register-mark settings window on the offscreen platform: built from
 // its table, bound to its behaviour, one window at a time.
 
-#include "marks/register/Window8Dialog.h"
+#include "marks/register/Window8.h"
 
 #include "bridge/RecordingBridge.h"
 #include "engine/Session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -15,52 +17,58 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-using namespace Window8::names;
+using namespace quillora;
+using namespace quillora::Window8::names;
+using RegisterWindow = quillora::Window8::Window;
 
-class Window8DialogTest : public QObject {
+class Window8Test : public QObject {
     Q_OBJECT
 
-    quillora::Session s;
-    quillora::RecordingBridge bridge;
+    Session s;
+    RecordingBridge bridge;
     QStringList messages;
     int listener = 0;
+    // The one window, as its owner holds it.
+    QPointer<RegisterWindow> slot;
 
-    Window8::Dialog* show()
+    RegisterWindow* open(QWidget* parent = nullptr)
     {
-        Window8::Dialog* d = Window8::Dialog::Show(s, bridge);
-        d->showMessage = [this](const QString& text) { messages << text; };
-        return d;
+        return FormWindow::showSingle(slot, [this, parent] {
+            auto* w = new RegisterWindow(s, bridge, parent);
+            w->messages = [this](const QString& text) { messages << text; };
+            return w;
+        });
     }
+    RegisterWindow* show() { return open(); }
     template <class T>
-    static T* widget(Window8::Dialog* d, const QString& name)
+    static T* widget(RegisterWindow* d, const QString& name)
     {
-        return d->widgets().get<T>(name);
+        return d->controls().get<T>(name);
     }
-    static void closed()
+    void closed()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!Window8::Dialog::instance());
+        QVERIFY(!slot);
     }
 
 private slots:
     void init()
     {
-        s = quillora::Session();
+        s = Session();
         s.form.openWindow();
         bridge.clearCalls();
         bridge.setDefaultReply(QStringLiteral("swatch"), QStringLiteral("\"None\", \"Registration\", \"Paper\", \"Black\""));
         messages.clear();
         // The settings tab runs the box's handler on every change of its value.
-        listener = s.form.subscribe([this](const QString& name, quillora::SettingChange what) {
-            if (name == QLatin1String("naktojiregi") && what == quillora::SettingChange::Checked)
-                Window8::naktojiregi_Action(s, bridge, nullptr);
+        listener = s.form.subscribe([this](const QString& name, SettingChange what) {
+            if (name == QLatin1String("naktojiregi") && what == SettingChange::Checked)
+                Window8::naktojiregi_Action(s, [this] { open(); });
         });
     }
     void cleanup()
     {
         s.form.unsubscribe(listener);
-        if (auto* d = Window8::Dialog::instance())
-            delete d;
+        delete slot.data();
     }
 
     void opensWindowModalOverTheMainWindow()
@@ -75,8 +83,7 @@ private slots:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
 
-        Window8::Dialog* d = Window8::Dialog::Show(s, bridge, &main);
-        d->showMessage = [this](const QString& text) { messages << text; };
+        RegisterWindow* d = open(&main);
         QVERIFY(QTest::qWaitForWindowExposed(d));
         QVERIFY(d->isWindow());
         QCOMPARE(d->parentWidget(), &main);
@@ -101,7 +108,7 @@ private slots:
         QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, start->geometry().center());
         QCOMPARE(presses, 0);
         // Still one window.
-        QCOMPARE(Window8::Dialog::Show(s, bridge, &main), d);
+        QCOMPARE(open(&main), d);
 
         // Under X (run with QT_QPA_PLATFORM=xcb on a display): the window
         // manager is offered closing and minimising, not maximising.
@@ -133,11 +140,11 @@ private slots:
 
     void returnAndEscapePressNoButton()
     {
-        Window8::Dialog* d = show();
+        RegisterWindow* d = show();
         widget<QLineEdit>(d, TextField1)->setText(QStringLiteral("5"));
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
             QTest::keyClick(widget<QLineEdit>(d, TextField1), key);
-        QCOMPARE(Window8::Dialog::instance(), d);
+        QCOMPARE(slot.data(), d);
         QCOMPARE(s.run.registerMarks.oriRegiStart, std::int64_t(1));
     }
 
@@ -149,7 +156,7 @@ private slots:
         stored.nakaRegiX = 1.5f;
         stored.nakaregiFColor = QStringLiteral("Black");
         bridge.queueError(QStringLiteral("swatch"), QStringLiteral("InDesignの書類がありません。"));
-        Window8::Dialog* d = show();
+        RegisterWindow* d = show();
         QVERIFY(QTest::qWaitForWindowExposed(d));
         // The reason is shown over the window once it is there.
         QTRY_COMPARE(messages, QStringList{QStringLiteral("InDesignの書類がありません。")});
@@ -166,24 +173,49 @@ private slots:
         QCOMPARE(stored.nakaregiFColor, QStringLiteral("Black"));
     }
 
-    void everyControlStandsInItsBox()
+    // A few of the window's own values, as the operator's manual gives them.
+    void standsAsDesigned()
     {
-        Window8::Dialog* d = show();
+        RegisterWindow* d = show();
         QCOMPARE(d->windowTitle(), QStringLiteral("中綴じ鞍レジスターマーク"));
         QCOMPARE(d->size(), QSize(440, 350));
-        for (const quillora::ControlSpec& row : Window8::controlTable()) {
-            QWidget* w = d->widgets().find(row.name);
-            QVERIFY2(w, row.name.id);
-            QCOMPARE(w->objectName(), QString(row.name));
-            QCOMPARE(QRect(w->mapTo(d, QPoint(0, 0)), w->size()), row.box);
+        auto box = [d](const ControlName& name) {
+            QWidget* w = d->controls().find(name);
+            return QRect(w->mapTo(d, QPoint(0, 0)), w->size());
+        };
+        QCOMPARE(box(PushButton1), QRect(339, 300, 80, 30));
+        QCOMPARE(widget<QPushButton>(d, PushButton1)->text(), QStringLiteral("OK"));
+        QCOMPARE(box(PushButton2), QRect(207, 300, 100, 30));
+        QCOMPARE(widget<QPushButton>(d, PushButton2)->text(), QStringLiteral("キャンセル"));
+        for (const ControlName& b : {PushButton1, PushButton2})
+            QVERIFY(!widget<QPushButton>(d, b)->isDefault() && !widget<QPushButton>(d, b)->autoDefault());
+        QCOMPARE(box(GroupBox4), QRect(20, 230, 400, 58));
+        QCOMPARE(widget<QGroupBox>(d, GroupBox4)->title(), QStringLiteral("カラー設定"));
+        QCOMPARE(box(PopupMenu1), QRect(31, 257, 210, 20));
+        QCOMPARE(box(PushButton3), QRect(265, 255, 142, 20));
+        QCOMPARE(widget<QPushButton>(d, PushButton3)->text(), QStringLiteral("スウォッチを取り込む"));
+        QCOMPARE(box(TextField3), QRect(181, 191, 45, 22));
+        QCOMPARE(widget<QLabel>(d, Label7)->text(), QStringLiteral("mm喰い込ませる"));
+        // The two notes: several lines, 11 points (pixels here), in their own blue.
+        QCOMPARE(box(Label2), QRect(198, 69, 212, 50));
+        QCOMPARE(widget<QLabel>(d, Label2)->text(),
+                 QStringLiteral("通常、地袋だと台の左右外側の辺に、天袋だと内側にマークが付きます。\n"
+                                "逆配置にすると、それが逆になります。"));
+        QCOMPARE(box(Label3), QRect(36, 79, 117, 39));
+        for (const ControlName& note : {Label2, Label3}) {
+            QLabel* label = widget<QLabel>(d, note);
+            QVERIFY(label->wordWrap());
+            QCOMPARE(label->font().pixelSize(), 11);
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(86, 100, 253));
         }
         QCOMPARE(widget<QComboBox>(d, PopupMenu1)->count(), 2);  // Registration, Black
+        QCOMPARE(widget<QLineEdit>(d, TextField2)->text(), QStringLiteral("2"));
         QVERIFY(!widget<QLineEdit>(d, TextField2)->isEnabled());
     }
 
     void marginBoxEnablesItsWidthField()
     {
-        Window8::Dialog* d = show();
+        RegisterWindow* d = show();
         QTest::mouseClick(widget<QCheckBox>(d, CheckBox1), Qt::LeftButton, {}, QPoint(5, 10));
         QVERIFY(widget<QLineEdit>(d, TextField2)->isEnabled());
         QTest::mouseClick(widget<QCheckBox>(d, CheckBox1), Qt::LeftButton, {}, QPoint(5, 10));
@@ -192,13 +224,13 @@ private slots:
 
     void okRefusesANegativeBiteInAndStaysOpen()
     {
-        Window8::Dialog* d = show();
+        RegisterWindow* d = show();
         QLineEdit* bite = widget<QLineEdit>(d, TextField3);
         bite->selectAll();
         QTest::keyClicks(bite, QStringLiteral("-0.1"));
         widget<QPushButton>(d, PushButton1)->click();
-        QCOMPARE(messages, QStringList{Window8::Logic::negativeBiteInMessage()});
-        QCOMPARE(Window8::Dialog::instance(), d);
+        QCOMPARE(messages, QStringList{Window8::Behaviour::negativeBiteInMessage()});
+        QCOMPARE(slot.data(), d);
         QCOMPARE(s.run.registerMarks.nakaRegiX, 0.5f);
 
         bite->selectAll();
@@ -214,10 +246,9 @@ private slots:
     void tickingWithoutColourOpensOneWindowAndCancelUnticks()
     {
         s.form.setChecked(QStringLiteral("naktojiregi"), true);
-        Window8::Dialog* d = Window8::Dialog::instance();
+        RegisterWindow* d = slot.data();
         QVERIFY(d);
-        d->showMessage = [this](const QString& text) { messages << text; };
-        QCOMPARE(Window8::Dialog::Show(s, bridge), d);  // the one window, brought to the front
+        QCOMPARE(open(), d);  // the one window, brought to the front
         // キャンセル unticks the box, whose handler asks for the window that is
         // still open; then the window closes.
         widget<QPushButton>(d, PushButton2)->click();
@@ -229,7 +260,7 @@ private slots:
     void closeBoxCountsAsCancel()
     {
         s.form.setChecked(QStringLiteral("naktojiregi"), true);
-        Window8::Dialog* d = Window8::Dialog::instance();
+        RegisterWindow* d = slot.data();
         QVERIFY(d);
         widget<QLineEdit>(d, TextField1)->setText(QStringLiteral("7"));
         d->close();
@@ -243,9 +274,9 @@ private slots:
         s.run.registerMarks.nakaregiFColor = QStringLiteral("Black");
         s.form.setChecked(QStringLiteral("naktojiregi"), true);
         s.form.setChecked(QStringLiteral("naktojiregi"), false);
-        QVERIFY(!Window8::Dialog::instance());
-        Window8::PushButton16_Action(s, bridge, nullptr);
-        Window8::Dialog* d = Window8::Dialog::instance();
+        QVERIFY(!slot);
+        Window8::PushButton16_Action([this] { open(); });
+        RegisterWindow* d = slot.data();
         QVERIFY(d);
         QCOMPARE(widget<QComboBox>(d, PopupMenu1)->currentText(), QStringLiteral("Black"));
         s.form.setChecked(QStringLiteral("naktojiregi"), true);
@@ -255,5 +286,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Window8DialogTest)
-#include "Window8DialogTest.moc"
+QTEST_MAIN(Window8Test)
+#include "Window8Test.moc"
