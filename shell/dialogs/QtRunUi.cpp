@@ -17,10 +17,10 @@ Window3& QtRunUi::window3()
     return *window3_;
 }
 
-YesNo& QtRunUi::yesNo()
+YesNo::Window& QtRunUi::yesNo()
 {
     if (!yesNo_) {
-        yesNo_ = std::make_unique<YesNo>(parent_.data());
+        yesNo_ = std::make_unique<YesNo::Window>(parent_.data());
         if (!icon_.isNull())
             yesNo_->setIconPicture(icon_);
     }

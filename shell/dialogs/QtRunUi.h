@@ -17,7 +17,9 @@ class QWidget;
 namespace quillora {
 
 class Window3;
-class YesNo;
+namespace YesNo {
+class Window;
+}
 
 class QtRunUi : public RunUi {
 public:
@@ -43,7 +45,7 @@ public:
 
     // The single instances, created hidden on first use.
     Window3& window3();
-    YesNo& yesNo();
+    YesNo::Window& yesNo();
 
     // The blank-page dialog's icon (the picture "icon32").
     void setIconPicture(const QPixmap& picture);
@@ -51,7 +53,7 @@ public:
 private:
     QPointer<QWidget> parent_;
     QPointer<Window3> window3_;  // a child of parent_, so it stays above it
-    std::unique_ptr<YesNo> yesNo_;
+    std::unique_ptr<YesNo::Window> yesNo_;
     QPixmap icon_;
 };
 

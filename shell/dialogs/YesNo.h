@@ -1,36 +1,21 @@
 #pragma once
-// The blank-page dialog: asks whether blank pages may be added when the page
-// list does not fill the press sheets. Its answer stays in `ans` ("OK",
-// "Cancel", or empty before it has been answered).
+// YesNo: the blank-page dialog, asked before a run when the page list does
+// not fill the press sheets. Its owner builds it once and keeps it; its
+// buttons only hide it, and the answer stays in behaviour().ans.
 
-#include "ui/forms/FormBuilder.h"
+#include "shell/dialogs/YesNoBehaviour.h"
+#include "ui/forms/FormWindow.h"
 
-#include <QDialog>
-#include <QLabel>
 #include <QPixmap>
-#include <QPushButton>
 
-namespace quillora {
+namespace quillora::YesNo {
 
-namespace yesno {
-inline constexpr ControlName StaticText1{"StaticText1", "the question"};
-inline constexpr ControlName PushButton1{"PushButton1", "Cancel: no blank pages"};
-inline constexpr ControlName PushButton2{"PushButton2", "OK: add the blank pages"};
-inline constexpr ControlName Canvas1{"Canvas1", "the dialog's icon"};
-}  // namespace yesno
-
-class YesNo : public QDialog {
+class Window : public FormWindow {
     Q_OBJECT
 public:
-    explicit YesNo(QWidget* parent = nullptr);
+    explicit Window(QWidget* parent = nullptr);
 
-    QString ans;
-
-    // The controls by their names: controls().get<QPushButton>(yesno::PushButton2).
-    const FormWidgets& controls() const { return controls_; }
-
-    void PushButton1_Action();
-    void PushButton2_Action();
+    Behaviour& behaviour() { return behaviour_; }
 
     // The dialog's icon picture; without one the icon canvas stays empty.
     void setIconPicture(const QPixmap& picture);
@@ -46,7 +31,7 @@ protected:
     void reject() override;
 
 private:
-    FormWidgets controls_;
+    Behaviour behaviour_;
 };
 
-}  // namespace quillora
+}  // namespace quillora::YesNo

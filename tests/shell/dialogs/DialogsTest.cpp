@@ -8,6 +8,9 @@
 #include "tests/engine/run/RunFakes.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -41,7 +44,7 @@ private:
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen << box->text();
             box->defaultButton() ? box->defaultButton()->click() : box->accept();
-        } else if (auto* dialog = qobject_cast<YesNo*>(modal)) {
+        } else if (auto* dialog = qobject_cast<YesNo::Window*>(modal)) {
             seen << QStringLiteral("YesNo");
             if (blankAnswer == QLatin1String("OK"))
                 QTest::keyClick(dialog, Qt::Key_Return);
@@ -147,32 +150,33 @@ void DialogsTest::progressWindowStaysAboveTheMainWindow()
 
 void DialogsTest::blankPageDialogForm()
 {
+    using namespace YesNo::names;
     QtRunUi ui;
-    YesNo& d = ui.yesNo();
+    YesNo::Window& d = ui.yesNo();
     QCOMPARE(&d, &ui.yesNo());
     QVERIFY(!d.isVisible());
-    QVERIFY(d.ans.isEmpty());
+    QVERIFY(d.behaviour().ans.isEmpty());
     QCOMPARE(d.windowTitle(), QStringLiteral("名称未設定"));
     QCOMPARE(d.size(), QSize(300, 100));
     QVERIFY(d.isModal());
     QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(d.controls().get<QLabel>(yesno::StaticText1)->text(), QStringLiteral("面付けページ数が足りません。\n白ページを追加します。"));
-    QCOMPARE(d.controls().get<QLabel>(yesno::StaticText1)->pos(), QPoint(86, 16));
-    QCOMPARE(d.controls().get<QLabel>(yesno::StaticText1)->height(), 34);
-    QVERIFY(d.controls().get<QLabel>(yesno::StaticText1)->width() >= 163);  // widened only when the font needs it
-    for (const QString& line : d.controls().get<QLabel>(yesno::StaticText1)->text().split('\n'))
-        QVERIFY(d.controls().get<QLabel>(yesno::StaticText1)->fontMetrics().horizontalAdvance(line) <= d.controls().get<QLabel>(yesno::StaticText1)->width());
-    QCOMPARE(d.controls().get<QPushButton>(yesno::PushButton1)->text(), QStringLiteral("Cancel"));
-    QCOMPARE(d.controls().get<QPushButton>(yesno::PushButton1)->geometry(), QRect(125, 63, 69, 20));
-    QCOMPARE(d.controls().get<QPushButton>(yesno::PushButton2)->text(), QStringLiteral("OK"));
-    QCOMPARE(d.controls().get<QPushButton>(yesno::PushButton2)->geometry(), QRect(213, 63, 69, 20));
-    QVERIFY(d.controls().get<QPushButton>(yesno::PushButton2)->isDefault());
-    QCOMPARE(d.controls().get<QLabel>(yesno::Canvas1)->geometry(), QRect(20, 16, 32, 32));
+    QCOMPARE(d.controls().get<QLabel>(StaticText1)->text(), QStringLiteral("面付けページ数が足りません。\n白ページを追加します。"));
+    QCOMPARE(d.controls().get<QLabel>(StaticText1)->pos(), QPoint(86, 16));
+    QCOMPARE(d.controls().get<QLabel>(StaticText1)->height(), 34);
+    QVERIFY(d.controls().get<QLabel>(StaticText1)->width() >= 163);  // widened only when the font needs it
+    for (const QString& line : d.controls().get<QLabel>(StaticText1)->text().split('\n'))
+        QVERIFY(d.controls().get<QLabel>(StaticText1)->fontMetrics().horizontalAdvance(line) <= d.controls().get<QLabel>(StaticText1)->width());
+    QCOMPARE(d.controls().get<QPushButton>(PushButton1)->text(), QStringLiteral("Cancel"));
+    QCOMPARE(d.controls().get<QPushButton>(PushButton1)->geometry(), QRect(125, 63, 69, 20));
+    QCOMPARE(d.controls().get<QPushButton>(PushButton2)->text(), QStringLiteral("OK"));
+    QCOMPARE(d.controls().get<QPushButton>(PushButton2)->geometry(), QRect(213, 63, 69, 20));
+    QVERIFY(d.controls().get<QPushButton>(PushButton2)->isDefault());
+    QCOMPARE(d.controls().get<QLabel>(Canvas1)->geometry(), QRect(20, 16, 32, 32));
 
     QPixmap icon(32, 32);
     icon.fill(Qt::red);
     ui.setIconPicture(icon);
-    QVERIFY(!d.controls().get<QLabel>(yesno::Canvas1)->pixmap().isNull());
+    QVERIFY(!d.controls().get<QLabel>(Canvas1)->pixmap().isNull());
 }
 
 void DialogsTest::blankPageDialogAnswers_data()
@@ -193,16 +197,16 @@ void DialogsTest::blankPageDialogAnswers()
     answerer.blankAnswer = how;
     // Twice: the hidden dialog is reused and its old answer never carries over.
     for (int i = 0; i < 2; ++i) {
-        ui.yesNo().ans = i == 0 ? QStringLiteral("OK") : QStringLiteral("Cancel");
+        ui.yesNo().behaviour().ans = i == 0 ? QStringLiteral("OK") : QStringLiteral("Cancel");
         QCOMPARE(ui.askBlankPages(), expected);
-        QCOMPARE(ui.yesNo().ans, expected);
+        QCOMPARE(ui.yesNo().behaviour().ans, expected);
         QVERIFY(!ui.yesNo().isVisible());
     }
     // The buttons themselves.
-    ui.yesNo().PushButton1_Action();
-    QCOMPARE(ui.yesNo().ans, QStringLiteral("Cancel"));
-    ui.yesNo().PushButton2_Action();
-    QCOMPARE(ui.yesNo().ans, QStringLiteral("OK"));
+    ui.yesNo().behaviour().PushButton1_Action();
+    QCOMPARE(ui.yesNo().behaviour().ans, QStringLiteral("Cancel"));
+    ui.yesNo().behaviour().PushButton2_Action();
+    QCOMPARE(ui.yesNo().behaviour().ans, QStringLiteral("OK"));
 }
 
 void DialogsTest::progressPhasesAndSteps()
