@@ -10,10 +10,10 @@ namespace quillora {
 QtRunUi::QtRunUi(QWidget* parent) : parent_(parent) {}
 QtRunUi::~QtRunUi() { delete window3_.data(); }
 
-Window3& QtRunUi::window3()
+Window3::Window& QtRunUi::window3()
 {
     if (!window3_)
-        window3_ = new Window3(parent_.data());
+        window3_ = new Window3::Window(parent_.data());
     return *window3_;
 }
 
@@ -65,26 +65,12 @@ void QtRunUi::progressHide() { window3().hide(); }
 
 void QtRunUi::progressSetVisible(ProgressControl control, bool visible)
 {
-    ControlName name;
-    switch (control) {
-    case ProgressControl::ProgressBar1: name = window3::ProgressBar1; break;
-    case ProgressControl::PageNum: name = window3::PageNum; break;
-    case ProgressControl::StaticText1: name = window3::StaticText1; break;
-    case ProgressControl::ChasingArrows1: name = window3::ChasingArrows1; break;
-    case ProgressControl::StaticText2: name = window3::StaticText2; break;
-    }
-    window3().controls().get<QWidget>(name)->setVisible(visible);
+    window3().behaviour().setVisible(control, visible);
 }
 
-void QtRunUi::progressSetValue(int percent)
-{
-    window3().controls().get<QProgressBar>(window3::ProgressBar1)->setValue(percent);
-}
+void QtRunUi::progressSetValue(int percent) { window3().behaviour().setValue(percent); }
 
-void QtRunUi::progressSetCounter(const QString& text)
-{
-    window3().controls().get<QLabel>(window3::PageNum)->setText(text);
-}
+void QtRunUi::progressSetCounter(const QString& text) { window3().behaviour().setCounter(text); }
 
 void QtRunUi::progressRepaint() { window3().repaintNow(); }
 

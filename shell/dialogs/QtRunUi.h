@@ -16,7 +16,9 @@ class QWidget;
 
 namespace quillora {
 
-class Window3;
+namespace Window3 {
+class Window;
+}
 namespace YesNo {
 class Window;
 }
@@ -44,7 +46,7 @@ public:
     void progressRepaint() override;
 
     // The single instances, created hidden on first use.
-    Window3& window3();
+    Window3::Window& window3();
     YesNo::Window& yesNo();
 
     // The blank-page dialog's icon (the picture "icon32").
@@ -52,7 +54,7 @@ public:
 
 private:
     QPointer<QWidget> parent_;
-    QPointer<Window3> window3_;  // a child of parent_, so it stays above it
+    QPointer<Window3::Window> window3_;  // a child of parent_, so it stays above it
     std::unique_ptr<YesNo::Window> yesNo_;
     QPixmap icon_;
 };

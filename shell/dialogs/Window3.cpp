@@ -4,13 +4,17 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
 
 #include <cmath>
 
-namespace quillora {
+namespace quillora::Window3 {
+
+using namespace names;
 
 ChasingArrows::ChasingArrows(QWidget* parent) : QWidget(parent), timer_(new QTimer(this))
 {
@@ -41,39 +45,16 @@ void ChasingArrows::paintEvent(QPaintEvent*)
 void ChasingArrows::showEvent(QShowEvent*) { timer_->start(); }
 void ChasingArrows::hideEvent(QHideEvent*) { timer_->stop(); }
 
-namespace {
-
-const ControlTable& window3Table()
-{
-    using namespace window3;
-    using K = ControlKind;
-    static const ControlTable table{
-        {.name = ProgressBar1, .kind = K::Canvas, .box = {10, 10, 260, 12}, .visible = false},
-        // A substitute font may run wider than the one the window was made
-        // with: the captions widen to their text.
-        {.name = StaticText1, .kind = K::Label, .box = {98, 34, 172, 20}, .text = "貼り込み中しばらくお待ち下さい。",
-         .font = 10, .face = FontFace::Dialog, .fit = CaptionFit::Widen},
-        {.name = PageNum, .kind = K::Label, .box = {10, 34, 76, 20}, .font = 10, .visible = false,
-         .face = FontFace::Dialog, .alignRight = true},
-        {.name = ChasingArrows1, .kind = K::Canvas, .box = {58, 22, 16, 16}},
-        {.name = StaticText2, .kind = K::Label, .box = {98, 19, 95, 20}, .text = "面付け作業中...",
-         .face = FontFace::Dialog, .fit = CaptionFit::Widen},
-    };
-    return table;
-}
-
-}  // namespace
-
-Window3::Window3(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+Window::Window(QWidget* parent)
+    : FormWindow(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Window3"));
-    setWindowTitle(QStringLiteral("PDFQuillora OS X 2"));
-    setFixedSize(280, 60);
+    setWindowTitle(QString::fromUtf8(kTitle));
+    setFixedSize(kWidth, kHeight);
 
     FormBuildOptions options;
     options.makeCanvas = [](const ControlSpec& row, QWidget* parent) -> QWidget* {
-        if (row.name == window3::ChasingArrows1)
+        if (row.name == ChasingArrows1)
             return new ChasingArrows(parent);
         auto* bar = new QProgressBar(parent);
         bar->setRange(0, 100);
@@ -81,18 +62,34 @@ Window3::Window3(QWidget* parent)
         bar->setTextVisible(false);
         return bar;
     };
-    controls_ = buildForm(window3Table(), this, options);
+    build(table(), behaviour_.model(), options);
+    behaviour_.picturesChanged = [this] { showPictures(); };
 }
 
-void Window3::showEvent(QShowEvent* event)
+void Window::showPictures()
+{
+    const Behaviour::Pictures& p = behaviour_.pictures();
+    auto* bar = controls().get<QProgressBar>(ProgressBar1);
+    bar->setValue(p.barValue);
+    bar->setVisible(p.barVisible);
+    controls().get<ChasingArrows>(ChasingArrows1)->setVisible(p.wheelVisible);
+}
+
+void Window::showEvent(QShowEvent* event)
 {
     // Before the window is mapped, where the window manager reads it: the
     // progress window allows moving and nothing else.
     allowMovingOnly(this);
-    QWidget::showEvent(event);
+    FormWindow::showEvent(event);
 }
 
-void Window3::showWithoutWaiting()
+void Window::keyPressEvent(QKeyEvent* event)
+{
+    // A floating window, not a dialog: Escape and Return do nothing here.
+    QWidget::keyPressEvent(event);
+}
+
+void Window::showWithoutWaiting()
 {
     if (!placed_) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -105,10 +102,10 @@ void Window3::showWithoutWaiting()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void Window3::repaintNow()
+void Window::repaintNow()
 {
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-}  // namespace quillora
+}  // namespace quillora::Window3

@@ -1,26 +1,17 @@
 #pragma once
-// The progress window of an imposition run: a small floating window above
-// every other window, first with a spinning wheel and "面付け作業中...",
-// then with a progress bar, a page counter and "貼り込み中しばらくお待ち下さい。".
-// It holds no logic; the run switches its controls through QtRunUi.
+// Window3: the progress window of an imposition run, a small floating
+// window above every other window, first with a spinning wheel and
+// "面付け作業中...", then with a progress bar, a page counter and
+// "貼り込み中しばらくお待ち下さい。". The run switches its controls through
+// the behaviour (QtRunUi); the window is built once by its owner and only
+// shown and hidden, so it keeps its state between runs.
 
-#include "ui/forms/FormBuilder.h"
-
-#include <QLabel>
-#include <QProgressBar>
-#include <QWidget>
+#include "shell/dialogs/Window3Behaviour.h"
+#include "ui/forms/FormWindow.h"
 
 class QTimer;
 
-namespace quillora {
-
-namespace window3 {
-inline constexpr ControlName ProgressBar1{"ProgressBar1", "progress of the placing"};
-inline constexpr ControlName StaticText1{"StaticText1", "caption 'placing, please wait'"};
-inline constexpr ControlName PageNum{"PageNum", "page counter"};
-inline constexpr ControlName ChasingArrows1{"ChasingArrows1", "spinning wheel"};
-inline constexpr ControlName StaticText2{"StaticText2", "caption 'imposing...'"};
-}  // namespace window3
+namespace quillora::Window3 {
 
 // A spinning wheel without a value (the "chasing arrows").
 class ChasingArrows : public QWidget {
@@ -39,14 +30,13 @@ private:
     int phase_ = 0;
 };
 
-class Window3 : public QWidget {
+class Window : public FormWindow {
     Q_OBJECT
 public:
     // parent: the main window; the progress window stays above it.
-    explicit Window3(QWidget* parent = nullptr);
+    explicit Window(QWidget* parent = nullptr);
 
-    // The controls by their names: controls().get<QLabel>(window3::PageNum).
-    const FormWidgets& controls() const { return controls_; }
+    Behaviour& behaviour() { return behaviour_; }
 
     // Shows the window without waiting; centred on the main screen the first
     // time. Pending paint and window-system events other than operator input
@@ -57,10 +47,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    FormWidgets controls_;
+    void showPictures();
+
+    Behaviour behaviour_;
     bool placed_ = false;
 };
 
-}  // namespace quillora
+}  // namespace quillora::Window3

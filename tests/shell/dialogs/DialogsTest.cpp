@@ -19,6 +19,7 @@
 #include <QWindow>
 
 using namespace quillora;
+namespace progress = quillora::Window3::names;
 
 namespace {
 
@@ -76,7 +77,7 @@ private slots:
 void DialogsTest::progressWindowForm()
 {
     QtRunUi ui;
-    Window3& w = ui.window3();
+    Window3::Window& w = ui.window3();
     QCOMPARE(&w, &ui.window3());  // one instance
     QVERIFY(!w.isVisible());
     QCOMPARE(w.windowTitle(), QStringLiteral("PDFQuillora OS X 2"));
@@ -89,30 +90,30 @@ void DialogsTest::progressWindowForm()
     QVERIFY(!(w.windowFlags() & Qt::WindowSystemMenuHint));
     QVERIFY(w.windowFlags() & Qt::CustomizeWindowHint);  // no buttons Qt would add by itself
 
-    QCOMPARE(w.controls().get<QProgressBar>(window3::ProgressBar1)->geometry(), QRect(10, 10, 260, 12));
-    QCOMPARE(w.controls().get<QProgressBar>(window3::ProgressBar1)->maximum(), 100);
-    QCOMPARE(w.controls().get<QProgressBar>(window3::ProgressBar1)->value(), 0);
-    QCOMPARE(w.controls().get<QLabel>(window3::StaticText1)->geometry(), QRect(98, 34, 172, 20));
-    QCOMPARE(w.controls().get<QLabel>(window3::StaticText1)->text(), QStringLiteral("貼り込み中しばらくお待ち下さい。"));
-    QCOMPARE(w.controls().get<QLabel>(window3::PageNum)->geometry(), QRect(10, 34, 76, 20));
-    QVERIFY(w.controls().get<QLabel>(window3::PageNum)->text().isEmpty());
-    QVERIFY(w.controls().get<QLabel>(window3::PageNum)->alignment() & Qt::AlignRight);
-    QCOMPARE(w.controls().get<ChasingArrows>(window3::ChasingArrows1)->geometry(), QRect(58, 22, 16, 16));
-    QCOMPARE(w.controls().get<QLabel>(window3::StaticText2)->geometry(), QRect(98, 19, 95, 20));
-    QCOMPARE(w.controls().get<QLabel>(window3::StaticText2)->text(), QStringLiteral("面付け作業中..."));
-    QCOMPARE(w.controls().get<QLabel>(window3::StaticText2)->font().pixelSize(), 12);
-    QCOMPARE(w.controls().get<QLabel>(window3::StaticText1)->font().pixelSize(), 10);
+    QCOMPARE(w.controls().get<QProgressBar>(progress::ProgressBar1)->geometry(), QRect(10, 10, 260, 12));
+    QCOMPARE(w.controls().get<QProgressBar>(progress::ProgressBar1)->maximum(), 100);
+    QCOMPARE(w.controls().get<QProgressBar>(progress::ProgressBar1)->value(), 0);
+    QCOMPARE(w.controls().get<QLabel>(progress::StaticText1)->geometry(), QRect(98, 34, 172, 20));
+    QCOMPARE(w.controls().get<QLabel>(progress::StaticText1)->text(), QStringLiteral("貼り込み中しばらくお待ち下さい。"));
+    QCOMPARE(w.controls().get<QLabel>(progress::PageNum)->geometry(), QRect(10, 34, 76, 20));
+    QVERIFY(w.controls().get<QLabel>(progress::PageNum)->text().isEmpty());
+    QVERIFY(w.controls().get<QLabel>(progress::PageNum)->alignment() & Qt::AlignRight);
+    QCOMPARE(w.controls().get<Window3::ChasingArrows>(progress::ChasingArrows1)->geometry(), QRect(58, 22, 16, 16));
+    QCOMPARE(w.controls().get<QLabel>(progress::StaticText2)->geometry(), QRect(98, 19, 95, 20));
+    QCOMPARE(w.controls().get<QLabel>(progress::StaticText2)->text(), QStringLiteral("面付け作業中..."));
+    QCOMPARE(w.controls().get<QLabel>(progress::StaticText2)->font().pixelSize(), 12);
+    QCOMPARE(w.controls().get<QLabel>(progress::StaticText1)->font().pixelSize(), 10);
     // Every text shows whole, whatever font stands in for the form's.
-    for (QLabel* l : {w.controls().get<QLabel>(window3::StaticText1), w.controls().get<QLabel>(window3::StaticText2)}) {
+    for (QLabel* l : {w.controls().get<QLabel>(progress::StaticText1), w.controls().get<QLabel>(progress::StaticText2)}) {
         QVERIFY(l->fontMetrics().horizontalAdvance(l->text()) <= l->width());
         QVERIFY(l->geometry().right() < w.width());
     }
 
-    QVERIFY(!w.controls().get<QProgressBar>(window3::ProgressBar1)->isVisibleTo(&w));
-    QVERIFY(!w.controls().get<QLabel>(window3::PageNum)->isVisibleTo(&w));
-    QVERIFY(w.controls().get<QLabel>(window3::StaticText1)->isVisibleTo(&w));
-    QVERIFY(w.controls().get<ChasingArrows>(window3::ChasingArrows1)->isVisibleTo(&w));
-    QVERIFY(w.controls().get<QLabel>(window3::StaticText2)->isVisibleTo(&w));
+    QVERIFY(!w.controls().get<QProgressBar>(progress::ProgressBar1)->isVisibleTo(&w));
+    QVERIFY(!w.controls().get<QLabel>(progress::PageNum)->isVisibleTo(&w));
+    QVERIFY(w.controls().get<QLabel>(progress::StaticText1)->isVisibleTo(&w));
+    QVERIFY(w.controls().get<Window3::ChasingArrows>(progress::ChasingArrows1)->isVisibleTo(&w));
+    QVERIFY(w.controls().get<QLabel>(progress::StaticText2)->isVisibleTo(&w));
 }
 
 void DialogsTest::progressWindowStaysAboveTheMainWindow()
@@ -125,12 +126,16 @@ void DialogsTest::progressWindowStaysAboveTheMainWindow()
     {
         QtRunUi ui(&main);
         ui.progressShow();
-        Window3& w = ui.window3();
+        Window3::Window& w = ui.window3();
         QVERIFY(w.isWindow());
         QCOMPARE(w.parentWidget(), &main);
         QVERIFY(w.windowHandle());
         QCOMPARE(w.windowHandle()->transientParent(), main.windowHandle());
         main.activateWindow();
+        QVERIFY(w.isVisible());
+        // Keys that end a dialog end nothing here: it goes when the run hides it.
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QTest::keyClick(&w, Qt::Key_Return);
         QVERIFY(w.isVisible());
         // Under X (run with QT_QPA_PLATFORM=xcb on a display): the window
         // manager is offered moving only, with a title and a border.
@@ -145,7 +150,7 @@ void DialogsTest::progressWindowStaysAboveTheMainWindow()
         ui.progressHide();
     }
     // The run's windows go with their QtRunUi, before the main window.
-    QVERIFY(main.findChildren<Window3*>().isEmpty());
+    QVERIFY(main.findChildren<Window3::Window*>().isEmpty());
 }
 
 void DialogsTest::blankPageDialogForm()
@@ -217,13 +222,13 @@ void DialogsTest::progressPhasesAndSteps()
     quillora::RecordingBridge bridge;
     runtest::FakeSteps fake;
     auto steps = fake.steps();
-    Window3& w = ui.window3();
+    Window3::Window& w = ui.window3();
 
     bool checkedMarksPhase = false;
     steps.makeTonbo = [&](Session&, LayoutBridge&) {
-        checkedMarksPhase = w.isVisible() && w.controls().get<ChasingArrows>(window3::ChasingArrows1)->isVisible() && w.controls().get<QLabel>(window3::StaticText2)->isVisible() &&
-                            !w.controls().get<QProgressBar>(window3::ProgressBar1)->isVisible() && !w.controls().get<QLabel>(window3::PageNum)->isVisible() &&
-                            !w.controls().get<QLabel>(window3::StaticText1)->isVisible();
+        checkedMarksPhase = w.isVisible() && w.controls().get<Window3::ChasingArrows>(progress::ChasingArrows1)->isVisible() && w.controls().get<QLabel>(progress::StaticText2)->isVisible() &&
+                            !w.controls().get<QProgressBar>(progress::ProgressBar1)->isVisible() && !w.controls().get<QLabel>(progress::PageNum)->isVisible() &&
+                            !w.controls().get<QLabel>(progress::StaticText1)->isVisible();
         return true;
     };
     QStringList counters;
@@ -231,16 +236,16 @@ void DialogsTest::progressPhasesAndSteps()
     auto grid = steps.addPage;
     steps.addPage = [&](Session& ss, LayoutBridge& b, const MakeRuvuvora::ProgressStep& p,
                         const MakeRuvuvora::GridMarkHooks& h) {
-        const bool placingPhase = w.controls().get<QProgressBar>(window3::ProgressBar1)->isVisible() && w.controls().get<QLabel>(window3::PageNum)->isVisible() &&
-                                  w.controls().get<QLabel>(window3::StaticText1)->isVisible() && !w.controls().get<ChasingArrows>(window3::ChasingArrows1)->isVisible() &&
-                                  !w.controls().get<QLabel>(window3::StaticText2)->isVisible();
+        const bool placingPhase = w.controls().get<QProgressBar>(progress::ProgressBar1)->isVisible() && w.controls().get<QLabel>(progress::PageNum)->isVisible() &&
+                                  w.controls().get<QLabel>(progress::StaticText1)->isVisible() && !w.controls().get<Window3::ChasingArrows>(progress::ChasingArrows1)->isVisible() &&
+                                  !w.controls().get<QLabel>(progress::StaticText2)->isVisible();
         if (!placingPhase)
             return false;
         return grid(ss, b,
                     [&](std::int64_t n) {
                         p(n);
-                        counters << w.controls().get<QLabel>(window3::PageNum)->text();
-                        values << w.controls().get<QProgressBar>(window3::ProgressBar1)->value();
+                        counters << w.controls().get<QLabel>(progress::PageNum)->text();
+                        values << w.controls().get<QProgressBar>(progress::ProgressBar1)->value();
                     },
                     h);
     };
@@ -260,7 +265,7 @@ void DialogsTest::progressPhasesAndSteps()
     runtest::setUp(folded, 4, 6);
     bool keptOld = false;
     steps.addPage34 = [&](Session&, LayoutBridge&) {
-        keptOld = w.controls().get<QLabel>(window3::PageNum)->text() == QLatin1String("16/16") && w.controls().get<QProgressBar>(window3::ProgressBar1)->value() == 100;
+        keptOld = w.controls().get<QLabel>(progress::PageNum)->text() == QLatin1String("16/16") && w.controls().get<QProgressBar>(progress::ProgressBar1)->value() == 100;
         return true;
     };
     QVERIFY(MakeRuvuvora::Ruvuvorasagyou(folded, bridge, ui, steps));
@@ -294,7 +299,7 @@ void DialogsTest::wholeStartThroughTheWindows()
     QCOMPARE(s.pages.cell(15, 0), QStringLiteral("16"));
     QCOMPARE(labelUpdates, 1);
     QVERIFY(!ui.window3().isVisible());
-    QCOMPARE(ui.window3().controls().get<QLabel>(window3::PageNum)->text(), QStringLiteral("16/16"));
+    QCOMPARE(ui.window3().controls().get<QLabel>(progress::PageNum)->text(), QStringLiteral("16/16"));
     QCOMPARE(bridge.operations().last(), QStringLiteral("activate"));
 }
 
