@@ -50,24 +50,13 @@ Program::Program()
     // The collation-mark window over the main window, opened by the box
     // 背丁を付ける and its 設定; the installed-font list it offers is built
     // as the last step of the main window's opening.
-    collation_ = std::make_unique<Window5::Logic>(window_.session(), bridge_, [this](const QString& text) {
-        QMessageBox box(collationWindow_ && collationWindow_->isVisible() ? static_cast<QWidget*>(collationWindow_.get())
-                                                                         : static_cast<QWidget*>(&window_));
-        box.setText(text);
-        box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
-    });
-    collationWindow_ = std::make_unique<Window5::Dialog>(*collation_, &window_);
-    settingsActions_.collationMarks = [this] { ::Window1::setyou_Action(*collation_); };
-    settingsActions_.collationSettings = [this] { ::Window1::PushButton12_Action(*collation_); };
+    collationWindow_ = std::make_unique<Window5::Window>(window_.session(), bridge_, &window_);
+    settingsActions_.collationMarks = [this] { Window5::setyou_Action(collationWindow_->behaviour()); };
+    settingsActions_.collationSettings = [this] { Window5::PushButton12_Action(collationWindow_->behaviour()); };
     hooks_.addFontList = [this] {
         const platform::FontReport report = platform::installedFontReport();
-        ::Window1::AddFontList(window_.session(), report.status, report.output, [this](const QString& text) {
-            QMessageBox box(&window_);
-            box.setText(text);
-            box.setStandardButtons(QMessageBox::Ok);
-            box.exec();
-        });
+        FontList::AddFontList(window_.session(), report.status, report.output,
+                              [this](const QString& text) { showMessageBox(&window_, text); });
     };
 
     window_.installSettingsTab([this](Window1& w, TabPage& page) {

@@ -9,8 +9,7 @@
 // hook (a settings-tab action, an open-step hook, a menu handler) set in
 // the constructor.
 
-#include "marks/collation/Window5Dialog.h"
-#include "marks/collation/Window5Logic.h"
+#include "marks/collation/Window5.h"
 #include "marks/register/Window8.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "shell/App.h"
@@ -59,8 +58,7 @@ private:
     TemplateList templates_;
     std::unique_ptr<Window4> templatesWindow_;
     // The collation-mark window 背丁設定, opened from the settings tab.
-    std::unique_ptr<Window5::Logic> collation_;
-    std::unique_ptr<Window5::Dialog> collationWindow_;
+    std::unique_ptr<Window5::Window> collationWindow_;
     Window1::OpenHooks hooks_;
     UpdateStartup update_;
     // The update window while it is open.

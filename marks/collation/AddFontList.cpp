@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace Window1 {
+namespace quillora::FontList {
 
 namespace {
 
@@ -19,14 +19,14 @@ QString withoutLabel(QString line, QLatin1String label)
 
 }  // namespace
 
-std::vector<quillora::FontRow> readFontReport(const QString& output)
+std::vector<FontRow> readFontReport(const QString& output)
 {
     // A line ending at the very end leaves an empty last field, which pairs
     // with an odd last line.
     const QStringList fields = output.split(QLatin1Char('\n'));
     const qsizetype pairs = fields.size() / 2;
     static const QRegularExpression notAscii(QStringLiteral("[^\\x01-\\x7E]"));
-    std::vector<quillora::FontRow> rows;
+    std::vector<FontRow> rows;
     for (qsizetype k = 0; k < pairs; ++k) {
         const QString family = withoutLabel(fields[2 * k], QLatin1String("Family:"));
         const QString style = withoutLabel(fields[2 * k + 1], QLatin1String("Style:"));
@@ -36,12 +36,11 @@ std::vector<quillora::FontRow> readFontReport(const QString& output)
         rows.push_back({family, style});
     }
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const quillora::FontRow& a, const quillora::FontRow& b) { return a.family < b.family; });
+                     [](const FontRow& a, const FontRow& b) { return a.family < b.family; });
     return rows;
 }
 
-void AddFontList(quillora::Session& s, int status, const QString& output,
-                 const std::function<void(const QString&)>& message)
+void AddFontList(Session& s, int status, const QString& output, const MessageSink& message)
 {
     if (status != 0) {
         if (message)
@@ -51,4 +50,4 @@ void AddFontList(quillora::Session& s, int status, const QString& output,
     s.fontList = readFontReport(output);
 }
 
-}  // namespace Window1
+}  // namespace quillora::FontList

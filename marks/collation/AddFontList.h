@@ -5,24 +5,23 @@
 // sorted by family. Built once when the main window opens.
 
 #include "engine/Session.h"
+#include "ui/forms/MessageSink.h"
 
 #include <QString>
 
-#include <functional>
 #include <vector>
 
-namespace Window1 {
+namespace quillora::FontList {
 
 // The rows of a font report's output: its lines taken in pairs (family line,
 // style line), the labels "Family:" and "Style:" removed once and the rest
 // trimmed; a family is kept when it has a character outside U+0001..U+007E,
 // does not begin with "." and does not contain "システム". Sorted by family.
-std::vector<quillora::FontRow> readFontReport(const QString& output);
+std::vector<FontRow> readFontReport(const QString& output);
 
 // Builds the session's font list from the report's status and output. A
 // status other than 0 shows "Error code: " and the status, and leaves the
 // list as it was.
-void AddFontList(quillora::Session& s, int status, const QString& output,
-                 const std::function<void(const QString&)>& message);
+void AddFontList(Session& s, int status, const QString& output, const MessageSink& message);
 
-}  // namespace Window1
+}  // namespace quillora::FontList

@@ -1,11 +1,12 @@
 #include "marks/collation/Window5Form.h"
 
-namespace Window5 {
+namespace quillora::Window5 {
 
-const quillora::ControlTable& table()
+const ControlTable& table()
 {
-    using K = quillora::ControlKind;
-    static const quillora::ControlTable t{
+    using namespace names;
+    using K = ControlKind;
+    static const ControlTable t{
         // Row 1: the bar and the fold-back count.
         {.name = StaticText1, .kind = K::Label, .box = {12, 16, 72, 20}, .text = "背標設定："},
         {.name = StaticText2, .kind = K::Label, .box = {84, 16, 26, 20}, .text = "縦：", .alignRight = true},
@@ -40,4 +41,4 @@ const quillora::ControlTable& table()
     return t;
 }
 
-}  // namespace Window5
+}  // namespace quillora::Window5

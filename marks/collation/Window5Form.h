@@ -5,10 +5,9 @@
 
 #include "ui/forms/FormTable.h"
 
-namespace Window5 {
+namespace quillora::Window5 {
 
-using quillora::ControlName;
-
+namespace names {
 inline constexpr ControlName StaticText1{"StaticText1", "heading of the bar row"};
 inline constexpr ControlName StaticText2{"StaticText2", "bar height caption"};
 inline constexpr ControlName EditField1{"EditField1", "bar height, mm"};
@@ -32,13 +31,15 @@ inline constexpr ControlName EditField41{"EditField41", "fold number of the firs
 inline constexpr ControlName StaticText111{"StaticText111", "start fold caption"};
 inline constexpr ControlName PushButton2{"PushButton2", "cancel"};
 inline constexpr ControlName PushButton1{"PushButton1", "store the settings"};
+}  // namespace names
 
+// The window's title and its fixed size.
+inline constexpr const char* kTitle = "背丁設定";
 inline constexpr int kWidth = 400;
 inline constexpr int kHeight = 210;
-inline const char* const kTitle = "背丁設定";
 // The prompt row that heads the font menu.
 inline const char* const kChooseFont = "選択して下さい。";
 
-const quillora::ControlTable& table();
+const ControlTable& table();
 
-}  // namespace Window5
+}  // namespace quillora::Window5

@@ -50,8 +50,8 @@
 #include "engine/run/Start.h"
 #include "geometry/Geometry.h"
 #include "marks/collation/AddFontList.h"
+#include "marks/collation/Window5Behaviour.h"
 #include "marks/collation/Window5Form.h"
-#include "marks/collation/Window5Logic.h"
 #include "marks/register/Window8Behaviour.h"
 #include "platform/layout_host/HostMemory.h"
 #include "platform/fonts/FontReport.h"
@@ -328,19 +328,19 @@ void setCollation(Session& s, LayoutBridge& bridge, const QString& values)
     const QStringList v = values.split(QLatin1Char(','));
     if (v.size() < 6 || v.size() > 8)
         badArguments(QStringLiteral("--collation takes H,W,TITLE,FONT,SIZE,COLOUR[,START[,FOLDBACK]]"));
-    Window5::Logic window(s, bridge, [](const QString& m) { say(m); });
+    Window5::Behaviour window(s, bridge, [](const QString& m) { say(m); });
     window.open();
     FormModel& m = window.model();
-    m.setText(Window5::EditField1, v[0]);
-    m.setText(Window5::EditField2, v[1]);
-    m.setText(Window5::EditField3, v[2]);
+    m.setText(Window5::names::EditField1, v[0]);
+    m.setText(Window5::names::EditField2, v[1]);
+    m.setText(Window5::names::EditField3, v[2]);
     if (!window.selectFont(v[3]))
         badArguments(QStringLiteral("the font ") + v[3] + QStringLiteral(" is not in the installed-font list"));
-    m.setText(Window5::EditField4, v[4]);
+    m.setText(Window5::names::EditField4, v[4]);
     if (!window.selectColour(v[5]))
         badArguments(QStringLiteral("the colour ") + v[5] + QStringLiteral(" is not in the colour menu"));
-    m.setText(Window5::EditField41, v.value(6, QStringLiteral("1")));
-    m.setText(Window5::EditField21, v.value(7, QStringLiteral("10")));
+    m.setText(Window5::names::EditField41, v.value(6, QStringLiteral("1")));
+    m.setText(Window5::names::EditField21, v.value(7, QStringLiteral("10")));
     if (!window.store())
         throw ToolExit(2);  // the window's message is printed
 }
@@ -369,7 +369,7 @@ int runTool(int argc, char** argv)
     s.run.collation.SetyouStart = 1;
     s.run.collation.SetyouOrikaeshi = 10;
     const platform::FontReport fonts = platform::installedFontReport();
-    Window1::AddFontList(s, fonts.status, fonts.output, [](const QString& m) { say(m); });
+    FontList::AddFontList(s, fonts.status, fonts.output, [](const QString& m) { say(m); });
 
     LayoutHostBridge bridge;
     ConsoleRunUi ui;

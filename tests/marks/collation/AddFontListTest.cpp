@@ -49,7 +49,7 @@ TEST(FontReport, ReadsPairsKeepsJapaneseFamiliesAndSortsThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Rows got = Window1::readFontReport(QString::fromUtf8(c.output));
+        const Rows got = quillora::FontList::readFontReport(QString::fromUtf8(c.output));
         EXPECT_EQ(got, c.rows) << show(got);
     }
 }
@@ -61,14 +61,14 @@ TEST(FontReport, AFailedReportShowsItsStatusAndKeepsTheList)
     QStringList shown;
     const auto message = [&](const QString& m) { shown << m; };
     // A report without any Family/Style line ends with status 1.
-    Window1::AddFontList(s, 1, QString(), message);
+    quillora::FontList::AddFontList(s, 1, QString(), message);
     EXPECT_EQ(shown, QStringList{"Error code: 1"});
     EXPECT_EQ(s.fontList, (Rows{{"游明朝", "Bold"}}));
 
     // A successful report replaces the rows, and no family passing is no
     // message, just an empty list.
     shown.clear();
-    Window1::AddFontList(s, 0, "Family: Helvetica\nStyle: Bold\n", message);
+    quillora::FontList::AddFontList(s, 0, "Family: Helvetica\nStyle: Bold\n", message);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(s.fontList.empty());
 }
@@ -83,7 +83,7 @@ TEST(FontReport, ThisMachineListsTheJapaneseFontsTheSetupInstalls)
     EXPECT_TRUE(lines[1].trimmed().startsWith("Style:"));
 
     quillora::Session s;
-    Window1::AddFontList(s, report.status, report.output, [](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+    quillora::FontList::AddFontList(s, report.status, report.output, [](const QString& m) { ADD_FAILURE() << m.toStdString(); });
     EXPECT_NE(std::find(s.fontList.begin(), s.fontList.end(), FontRow{"IPAexゴシック", "Regular"}), s.fontList.end())
         << show(s.fontList);
     EXPECT_NE(std::find(s.fontList.begin(), s.fontList.end(), FontRow{"IPAex明朝", "Regular"}), s.fontList.end());

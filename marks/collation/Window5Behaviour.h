@@ -2,26 +2,28 @@
 // The collation-mark settings window "背丁設定" without its widgets: the
 // values of its controls (a FormModel built from its table), whether it is
 // shown, and what its handlers and the two controls of the settings tab that
-// open it do. The dialog binds its widgets to the model and calls the
+// open it do. The window binds its widgets to the model and calls the
 // handlers; tests and the headless run tool drive the same handlers.
 
 #include "bridge/LayoutBridge.h"
 #include "engine/Session.h"
+#include "marks/collation/Window5Form.h"
 #include "ui/forms/FormModel.h"
+#include "ui/forms/MessageSink.h"
 
 #include <QString>
 
 #include <functional>
 
-namespace Window5 {
+namespace quillora::Window5 {
 
-class Logic {
+class Behaviour {
 public:
-    // `message` shows a modal message box.
-    Logic(quillora::Session& session, quillora::LayoutBridge& bridge, std::function<void(const QString&)> message);
+    // `tell` shows the operator a message and returns once it has been read.
+    Behaviour(Session& session, LayoutBridge& bridge, MessageSink tell);
 
-    quillora::FormModel& model() { return model_; }
-    const quillora::FormModel& model() const { return model_; }
+    FormModel& model() { return model_; }
+    const FormModel& model() const { return model_; }
 
     // Called with true when the window is to be shown, false when hidden.
     void setShowHandler(std::function<void(bool shown)> handler) { onShown_ = std::move(handler); }
@@ -66,26 +68,22 @@ public:
 private:
     void setShown(bool on);
 
-    quillora::Session& session_;
-    quillora::LayoutBridge& bridge_;
-    std::function<void(const QString&)> message_;
+    Session& session_;
+    LayoutBridge& bridge_;
+    MessageSink tell_;
     std::function<void(bool)> onShown_;
-    quillora::FormModel model_;
+    FormModel model_;
     bool created_ = false;
     bool shown_ = false;
 };
 
-}  // namespace Window5
-
-namespace Window1 {
-
 // The settings tab's box 背丁を付ける changed (by the operator or by code):
 // while nothing is stored, the window opens; otherwise the box only switches
 // the marks on or off.
-void setyou_Action(Window5::Logic& window);
+void setyou_Action(Behaviour& window);
 
 // The settings tab's 設定 beside it: the window shows the stored settings
 // when there are any, and opens.
-void PushButton12_Action(Window5::Logic& window);
+void PushButton12_Action(Behaviour& window);
 
-}  // namespace Window1
+}  // namespace quillora::Window5

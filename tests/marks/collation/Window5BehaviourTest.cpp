@@ -1,4 +1,4 @@
-#include "marks/collation/Window5Logic.h"
+#include "marks/collation/Window5Behaviour.h"
 
 #include "bridge/RecordingBridge.h"
 #include "engine/SettingsForm.h"
@@ -8,7 +8,7 @@
 
 using quillora::RecordingBridge;
 using quillora::Session;
-namespace w5 = Window5;
+namespace w5 = quillora::Window5::names;
 
 namespace {
 
@@ -19,7 +19,7 @@ struct Desk {
     RecordingBridge bridge;
     QStringList messages;
     QStringList shows;  // "show" / "hide", in order
-    w5::Logic window{s, bridge, [this](const QString& m) { messages << m; }};
+    quillora::Window5::Behaviour window{s, bridge, [this](const QString& m) { messages << m; }};
 
     Desk()
     {
@@ -33,7 +33,7 @@ struct Desk {
         window.setShowHandler([this](bool on) { shows << (on ? "show" : "hide"); });
         s.form.subscribe([this](const QString& name, quillora::SettingChange what) {
             if (name == quillora::settings::setyou && what == quillora::SettingChange::Checked)
-                Window1::setyou_Action(window);
+                quillora::Window5::setyou_Action(window);
         });
     }
     quillora::FormModel& m() { return window.model(); }
@@ -137,7 +137,7 @@ TEST(CollationWindow, CancelWithNothingStoredUnticksTheBoxWithoutOpeningTwice)
     EXPECT_EQ(d.shows, (QStringList{"show", "hide"}));
     EXPECT_FALSE(d.s.run.collation.stored());
     // Hidden, not reset: the next opening shows what was typed.
-    Window1::PushButton12_Action(d.window);
+    quillora::Window5::PushButton12_Action(d.window);
     EXPECT_EQ(d.m().text(w5::EditField3), "typed, then cancelled");
 
     // Opened by the 設定 button with the box unticked: it stays unticked.
@@ -162,13 +162,13 @@ TEST(CollationWindow, OnceStoredTheBoxOnlySwitchesAndTheButtonLoads)
     EXPECT_EQ(d.shows, (QStringList{"show", "hide"}));  // the box opens nothing any more
 
     // Typed and cancelled values are replaced by the stored ones.
-    Window1::PushButton12_Action(d.window);
+    quillora::Window5::PushButton12_Action(d.window);
     m.setText(w5::EditField1, "99");
     m.setIndex(w5::PopupMenu2, 1);
     m.setText(w5::EditField41, "3");
     d.window.cancel();
     EXPECT_TRUE(d.ticked());  // something is stored: the box is left alone
-    Window1::PushButton12_Action(d.window);
+    quillora::Window5::PushButton12_Action(d.window);
     EXPECT_EQ(m.text(w5::EditField1), "5");
     EXPECT_EQ(m.index(w5::PopupMenu2), 2);
     EXPECT_EQ(m.menuText(w5::PopupMenu3), "Black");
@@ -179,7 +179,7 @@ TEST(CollationWindow, OnceStoredTheBoxOnlySwitchesAndTheButtonLoads)
     d.bridge.setDefaultReply("swatch", R"("Registration", "Spot 1")");
     d.window.fillColours();
     EXPECT_EQ(m.index(w5::PopupMenu3), 0);
-    Window1::PushButton12_Action(d.window);
+    quillora::Window5::PushButton12_Action(d.window);
     EXPECT_EQ(m.index(w5::PopupMenu3), -1);
 }
 

@@ -1,33 +1,30 @@
-#include "marks/collation/Window5Logic.h"
+#include "marks/collation/Window5Behaviour.h"
 
 #include "bridge/SwatchList.h"
 #include "engine/NumberText.h"
 #include "engine/SettingsForm.h"
-#include "marks/collation/Window5Form.h"
 
-namespace Window5 {
+namespace quillora::Window5 {
 
-using quillora::readNumber;
-using quillora::toInt64;
+using namespace names;
 
-Logic::Logic(quillora::Session& session, quillora::LayoutBridge& bridge,
-             std::function<void(const QString&)> message)
-    : session_(session), bridge_(bridge), message_(std::move(message))
+Behaviour::Behaviour(Session& session, LayoutBridge& bridge, MessageSink tell)
+    : session_(session), bridge_(bridge), tell_(std::move(tell))
 {
     model_.addFromTable(table());
 }
 
-QString Logic::incompleteMessage()
+QString Behaviour::incompleteMessage()
 {
     return QStringLiteral("設定が正しく入力されていません。もう一度確認をして下さい。");
 }
 
-bool Logic::stored() const
+bool Behaviour::stored() const
 {
     return session_.run.collation.stored();
 }
 
-void Logic::setShown(bool on)
+void Behaviour::setShown(bool on)
 {
     if (shown_ == on)
         return;
@@ -36,13 +33,13 @@ void Logic::setShown(bool on)
         onShown_(on);
 }
 
-void Logic::open()
+void Behaviour::open()
 {
     if (!created_) {
         // The font menu is filled once: the list does not change while the
         // program runs, so menu row k stays font-list row k - 1.
         QStringList fonts{QString::fromUtf8(kChooseFont)};
-        for (const quillora::FontRow& row : session_.fontList)
+        for (const FontRow& row : session_.fontList)
             fonts << row.family + QLatin1Char(' ') + row.style;
         model_.setItems(PopupMenu2, fonts);
         model_.setIndex(PopupMenu2, 0);
@@ -52,20 +49,20 @@ void Logic::open()
     setShown(true);
 }
 
-void Logic::fillColours()
+void Behaviour::fillColours()
 {
     // The reply is read before any row goes, so a failing operation leaves
     // the menu as it was.
-    const QStringList names = quillora::readSwatchList(bridge_.ScriptCall(QStringLiteral("swatch"), {}));
-    model_.setItems(PopupMenu3, names);
-    model_.setIndex(PopupMenu3, names.isEmpty() ? -1 : 0);
+    const QStringList swatches = readSwatchList(bridge_.ScriptCall(QStringLiteral("swatch"), {}));
+    model_.setItems(PopupMenu3, swatches);
+    model_.setIndex(PopupMenu3, swatches.isEmpty() ? -1 : 0);
 }
 
-bool Logic::selectFont(const QString& font)
+bool Behaviour::selectFont(const QString& font)
 {
     const qsizetype tab = font.indexOf(QLatin1Char('\t'));
     const QString family = tab < 0 ? font : font.left(tab);
-    const std::vector<quillora::FontRow>& rows = session_.fontList;
+    const std::vector<FontRow>& rows = session_.fontList;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].family == family && (tab < 0 || rows[i].style == font.mid(tab + 1))) {
             model_.setIndex(PopupMenu2, int(i) + 1);
@@ -75,7 +72,7 @@ bool Logic::selectFont(const QString& font)
     return false;
 }
 
-bool Logic::selectColour(const QString& name)
+bool Behaviour::selectColour(const QString& name)
 {
     const int row = int(model_.items(PopupMenu3).indexOf(name));
     if (row < 0)
@@ -84,7 +81,7 @@ bool Logic::selectColour(const QString& name)
     return true;
 }
 
-void Logic::load()
+void Behaviour::load()
 {
     const MakeRuvuvora::CollationMarkSettings& c = session_.run.collation;
     if (!stored())
@@ -93,7 +90,7 @@ void Logic::load()
     model_.setText(EditField1, e[0]);
     model_.setText(EditField2, e[1]);
     model_.setText(EditField3, e[2]);
-    model_.setIndex(PopupMenu2, quillora::toInt(readNumber(e[3])));
+    model_.setIndex(PopupMenu2, toInt(readNumber(e[3])));
     model_.setText(EditField4, e[5]);
     // A colour the menu no longer holds (rows reloaded from another document)
     // selects none rather than another colour.
@@ -102,7 +99,7 @@ void Logic::load()
     model_.setText(EditField21, QString::number(c.SetyouOrikaeshi));
 }
 
-bool Logic::store()
+bool Behaviour::store()
 {
     // A text of blanks counts as filled; the title and the colour may be
     // empty.
@@ -110,8 +107,8 @@ bool Logic::store()
                           model_.index(PopupMenu2) > 0 && !model_.text(EditField4).isEmpty() &&
                           !model_.text(EditField41).isEmpty() && !model_.text(EditField21).isEmpty();
     if (!complete) {
-        if (message_)
-            message_(incompleteMessage());
+        if (tell_)
+            tell_(incompleteMessage());
         return false;
     }
     MakeRuvuvora::CollationMarkSettings& c = session_.run.collation;
@@ -128,29 +125,25 @@ bool Logic::store()
     return true;
 }
 
-void Logic::cancel()
+void Behaviour::cancel()
 {
     // Unticking runs the box's own handler, which finds the window shown and
     // opens nothing more.
     if (!stored())
-        session_.form.setChecked(quillora::settings::setyou, false);
+        session_.form.setChecked(settings::setyou, false);
     setShown(false);
 }
 
-}  // namespace Window5
-
-namespace Window1 {
-
-void setyou_Action(Window5::Logic& window)
+void setyou_Action(Behaviour& window)
 {
     if (!window.stored())
         window.open();
 }
 
-void PushButton12_Action(Window5::Logic& window)
+void PushButton12_Action(Behaviour& window)
 {
     window.load();
     window.open();
 }
 
-}  // namespace Window1
+}  // namespace quillora::Window5
