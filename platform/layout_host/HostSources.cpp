@@ -1,5 +1,6 @@
 #include "platform/layout_host/HostSources.h"
 #include "platform/layout_host/JpegCheck.h"
+#include "platform/image_resolution/ImageResolution.h"
 
 #include "platform/eps/EpsToPdf.h"
 
@@ -29,55 +30,7 @@ std::string std8(const QString& s)
     return s.toStdString();
 }
 
-quint32 be32(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]; }
 quint16 be16(const uchar* p) { return quint16(p[0] << 8 | p[1]); }
-quint32 le32(const uchar* p) { return quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0]; }
-
-// Resolution tags of a TIFF structure (a TIFF file, or the Exif block of a
-// JPEG). Returns 0 0 when the tags are missing or unreadable.
-std::pair<double, double> tiffResolution(const uchar* d, std::size_t n)
-{
-    if (n < 8)
-        return {0, 0};
-    const bool little = d[0] == 'I' && d[1] == 'I';
-    if (!little && !(d[0] == 'M' && d[1] == 'M'))
-        return {0, 0};
-    auto u16 = [&](std::size_t off) -> quint32 {
-        if (off + 2 > n) return 0;
-        return little ? quint32(d[off] | d[off + 1] << 8) : be16(d + off);
-    };
-    auto u32 = [&](std::size_t off) -> quint32 {
-        if (off + 4 > n) return 0;
-        return little ? le32(d + off) : be32(d + off);
-    };
-    const quint32 ifd = u32(4);
-    if (ifd + 2 > n)
-        return {0, 0};
-    const quint32 entries = u16(ifd);
-    double xr = 0, yr = 0;
-    int unit = 2;  // inches unless the file says otherwise
-    for (quint32 i = 0; i < entries; ++i) {
-        const std::size_t e = ifd + 2 + 12 * std::size_t(i);
-        if (e + 12 > n)
-            break;
-        const quint32 tag = u16(e), type = u16(e + 2);
-        if ((tag == 282 || tag == 283) && type == 5) {
-            const quint32 off = u32(e + 8);
-            const quint32 num = u32(off), den = u32(off + 4);
-            const double v = den ? double(num) / den : 0;
-            (tag == 282 ? xr : yr) = v;
-        } else if (tag == 296) {
-            unit = int(u16(e + 8));
-        }
-    }
-    if (unit == 1 || xr <= 0)
-        return {0, 0};
-    if (yr <= 0)
-        yr = xr;
-    if (unit == 3)
-        return {xr * 2.54, yr * 2.54};
-    return {xr, yr};
-}
 
 struct JpegInfo {
     int width = 0, height = 0, components = 0, bits = 8;
@@ -117,64 +70,6 @@ JpegInfo jpegInfo(const QByteArray& bytes)
 }
 
 }  // namespace
-
-std::pair<double, double> statedResolution(const QByteArray& head)
-{
-    const auto* d = reinterpret_cast<const uchar*>(head.constData());
-    const std::size_t n = head.size();
-    if (n >= 4 && d[0] == 0xFF && d[1] == 0xD8) {
-        std::pair<double, double> exif{0, 0};
-        std::size_t i = 2;
-        while (i + 4 <= n) {
-            if (d[i] != 0xFF) { ++i; continue; }
-            const uchar m = d[i + 1];
-            if (m == 0xD9 || m == 0xDA)
-                break;
-            const std::size_t len = be16(d + i + 2);
-            if (len < 2)
-                break;
-            const uchar* seg = d + i + 4;
-            const std::size_t segLen = std::min<std::size_t>(len - 2, n - std::min(n, i + 4));
-            if (m == 0xE0 && segLen >= 12 && std::equal(seg, seg + 5, reinterpret_cast<const uchar*>("JFIF\0"))) {
-                const int units = seg[7];
-                const double x = be16(seg + 8), y = be16(seg + 10);
-                if (units == 1 && x > 0 && y > 0)
-                    return {x, y};
-                if (units == 2 && x > 0 && y > 0)
-                    return {x * 2.54, y * 2.54};
-            } else if (m == 0xE1 && segLen > 6 && std::equal(seg, seg + 6, reinterpret_cast<const uchar*>("Exif\0\0"))) {
-                exif = tiffResolution(seg + 6, segLen - 6);
-            }
-            i += 2 + len;
-        }
-        return exif;
-    }
-    if (n >= 8 && std::equal(d, d + 8, reinterpret_cast<const uchar*>("\x89PNG\r\n\x1a\n"))) {
-        std::size_t i = 8;
-        while (i + 8 <= n) {
-            const quint32 len = be32(d + i);
-            if (std::equal(d + i + 4, d + i + 8, reinterpret_cast<const uchar*>("pHYs")) && i + 8 + 9 <= n) {
-                const double x = be32(d + i + 8), y = be32(d + i + 12);
-                if (d[i + 16] == 1 && x > 0 && y > 0)
-                    return {x * 0.0254, y * 0.0254};
-                return {0, 0};
-            }
-            if (std::equal(d + i + 4, d + i + 8, reinterpret_cast<const uchar*>("IDAT")))
-                break;
-            i += 12 + std::size_t(len);
-        }
-        return {0, 0};
-    }
-    if (n >= 46 && d[0] == 'B' && d[1] == 'M' && le32(d + 14) >= 40) {
-        const double x = qint32(le32(d + 38)), y = qint32(le32(d + 42));
-        if (x > 0 && y > 0)
-            return {x * 0.0254, y * 0.0254};
-        return {0, 0};
-    }
-    if (n >= 8 && ((d[0] == 'I' && d[1] == 'I') || (d[0] == 'M' && d[1] == 'M')))
-        return tiffResolution(d, n);
-    return {0, 0};
-}
 
 struct SourceCache::PdfFile {
     std::shared_ptr<QPDF> pdf;
@@ -617,27 +512,25 @@ Placeable SourceCache::image(const QString& file, bool jpeg)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw PlaceError("ファイルを読めません。");
-    // The resolution is read from the first bytes of the file, where every
-    // format this reads states it.
-    QByteArray head;
+    // The resolution is read where the file states it, which for a TIFF may
+    // be after the picture data.
+    std::pair<double, double> resolution;
     ImageObject img;
     if (jpeg) {
         const QByteArray bytes = f.readAll();
-        head = bytes.left(256 * 1024);
+        resolution = statedResolution(bytes);
         img = jpegImage(out_, bytes);
     } else {
-        head = f.read(256 * 1024);
+        resolution = statedResolution(f);
         f.close();
         img = decodedImage(out_, file);
     }
-    auto [dx, dy] = statedResolution(head);
-    if (dx <= 0 || dy <= 0)
-        dx = dy = 72.0;  // an image without a stated resolution is 72 ppi
+    const QSizeF placed = placedSize(QSize(img.width, img.height), resolution);
     Placeable p;
     p.xobject = img.xobject;
     p.name = "/Im" + std::to_string(++counter_);
-    p.x1 = img.width * 72.0 / dx;
-    p.y1 = img.height * 72.0 / dy;
+    p.x1 = placed.width();
+    p.y1 = placed.height();
     p.image = true;
     return p;
 }

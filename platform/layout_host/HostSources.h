@@ -7,6 +7,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include "platform/image_resolution/ImageResolution.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -80,9 +82,8 @@ private:
     int openFiles_ = 0;
 };
 
-// The resolution an image file states, in pixels per inch (x, y), or 0 0
-// when it states none. Read from the file's own header: JFIF or Exif for
-// JPEG, pHYs for PNG, the resolution tags of TIFF, the header of BMP.
-std::pair<double, double> statedResolution(const QByteArray& head);
+// The resolution an image states (platform/image_resolution), read here as
+// the placement reads it.
+using quillora::statedResolution;
 
 }  // namespace quillora::host

@@ -459,6 +459,45 @@ TEST(LayoutHost, ImagesComeInAtTheSizeTheirResolutionGives)
     unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
+// A scanner's TIFF keeps its directory, and so its resolution, after the
+// picture data, far from the start of the file: it still counts.
+TEST(LayoutHost, TiffResolutionAfterThePictureDataCounts)
+{
+    QTemporaryDir dir;
+    QImage red(1200, 600, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.setDotsPerMeterX(qRound(300 / 0.0254));
+    red.setDotsPerMeterY(qRound(300 / 0.0254));
+    const QString path = dir.filePath("scan.tif");
+    ASSERT_TRUE(red.save(path, "tiff"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray header = f.read(8);
+        ASSERT_TRUE(header.startsWith("II"));
+        const quint32 ifd = quint8(header[4]) | quint8(header[5]) << 8 | quint8(header[6]) << 16 | quint32(quint8(header[7])) << 24;
+        ASSERT_GT(ifd, 1024u * 1024u);  // behind the 2 MB of pixels
+        ASSERT_TRUE(f.seek(0));
+        EXPECT_NEAR(statedResolution(f).first, 300, 0.01);
+    }
+
+    QTemporaryDir out;
+    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
+    LayoutHost host;
+    ASSERT_EQ(host.run("makedocu", texts({"200", "200", "1", "0", "0", "0"})), "true");
+    ASSERT_EQ(frameCall(host, path, "1", {"0", "0", "200", "200"}), "0");
+    host.run("activate", {});
+    const double dpi = 144;
+    const QImage page = renderPage(host.lastWrittenFile(), 1, dpi);
+    int redColumns = 0;
+    for (int x = 0; x < page.width(); ++x) {
+        const QRgb p = page.pixel(x, page.height() / 2);
+        redColumns += qRed(p) > 200 && qGreen(p) < 60;
+    }
+    EXPECT_NEAR(redColumns / dpi * 25.4, 101.6, 0.5);  // 1200 pixels at 300 ppi
+    unsetenv("PDFQUILLORA_OUTPUT_DIR");
+}
+
 TEST(LayoutHost, JpegIsEmbeddedAsItIs)
 {
     QTemporaryDir dir;
