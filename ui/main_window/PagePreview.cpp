@@ -4,10 +4,14 @@
 #include "engine/NumberText.h"
 #include "ui/main_window/PDFAnalyze.h"
 #include "platform/eps/EpsToPdf.h"
+#include "platform/image_resolution/ImageResolution.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace tani {
@@ -55,10 +59,38 @@ const QString& noPreviewText()
     return text;
 }
 
-QString sizeText(QSize points)
+QString sizeText(QSizeF points)
 {
-    return QStringLiteral("Width ") + tani::pixl(QString::number(points.width())) + QStringLiteral("mm Height ") +
-           tani::pixl(QString::number(points.height())) + QStringLiteral("mm");
+    return QStringLiteral("Width ") + tani::pixl(writeNumber(points.width())) + QStringLiteral("mm Height ") +
+           tani::pixl(writeNumber(points.height())) + QStringLiteral("mm");
+}
+
+PreviewPicture readPlacedImage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const auto resolution = statedResolution(file);
+    file.close();
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    // The sheet gets the pixels as they are stored; the preview shows them so.
+    reader.setAutoTransform(false);
+    PreviewPicture p;
+    p.image = reader.read();
+    if (p.image.isNull())
+        return {};
+    const QSize pixels = p.image.size();
+    p.points = placedSize(pixels, resolution);
+    // The fit keeps the shape the image has on the sheet, which differs from
+    // its pixels' only where the two directions have different resolutions.
+    p.size = pixels;
+    if (p.points.width() > 0 && p.points.height() > 0) {
+        const double height = pixels.width() * p.points.height() / p.points.width();
+        if (std::abs(height - pixels.height()) >= 1.0)
+            p.size.setHeight(std::max(1, int(std::lround(height))));
+    }
+    return p;
 }
 
 PreviewShown refreshPreview(const PageEntry* firstSelected, bool previewOn, const PreviewSources& sources)
@@ -81,7 +113,7 @@ PreviewShown shown(PreviewShown::Backdrop backdrop, const QString& name, const Q
 
 PreviewShown picture(const PreviewPicture& p, const QString& name)
 {
-    PreviewShown s = shown(PreviewShown::Backdrop::Picture, name, sizeText(p.size));
+    PreviewShown s = shown(PreviewShown::Backdrop::Picture, name, sizeText(p.sheetSize()));
     s.picture = p;
     return s;
 }
@@ -151,17 +183,10 @@ PreviewSources platformPreviewSources(const PDFModule::Services& pdf, std::funct
 {
     PreviewSources sources;
     sources.exists = [](const QString& path) { return QFileInfo(path).isFile(); };
-    sources.readImage = [](const QString& path) {
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
-        PreviewPicture p;
-        p.image = reader.read();
-        p.size = p.image.size();
-        return p;
-    };
+    sources.readImage = &readPlacedImage;
     const auto page = [pdf, pixelRatio](const QString& file, int number) {
         const auto r = PDFModule::renderPage(file, number, pdf, pixelRatio ? pixelRatio() : 1.0);
-        return PreviewPicture{r.image, r.points};
+        return PreviewPicture{r.image, r.points, {}};
     };
     sources.renderPdf = page;
     sources.renderEps = [pdf, page](const QString& path) {

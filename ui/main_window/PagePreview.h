@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -29,13 +30,18 @@ namespace quillora {
 enum class PreviewKind { PdfPage, InDesign, Image, Eps, Unsupported };
 PreviewKind previewKind(const QString& fileName);
 
-// A picture to show. `size` is what the size label and the fit read: its
-// pixels at one pixel per point. `image` may hold more pixels than that, for
-// a screen with small pixels.
+// A picture to show. `size` is what the fit reads: for a page, its pixels at
+// one pixel per point; `image` may hold more pixels than that, for a screen
+// with small pixels. `points` is the size the picture has on the sheet, which
+// the size label reads; left empty, it is `size` (a page drawn at one pixel
+// per point). An image is placed at its own resolution, so its points differ
+// from its pixels.
 struct PreviewPicture {
     QImage image;
     QSize size;
+    QSizeF points;
     bool isNull() const { return image.isNull() || size.width() <= 0 || size.height() <= 0; }
+    QSizeF sheetSize() const { return points.isEmpty() ? QSizeF(size) : points; }
 };
 
 // Where pictures come from. readImage may throw; the others report their
@@ -65,8 +71,13 @@ struct PreviewShown {
 // The size label's text when no picture could be made of a file.
 const QString& noPreviewText();
 
-// "Width 209.9mm Height 297.04mm" for a picture of 595 × 842.
-QString sizeText(QSize points);
+// "Width 209.9mm Height 297.04mm" for a picture of 595 × 842 points.
+QString sizeText(QSizeF points);
+
+// A raster image as the preview shows and labels it: its pixels as the
+// layout host reads them (no turn by an orientation tag), placed at the
+// resolution its file states. A null picture when it cannot be read.
+PreviewPicture readPlacedImage(const QString& path);
 
 // The refresh on every change of the selection or the check box: the first
 // selected row (null when none) while the preview is on, else the logo with

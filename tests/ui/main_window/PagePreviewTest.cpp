@@ -25,11 +25,11 @@ struct Sources {
     {
         switch (answer) {
         case Answer::Picture:
-            return {QImage(size, QImage::Format_RGB32), size};
+            return {QImage(size, QImage::Format_RGB32), size, {}};
         case Answer::NoPicture:
             return {};
         case Answer::ZeroWidth:
-            return {QImage(4, 4, QImage::Format_RGB32), QSize(0, 842)};
+            return {QImage(4, 4, QImage::Format_RGB32), QSize(0, 842), {}};
         case Answer::Throws:
             throw std::runtime_error("unreadable");
         }
@@ -195,4 +195,19 @@ TEST(PagePreview, PointsToMillimetres)
     for (const auto& [points, mm] : cases)
         EXPECT_EQ(tani::pixl(QString::fromLatin1(points)), QString::fromLatin1(mm)) << points;
     EXPECT_EQ(sizeText(QSize(595, 842)), A4);
+    // An image placed at 300 ppi: its points are fractions.
+    EXPECT_EQ(sizeText(QSizeF(1200 * 72.0 / 300, 1805 * 72.0 / 300)), QStringLiteral("Width 101.6mm Height 152.82mm"));
+}
+
+TEST(PagePreview, TheSizeLabelReadsTheSizeOnTheSheet)
+{
+    // A picture whose size on the sheet is given reads that, not its pixels.
+    Sources s;
+    PreviewSources sources = s.get();
+    sources.readImage = [](const QString&) {
+        return PreviewPicture{QImage(1200, 1800, QImage::Format_RGB32), QSize(1200, 1800), QSizeF(288, 432)};
+    };
+    const PreviewShown shown = preview(row("/j/photo300.jpg"), sources);
+    EXPECT_EQ(shown.sizeText, QStringLiteral("Width 101.6mm Height 152.4mm"));
+    EXPECT_EQ(shown.picture.size, QSize(1200, 1800));  // the fit still reads the pixels
 }

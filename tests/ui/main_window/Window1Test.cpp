@@ -529,7 +529,9 @@ private slots:
         QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText29)->text(), QString());
 
         w->controls().get<QPushButton>(pagetab::PushButton14)->click();
-        shows(QSize(300, 200), "photo.jpg", "Width 105.83mm Height 70.56mm");
+        // The picture's file states 96 ppi (Qt writes the screen's), so its
+        // 300 × 200 pixels stand 79.38 × 52.92 mm on the sheet.
+        shows(QSize(300, 200), "photo.jpg", "Width 79.38mm Height 52.92mm");
         w->controls().get<QPushButton>(pagetab::PushButton14)->click();
         shows(QSize(144, 72), "logo.eps", "Width 50.8mm Height 25.4mm");
         const QImage eps = w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop();
@@ -609,6 +611,76 @@ private slots:
         QCOMPARE(pdfDialog.asked.size(), 1);
         QVERIFY2(pdfDialog.asked[0].explanation.contains(QStringLiteral("Ghostscript")),
                  qPrintable(pdfDialog.asked[0].explanation));
+    }
+
+    // The size label of a picture reads it at the resolution its file
+    // states, as the layout host places it; 72 ppi where it states none.
+    void imageSizeIsItsSizeOnTheSheet()
+    {
+        // Writes a picture of `pixels` stating `ppi` (0: none) and, for a
+        // JPEG, rewrites its JFIF density (units 0 aspect only, 1 per inch,
+        // 2 per centimetre) when `units` is given.
+        const auto write = [this](const QString& name, const char* format, QSize pixels, int ppi, int units = -1,
+                                  int x = 0, int y = 0) {
+            QImage img(pixels, QImage::Format_RGB32);
+            img.fill(Qt::green);
+            img.setDotsPerMeterX(qRound(ppi / 0.0254));
+            img.setDotsPerMeterY(qRound(ppi / 0.0254));
+            QVERIFY(img.save(path(name), format));
+            QFile f(path(name));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            if (units >= 0) {
+                const qsizetype at = bytes.indexOf(QByteArray("JFIF\0", 5));
+                QVERIFY(at > 0);
+                bytes[at + 7] = char(units);
+                bytes[at + 8] = char(x >> 8);
+                bytes[at + 9] = char(x & 0xFF);
+                bytes[at + 10] = char(y >> 8);
+                bytes[at + 11] = char(y & 0xFF);
+            } else if (ppi == 0 && bytes.startsWith("BM")) {
+                bytes.replace(38, 8, QByteArray(8, '\0'));
+            }
+            QVERIFY(f.seek(0));
+            QCOMPARE(f.write(bytes), bytes.size());
+        };
+        struct Case {
+            QString name;
+            QString label;
+            QSize fit;  // the shape the preview gives it
+        };
+        write("photo300.jpg", "jpeg", QSize(1200, 1800), 300);
+        write("dpcm.jpg", "jpeg", QSize(1181, 591), 0, 2, 118, 118);
+        write("fax.jpg", "jpeg", QSize(400, 200), 0, 1, 200, 100);
+        write("aspect.jpg", "jpeg", QSize(144, 72), 0, 0, 1, 1);
+        write("scan.png", "png", QSize(600, 300), 150);
+        write("scan.tif", "tiff", QSize(400, 400), 200);
+        write("plain.bmp", "bmp", QSize(144, 72), 0);
+        const Case cases[] = {
+            // 1200 pixels at 300 ppi: 101.6 mm, not the 423.33 mm of 1200 points.
+            {"photo300.jpg", "Width 101.6mm Height 152.4mm", QSize(1200, 1800)},
+            {"dpcm.jpg", "Width 100.08mm Height 50.08mm", QSize(1181, 591)},
+            // 200 by 100 ppi: a square on the sheet, and in the preview.
+            {"fax.jpg", "Width 50.8mm Height 50.8mm", QSize(400, 400)},
+            {"aspect.jpg", "Width 50.8mm Height 25.4mm", QSize(144, 72)},
+            // PNG states whole pixels per metre: 5906 of them are 150.01 ppi.
+            {"scan.png", "Width 101.59mm Height 50.8mm", QSize(600, 300)},
+            {"scan.tif", "Width 50.8mm Height 50.8mm", QSize(400, 400)},
+            {"plain.bmp", "Width 50.8mm Height 25.4mm", QSize(144, 72)},
+        };
+        auto w = makeWindow();
+        QStringList files;
+        for (const Case& c : cases)
+            files.append(path(c.name));
+        dropFiles(*w, files);
+        QCOMPARE(w->pageModel()->rowCount(), int(std::size(cases)));
+        for (int r = 0; r < int(std::size(cases)); ++r) {
+            select(*w, {r});
+            QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), cases[r].name);
+            QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText29)->text(), cases[r].label);
+            QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->shownBox(), previewBox(cases[r].fit));
+        }
+        QVERIFY(messages.isEmpty());
     }
 
     // With QUILLORA_SCREENSHOT set to a file name, saves the window with a
