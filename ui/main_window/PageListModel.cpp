@@ -50,6 +50,11 @@ PageListModel::PageListModel(PageList& list, QObject* parent)
 
 PageListModel::~PageListModel() { list_.unsubscribe(subscription_); }
 
+const PageEntry* PageListModel::entry(int row) const
+{
+    return row >= 0 && row < int(shown_.size()) ? &shown_[std::size_t(row)] : nullptr;
+}
+
 int PageListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_.size()); }
 int PageListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 

@@ -31,6 +31,11 @@ public:
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
+    // The row as the list box shows it at this moment: while a change of the
+    // list is being reported, the view and its selection still count the
+    // rows from before it, and so does this. Null outside the rows shown.
+    const PageEntry* entry(int row) const;
+
     // The rows a drag of this model carries; empty for any other drag.
     std::vector<int> draggedRows(const QMimeData* mime) const;
 

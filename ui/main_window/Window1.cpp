@@ -176,7 +176,8 @@ void Window1::buildPageTab()
 
     PageTab* pt = pageTab_.get();
     const auto button = [this, pt](const ControlName& name, void (PageTab::*action)()) {
-        connect(controls_.get<QPushButton>(name), &QPushButton::clicked, this, [pt, action] { (pt->*action)(); });
+        connect(controls_.get<QPushButton>(name), &QPushButton::clicked, this,
+                [this, pt, action] { editList([pt, action] { (pt->*action)(); }); });
     };
     button(pagetab::PushButton1, &PageTab::PushButton1_Action);
     button(pagetab::PushButton2, &PageTab::PushButton2_Action);
@@ -189,11 +190,21 @@ void Window1::buildPageTab()
     // Dropped files are imported once the drop itself has ended: the import
     // may show modal dialogs, which must not hold the desktop's drag open.
     connect(
-        ListBox1, &PageListView::filesDropped, this, [pt](const QStringList& files) { pt->ListBox1_DropObject(files); },
+        ListBox1, &PageListView::filesDropped, this,
+        [this, pt](const QStringList& files) { editList([pt, &files] { pt->ListBox1_DropObject(files); }); },
         Qt::QueuedConnection);
-    connect(ListBox1, &PageListView::rowsDragged, this,
-            [pt](const std::vector<int>& rows, int before) { pt->dragRows(rows, before); });
+    connect(ListBox1, &PageListView::rowsDragged, this, [this, pt](const std::vector<int>& rows, int before) {
+        editList([pt, &rows, before] { pt->dragRows(rows, before); });
+    });
     connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ListBox1_Change(); });
+    // Connected after the view's own bookkeeping, so the selection has
+    // followed the change by the time the preview looks at it.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { listChanged(); });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { listChanged(); });
+    connect(model_, &QAbstractItemModel::rowsMoved, this, [this] { listChanged(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { listChanged(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { listChanged(); });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { listChanged(); });
     connect(PreviewCheck, &QCheckBox::toggled, this, [this] { ListBox1_Change(); });
 
     connect(PushButton13, &QPushButton::clicked, this, [this] { PushButton13_Action(); });
@@ -266,11 +277,46 @@ void Window1::TabPanel1_Change()
     repaint();
 }
 
+Window1::PreviewKey Window1::currentPreviewKey() const
+{
+    if (!PreviewCheck->isChecked())
+        return std::nullopt;
+    const PageEntry* row = model_->entry(marks_->firstSelected());
+    if (!row)
+        return std::nullopt;
+    return std::array<QString, 3>{row->name(), row->path(), row->page()};
+}
+
 void Window1::ListBox1_Change()
 {
-    const int s = marks_->firstSelected();
-    const PageEntry* row = s >= 0 ? &session_.pages.row(s) : nullptr;
+    if (editDepth_ > 0)
+        return;
+    const PageEntry* row = model_->entry(marks_->firstSelected());
+    shownKey_ = currentPreviewKey();
     showPreview(refreshPreview(row, PreviewCheck->isChecked(), previewSources_));
+}
+
+void Window1::listChanged()
+{
+    if (editDepth_ > 0)
+        return;
+    if (currentPreviewKey() != shownKey_)
+        ListBox1_Change();
+}
+
+template <class Edit>
+void Window1::editList(Edit&& edit)
+{
+    ++editDepth_;
+    try {
+        edit();
+    } catch (...) {
+        --editDepth_;
+        listChanged();
+        throw;
+    }
+    --editDepth_;
+    listChanged();
 }
 
 void Window1::showPreview(const PreviewShown& shown)

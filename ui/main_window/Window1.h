@@ -19,8 +19,10 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QFileDialog;
@@ -128,8 +130,23 @@ protected:
 private:
     void buildPageTab();
     // The preview's refresh, on every change of the list's selection and of
-    // the check box "プレビュー".
+    // the check box "プレビュー". It reads the row as the list box shows it,
+    // so a change of the selection reported in the middle of a removal never
+    // reads a row that is gone.
     void ListBox1_Change();
+    // After the rows themselves changed (added, removed, moved, rewritten,
+    // all removed): the preview is refreshed when the first selected row is
+    // no longer the one it shows. Changes of rows leave the selection's own
+    // signal silent when the list is emptied or rows move.
+    void listChanged();
+    // Runs one edit of the page tab. The selection changes it makes on the
+    // way are not shown one by one; the preview follows once, after it.
+    template <class Edit>
+    void editList(Edit&& edit);
+    // What the preview shows: the name, path and page of a row, or nothing
+    // (the logo).
+    using PreviewKey = std::optional<std::array<QString, 3>>;
+    PreviewKey currentPreviewKey() const;
     void showPreview(const PreviewShown& shown);
     // "<<　前ページ" and "次ページ　>>"
     void PushButton13_Action();
@@ -163,6 +180,8 @@ private:
     QAction* info_ = nullptr;
     std::function<void()> showAbout_;
     PreviewSources previewSources_;
+    PreviewKey shownKey_;
+    int editDepth_ = 0;
 };
 
 }  // namespace quillora

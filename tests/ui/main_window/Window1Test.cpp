@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace quillora;
 
 namespace {
@@ -114,6 +116,67 @@ class Window1Test : public QObject {
         w.controls().get<PageListView>(pagetab::ListBox1)->clearSelection();
         for (int r : rows)
             w.marks().setSelected(r, true);
+    }
+    // Selects rows as the operator does: a click on the first, Ctrl and a
+    // click on each further one, through the list box's own mouse handling.
+    static void clickRows(Window1& w, const std::vector<int>& rows)
+    {
+        auto* list = w.controls().get<PageListView>(pagetab::ListBox1);
+        list->clearSelection();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const QModelIndex at = w.pageModel()->index(rows[i], 1);
+            list->scrollTo(at);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                              list->visualRect(at).center());
+        }
+    }
+    static void press(Window1& w, const ControlName& button) { w.controls().get<QPushButton>(button)->click(); }
+    // Each row as "name/page", in list order.
+    static QStringList rowTexts(Window1& w)
+    {
+        QStringList out;
+        for (const PageEntry& e : w.session().pages.rows())
+            out.append(e.name() + QLatin1Char('/') + e.page());
+        return out;
+    }
+    // The page of three.pdf a backdrop shows: page p has its black box from
+    // 30 + 20p points on; 0 when it is none of the three.
+    static int pdfPageShown(const QImage& picture)
+    {
+        for (int p = 1; p <= 3; ++p)
+            if (QColor(picture.pixel(40 + 20 * p, 100)).lightness() == 0 &&
+                QColor(picture.pixel(20 + 20 * p, 100)).lightness() > 200)
+                return p;
+        return 0;
+    }
+    // The preview shows what the refresh rule gives for the list as it now
+    // stands: the first selected row, or the logo with both labels empty.
+    static void previewAgrees(Window1& w, const QString& after)
+    {
+        const QByteArray what = after.toUtf8();
+        const auto* canvas = w.controls().get<PreviewCanvas>(pagetab::Canvas2);
+        const QString name = w.controls().get<QLabel>(pagetab::StaticText1)->text();
+        const QString size = w.controls().get<QLabel>(pagetab::StaticText29)->text();
+        const int s = w.marks().firstSelected();
+        if (s < 0 || !w.controls().get<QCheckBox>(pagetab::PreviewCheck)->isChecked()) {
+            QVERIFY2(canvas->backdrop().cacheKey() == appPictures().quillora().cacheKey(), what.constData());
+            QVERIFY2(name.isEmpty(), what.constData());
+            QVERIFY2(size.isEmpty(), what.constData());
+            return;
+        }
+        const PageEntry& row = w.session().pages.row(s);
+        QVERIFY2(name == row.name(), qPrintable(after + QStringLiteral(": ") + name + QStringLiteral(" for ") + row.name()));
+        if (row.isBlank()) {
+            QVERIFY2(canvas->backdrop().cacheKey() == appPictures().NoImage().cacheKey(), what.constData());
+            QVERIFY2(size.isEmpty(), what.constData());
+        } else if (row.name() == QLatin1String("three.pdf")) {
+            QVERIFY2(pdfPageShown(canvas->backdrop()) == row.page().toInt(), what.constData());
+            QVERIFY2(size == QLatin1String("Width 209.9mm Height 297.04mm"), what.constData());
+        } else {
+            QVERIFY2(row.name() == QLatin1String("photo.jpg"), what.constData());
+            QVERIFY2(canvas->backdrop().size() == QSize(300, 200), what.constData());
+            QVERIFY2(size == QLatin1String("Width 79.38mm Height 52.92mm"), what.constData());
+        }
     }
 
 private slots:
@@ -611,6 +674,129 @@ private slots:
         QCOMPARE(pdfDialog.asked.size(), 1);
         QVERIFY2(pdfDialog.asked[0].explanation.contains(QStringLiteral("Ghostscript")),
                  qPrintable(pdfDialog.asked[0].explanation));
+    }
+
+    // 選択ページ削除 with several rows selected, the last row among them:
+    // the selection reports its change while the list box still counts the
+    // rows from before the removal, and the preview must not read a row the
+    // list no longer holds. Rows are selected with the mouse on the real list.
+    void deletingSelectionsThatHoldTheLastRow()
+    {
+        struct Case {
+            int rows;
+            std::vector<int> selected;
+        };
+        const Case cases[] = {
+            {4, {2, 3}},           // three pages and a blank page: the last two
+            {7, {1, 3, 6}},
+            {5, {0, 1, 2, 3, 4}},  // every row
+            {2, {0, 1}},
+            {6, {0, 5}},
+            {7, {4, 5, 6}},
+            {9, {0, 2, 4, 6, 7, 8}},
+            {3, {2}},              // the last row alone
+        };
+        for (const Case& c : cases) {
+            const QString what = QStringLiteral("%1 rows, %2 selected").arg(c.rows).arg(c.selected.size());
+            auto w = makeWindow();
+            // Pages of a PDF, a picture and blank pages, in turn.
+            std::vector<PageEntry> rows;
+            for (int i = 0; i < c.rows; ++i) {
+                PageEntry e;
+                if (i % 3 == 0)
+                    e.cells = {QString(), "three.pdf", path("three.pdf"), QString::number(i / 3 % 3 + 1), "3"};
+                else if (i % 3 == 1)
+                    e.cells = {QString(), "photo.jpg", path("photo.jpg"), "1", "1"};
+                else
+                    e.cells[1] = blankPageName();
+                rows.push_back(e);
+            }
+            w->session().pages.setRows(rows);
+            w->PageCount();
+            const QStringList before = rowTexts(*w);
+
+            clickRows(*w, c.selected);
+            QCOMPARE(w->marks().selectedRows(), c.selected);
+            previewAgrees(*w, what + QStringLiteral(" before"));
+
+            press(*w, pagetab::PushButton4);
+            QStringList kept;
+            for (int r = 0; r < c.rows; ++r)
+                if (std::find(c.selected.begin(), c.selected.end(), r) == c.selected.end())
+                    kept.append(before[r]);
+            QCOMPARE(rowTexts(*w), kept);
+            QCOMPARE(w->pageModel()->rowCount(), int(kept.size()));
+            QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), w->session().pages.pageCountText());
+            for (int r = 0; r < int(kept.size()); ++r)
+                QCOMPARE(w->pageModel()->index(r, 0).data().toString(), QString::number(r + 1));
+            QVERIFY(w->marks().selectedRows().empty());
+            previewAgrees(*w, what + QStringLiteral(" after"));
+        }
+    }
+
+    // Every edit of the page tab leaves the preview showing the first
+    // selected row as the list now holds it, or the logo when none is.
+    void previewAgreesWithTheListAfterEveryEdit()
+    {
+        auto w = makeWindow();
+        dropFiles(*w, {path("three.pdf"), path("photo.jpg")});  // p1 p2 p3 photo
+        previewAgrees(*w, "import, nothing selected");
+        clickRows(*w, {3});
+        previewAgrees(*w, "photo selected");
+        press(*w, pagetab::PushButton5);
+        QCOMPARE(rowTexts(*w).first(), QStringLiteral("photo.jpg/1"));
+        previewAgrees(*w, "to the top");
+        press(*w, pagetab::PushButton7);
+        previewAgrees(*w, "to the end");
+        press(*w, pagetab::PushButton6);
+        previewAgrees(*w, "up one");
+        press(*w, pagetab::PushButton8);
+        previewAgrees(*w, "down one");
+        QCOMPARE(rowTexts(*w), (QStringList{"three.pdf/1", "three.pdf/2", "three.pdf/3", "photo.jpg/1"}));
+
+        // Up one with a selected row above the moved one's new place: the
+        // row that is first selected afterwards is shown.
+        clickRows(*w, {2, 3});
+        previewAgrees(*w, "pages 3 and photo selected");
+        press(*w, pagetab::PushButton6);  // page 3 up: rows p1 p3 p2 photo, p3 and photo selected
+        QCOMPARE(w->marks().selectedRows(), (std::vector<int>{1, 3}));
+        previewAgrees(*w, "up one under a selection");
+
+        // Dragging the last selected row above the first: the selection goes
+        // with the rows, and the preview shows the row now first.
+        const QRect top = w->controls().get<PageListView>(pagetab::ListBox1)->visualRect(w->pageModel()->index(0, 0));
+        drop(*w, w->pageModel()->mimeData({w->pageModel()->index(3, 0)}), top.center() - QPoint(0, top.height() / 4));
+        QCOMPARE(rowTexts(*w), (QStringList{"photo.jpg/1", "three.pdf/1", "three.pdf/3", "three.pdf/2"}));
+        QCOMPARE(w->marks().selectedRows(), (std::vector<int>{0, 2}));
+        previewAgrees(*w, "drag");
+
+        press(*w, pagetab::PushButton2);  // a blank page after the photo
+        previewAgrees(*w, "blank page added");
+        dropFiles(*w, {path("three.pdf")});
+        previewAgrees(*w, "drop under a selection");
+
+        clickRows(*w, {w->pageModel()->rowCount() - 1});
+        previewAgrees(*w, "last page selected");
+        press(*w, pagetab::PushButton4);
+        previewAgrees(*w, "last page deleted");
+
+        // 全ページ削除 with a page shown: the logo and empty labels, also once
+        // new files are imported into the emptied list.
+        clickRows(*w, {0});
+        QVERIFY(!w->controls().get<QLabel>(pagetab::StaticText29)->text().isEmpty());
+        press(*w, pagetab::PushButton3);
+        QCOMPARE(w->pageModel()->rowCount(), 0);
+        previewAgrees(*w, "all deleted");
+        chosen = path("photo.jpg");
+        press(*w, pagetab::PushButton1);
+        QCOMPARE(w->pageModel()->rowCount(), 1);
+        previewAgrees(*w, "import into the emptied list");
+        dropFiles(*w, {path("three.pdf")});
+        previewAgrees(*w, "drop into the list");
+        press(*w, pagetab::PushButton14);  // next page: the first row
+        previewAgrees(*w, "next page");
+        QVERIFY(messages.isEmpty());
+        QVERIFY(pdfDialog.asked.isEmpty());
     }
 
     // The size label of a picture reads it at the resolution its file
