@@ -31,6 +31,11 @@ const QString& unsupportedTypeMessage()
     return m;
 }
 
+QString unsupportedTypeMessage(const QString& fileName)
+{
+    return unsupportedTypeMessage() + QLatin1Char('\n') + fileName;
+}
+
 QString inddNoPagesMessage(const QString& fileName)
 {
     return QStringLiteral("InDesignドキュメントのページ数を取得できませんでした。\n") + fileName;
@@ -66,7 +71,7 @@ void pdflist(quillora::PageList& list, const QString& path, const ImportServices
     int count = 0;
     if (kind == SourceKind::Unsupported) {
         if (services.message)
-            services.message(unsupportedTypeMessage());
+            services.message(unsupportedTypeMessage(name));
     } else {
         // Only the name decides the kind, but a row must stand for a file
         // that is there: a folder or a vanished file is refused by name.

@@ -21,6 +21,9 @@ QString fileType(const QString& fileName);
 SourceKind sourceKind(const QString& fileName);
 
 const QString& unsupportedTypeMessage();  // "このタイプのファイルには対応していません。"
+// The same, with the file's name on a second line, as the other import
+// failures name theirs: in a drop of many files it says which one.
+QString unsupportedTypeMessage(const QString& fileName);
 // Shown when an InDesign document reports no pages: the operator would
 // otherwise see nothing happen.
 QString inddNoPagesMessage(const QString& fileName);

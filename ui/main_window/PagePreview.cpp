@@ -65,6 +65,11 @@ QString sizeText(QSizeF points)
            tani::pixl(writeNumber(points.height())) + QStringLiteral("mm");
 }
 
+QString fileNotFoundMessage(const QString& fileName)
+{
+    return QStringLiteral("ファイルが見つかりません。\n") + fileName;
+}
+
 PreviewPicture readPlacedImage(const QString& path)
 {
     QFile file(path);
@@ -133,10 +138,13 @@ PreviewShown preview(const PageEntry& row, const PreviewSources& sources)
     if (kind == PreviewKind::Unsupported)
         return shown(B::NoImage, name);
 
-    // The PDF engine tells the operator itself why a file it cannot open
-    // yields no page; for the other kinds the size label says it.
-    if (kind != PreviewKind::PdfPage && !(sources.exists && sources.exists(path)))
-        return shown(B::NoImage, name, noPreviewText());
+    // A file moved or deleted since it was listed: the operator is told so,
+    // in plain words and by its name, whatever its kind.
+    if (!(sources.exists && sources.exists(path))) {
+        PreviewShown s = shown(B::NoImage, name, noPreviewText());
+        s.message = fileNotFoundMessage(name);
+        return s;
+    }
 
     switch (kind) {
     case PreviewKind::InDesign:

@@ -66,6 +66,9 @@ struct PreviewShown {
     PreviewPicture picture;
     QString fileName;
     QString sizeText;
+    // A message for the operator, shown once the preview shows the row
+    // (a listed file that is no longer there); empty for none.
+    QString message;
 };
 
 // The size label's text when no picture could be made of a file.
@@ -73,6 +76,10 @@ const QString& noPreviewText();
 
 // "Width 209.9mm Height 297.04mm" for a picture of 595 × 842 points.
 QString sizeText(QSizeF points);
+
+// "ファイルが見つかりません。" and the file's name on the next line: a listed
+// file that has been moved or deleted since.
+QString fileNotFoundMessage(const QString& fileName);
 
 // A raster image as the preview shows and labels it: its pixels as the
 // layout host reads them (no turn by an orientation tag), placed at the

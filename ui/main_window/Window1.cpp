@@ -340,6 +340,12 @@ void Window1::showPreview(const PreviewShown& shown)
     }
     StaticText1->setText(shown.fileName);
     StaticText29->setText(shown.sizeText);
+    if (!shown.message.isEmpty()) {
+        if (services_.message)
+            services_.message(shown.message);
+        else
+            defaultMessage(shown.message);
+    }
 }
 
 // The row above or below becomes the one selected row; the preview follows

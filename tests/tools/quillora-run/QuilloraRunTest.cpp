@@ -342,7 +342,7 @@ TEST_F(QuilloraRun, BadArgumentsExitWithTwo)
         EXPECT_TRUE(r.pdfs.isEmpty());
         // A file is refused with the messages the page tab's import shows.
         if (args.contains("notes.txt")) {
-            EXPECT_EQ(r.out, QStringLiteral("message: このタイプのファイルには対応していません。\n"));
+            EXPECT_EQ(r.out, QStringLiteral("message: このタイプのファイルには対応していません。\\nnotes.txt\n"));
         }
         if (args.contains("broken.pdf")) {
             EXPECT_TRUE(r.out.contains(QStringLiteral("message: An error occurred while processing your PDF code.")))

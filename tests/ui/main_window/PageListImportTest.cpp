@@ -157,7 +157,7 @@ TEST_F(ImportTest, UnsupportedTypeIsRefusedWithTheMessageAndTheListRenumbered)
 {
     addRows(3);  // all numbered "9"
     pdflist(list, file("photo.psd"), fakes.services());
-    EXPECT_EQ(fakes.messages, QStringList{QStringLiteral("このタイプのファイルには対応していません。")});
+    EXPECT_EQ(fakes.messages, QStringList{QStringLiteral("このタイプのファイルには対応していません。\nphoto.psd")});
     EXPECT_EQ(list.rowCount(), 3);
     EXPECT_EQ(column(0), (QStringList{"1", "2", "3"}));
 }

@@ -92,8 +92,9 @@ TEST(PagePreview, WhatEachRowShows)
     const QString none = noPreviewText();
     const Case cases[] = {
         {"PDF in mixed case, page of cell 3", row("/j/PAGE.Pdf", "2"), Answer::Picture, true, B::Picture, "PAGE.Pdf", A4,
-         {"pdf /j/PAGE.Pdf 2"}},
-        {"Illustrator", row("/j/art.ai", "3.9"), Answer::Picture, true, B::Picture, "art.ai", A4, {"pdf /j/art.ai 3"}},
+         {"exists /j/PAGE.Pdf", "pdf /j/PAGE.Pdf 2"}},
+        {"Illustrator", row("/j/art.ai", "3.9"), Answer::Picture, true, B::Picture, "art.ai", A4,
+         {"exists /j/art.ai", "pdf /j/art.ai 3"}},
         {"JPEG in capitals", row("/j/photo.JPEG"), Answer::Picture, true, B::Picture, "photo.JPEG",
          "Width 35.28mm Height 17.64mm", {"exists /j/photo.JPEG", "image /j/photo.JPEG"}},
         {"a file named png", row("/j/png"), Answer::Picture, true, B::Picture, "png", "Width 35.28mm Height 17.64mm",
@@ -113,16 +114,21 @@ TEST(PagePreview, WhatEachRowShows)
          {"exists /j/bad.tif", "image /j/bad.tif"}},
         {"image of no width", row("/j/flat.gif"), Answer::ZeroWidth, true, B::NoImage, "flat.gif", "",
          {"exists /j/flat.gif", "image /j/flat.gif"}},
-        // Files gone since they were listed: the engine reports a PDF itself.
+        // Files gone since they were listed, of every kind: nothing is
+        // opened, and the operator is told by name (the message below).
         {"moved image", row("/j/gone.bmp"), Answer::Picture, false, B::NoImage, "gone.bmp", none, {"exists /j/gone.bmp"}},
         {"moved EPS", row("/j/gone.eps"), Answer::Picture, false, B::NoImage, "gone.eps", none, {"exists /j/gone.eps"}},
         {"moved InDesign", row("/j/gone.indd"), Answer::Picture, false, B::NoImage, "gone.indd", none,
          {"exists /j/gone.indd"}},
-        {"PDF without a picture", row("/j/gone.pdf", "9"), Answer::NoPicture, false, B::NoImage, "gone.pdf", none,
-         {"pdf /j/gone.pdf 9"}},
-        {"PDF render fails", row("/j/bad.pdf"), Answer::Throws, true, B::NoImage, "bad.pdf", none, {"pdf /j/bad.pdf 1"}},
+        {"moved PDF", row("/j/gone.pdf", "9"), Answer::Picture, false, B::NoImage, "gone.pdf", none,
+         {"exists /j/gone.pdf"}},
+        // A PDF that is there but yields no page: the engine says why.
+        {"PDF without a picture", row("/j/bad.pdf", "9"), Answer::NoPicture, true, B::NoImage, "bad.pdf", none,
+         {"exists /j/bad.pdf", "pdf /j/bad.pdf 9"}},
+        {"PDF render fails", row("/j/bad.pdf"), Answer::Throws, true, B::NoImage, "bad.pdf", none,
+         {"exists /j/bad.pdf", "pdf /j/bad.pdf 1"}},
         {"PDF page of no width", row("/j/flat.pdf"), Answer::ZeroWidth, true, B::NoImage, "flat.pdf", none,
-         {"pdf /j/flat.pdf 1"}},
+         {"exists /j/flat.pdf", "pdf /j/flat.pdf 1"}},
         {"EPS conversion fails", row("/j/bad.eps"), Answer::NoPicture, true, B::NoImage, "bad.eps", none,
          {"exists /j/bad.eps", "eps /j/bad.eps"}},
     };
@@ -138,6 +144,7 @@ TEST(PagePreview, WhatEachRowShows)
         EXPECT_EQ(shown.sizeText, c.size);
         EXPECT_EQ(s.calls, c.calls);
         EXPECT_EQ(shown.backdrop == B::Picture, !shown.picture.isNull());
+        EXPECT_EQ(shown.message, c.exists ? QString() : QStringLiteral("ファイルが見つかりません。\n") + c.name);
     }
 }
 

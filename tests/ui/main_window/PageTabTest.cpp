@@ -221,7 +221,7 @@ TEST(PageTabImport, DropWithAnUnsupportedFileInTheMiddle)
 {
     Tab t(1);
     t.tab->ListBox1_DropObject({t.file("a.pdf"), t.file("b.psd"), t.file("c.png")});
-    EXPECT_EQ(t.messages, QStringList{QStringLiteral("このタイプのファイルには対応していません。")});
+    EXPECT_EQ(t.messages, QStringList{QStringLiteral("このタイプのファイルには対応していません。\nb.psd")});
     EXPECT_EQ(t.names(), (QStringList{"p1", "a.pdf", "a.pdf", "c.png"}));
     EXPECT_EQ(t.numbers(), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(t.labels, QStringList{QStringLiteral("登録頁数：4")});

@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(pdfDialog.asked.size(), 2);  // one dialog per bad file
         QVERIFY(pdfDialog.asked[0].explanation.contains(path("broken.pdf")));
         QVERIFY(pdfDialog.asked[1].explanation.contains(path("locked.pdf")));
-        QCOMPARE(messages, QStringList{QStringLiteral("このタイプのファイルには対応していません。")});
+        QCOMPARE(messages, QStringList{QStringLiteral("このタイプのファイルには対応していません。\nnotes.txt")});
         QVERIFY(log.size() >= 2);
 
         // A folder ends the drop with a message naming it; the label is true.
@@ -623,16 +623,19 @@ private slots:
     }
 
     // A file changed or gone since it was listed: no page, "プレビューなし"
-    // under its name, and the PDF engine's dialog says why.
+    // under its name. A file that is gone is reported in Japanese by its
+    // name, whatever its kind; the PDF engine's dialog says why a file that
+    // is there cannot be shown.
     void previewOfAFileThatChanged()
     {
         auto w = makeWindow();
         QVERIFY(QFile::copy(path("three.pdf"), path("moved.pdf")));
         QVERIFY(QFile::copy(path("three.pdf"), path("spoilt.pdf")));
         QVERIFY(QFile::copy(path("photo.jpg"), path("gone.jpg")));
-        dropFiles(*w, {path("moved.pdf"), path("spoilt.pdf"), path("one.pdf"), path("gone.jpg")});
+        dropFiles(*w, {path("moved.pdf"), path("spoilt.pdf"), path("one.pdf"), path("gone.jpg"), empty("gone.indd")});
         QFile::remove(path("moved.pdf"));
         QFile::remove(path("gone.jpg"));
+        QFile::remove(path("gone.indd"));
         QVERIFY(testing::writeCorruptPdf(path("spoilt.pdf")));
         w->session().pages.setCell(6, 3, QStringLiteral("4"));  // one.pdf has one page only
 
@@ -640,24 +643,35 @@ private slots:
             int row;
             QString name;
             QList<int> codes;
+            QStringList messages;
         };
         const Case cases[] = {
-            {0, "moved.pdf", {PDFModule::CannotOpen}},
-            {3, "spoilt.pdf", {PDFModule::CannotOpen}},
-            {6, "one.pdf", {PDFModule::NoSuchPage}},
-            {7, "gone.jpg", {}},
+            {0, "moved.pdf", {}, {"ファイルが見つかりません。\nmoved.pdf"}},
+            {3, "spoilt.pdf", {PDFModule::CannotOpen}, {}},
+            {6, "one.pdf", {PDFModule::NoSuchPage}, {}},
+            {7, "gone.jpg", {}, {"ファイルが見つかりません。\ngone.jpg"}},
+            {8, "gone.indd", {}, {"ファイルが見つかりません。\ngone.indd"}},
         };
         for (const Case& c : cases) {
             pdfDialog.asked.clear();
+            messages.clear();
             select(*w, {c.row});
             QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
             QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), c.name);
             QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText29)->text(), QStringLiteral("プレビューなし"));
+            QCOMPARE(messages, c.messages);
             QCOMPARE(pdfDialog.asked.size(), c.codes.size());
             for (int i = 0; i < c.codes.size(); ++i)
                 QVERIFY2(pdfDialog.asked[i].explanation.startsWith(QString::number(c.codes[i]) + ": "),
                          qPrintable(pdfDialog.asked[i].explanation));
         }
+        // Deleting rows never reports the missing files they name: only the
+        // row shown once the edit is done counts.
+        messages.clear();
+        select(*w, {0, 1, 2, 7});
+        messages.clear();
+        w->controls().get<QPushButton>(pagetab::PushButton4)->click();
+        QVERIFY(messages.isEmpty());
 
         // An EPS file that cannot be converted (here: no Ghostscript) is
         // reported like a PDF that cannot be opened.
@@ -666,7 +680,7 @@ private slots:
         const QByteArray searchPath = qgetenv("PATH");
         qputenv("PATH", dir.path().toLocal8Bit());
         pdfDialog.asked.clear();
-        select(*w, {8});
+        select(*w, {w->pageModel()->rowCount() - 1});
         qputenv("PATH", searchPath);
         QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
         QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QStringLiteral("fresh.eps"));
