@@ -7,6 +7,7 @@
 #include "placement/Placement.h"
 
 #include "bridge/ReplyRule.h"
+#include "engine/ErrorReason.h"
 #include "engine/NumberText.h"
 #include "engine/PageOrder.h"
 #include "engine/SettingsForm.h"
@@ -147,20 +148,23 @@ QString unplaceableReason(const quillora::ImpositionSettings& form, float creepS
 // raised while a mark is drawn fails the placement, whatever the replies
 // summed to; the marks already sent stay on the sheets, and the register
 // marks are not drawn after collation marks that raised. Returns false when
-// a mark raised.
-bool drawGridMarks(const quillora::ImpositionSettings& form, const GridMarkHooks& marks, quillora::ReplySum& sum)
+// a mark raised, and adds its reason to `reasons`.
+bool drawGridMarks(const quillora::ImpositionSettings& form, const GridMarkHooks& marks, quillora::ReplySum& sum,
+                   QStringList& reasons)
 {
-    auto draw = [&](const std::function<QString()>& mark) {
+    auto draw = [&](const std::function<QString()>& mark, const QString& stage) {
         try {
             sum.add(mark());
             return true;
         } catch (...) {
+            reasons.append(quillora::currentErrorReason(stage));
             return false;
         }
     };
-    if (form.collationMarksWanted() && marks.addSetyou && !draw(marks.addSetyou))
+    if (form.collationMarksWanted() && marks.addSetyou && !draw(marks.addSetyou, QStringLiteral("背丁の作成中")))
         return false;
-    if (form.registerMarksWanted() && marks.addNaktojiMark && !draw(marks.addNaktojiMark))
+    if (form.registerMarksWanted() && marks.addNaktojiMark &&
+        !draw(marks.addNaktojiMark, QStringLiteral("中綴じ鞍レジスターマークの作成中")))
         return false;
     return true;
 }
@@ -247,7 +251,7 @@ bool AddPage(quillora::Session& s, quillora::LayoutBridge& bridge, const Progres
         }
     }
 
-    if (!drawGridMarks(form, marks, sum))
+    if (!drawGridMarks(form, marks, sum, run.failureReasons))
         return false;
     return sum.okAtMostZero();
 }

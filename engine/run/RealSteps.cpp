@@ -18,7 +18,7 @@ RunSteps RunSteps::real()
     steps.addPage34 = &AddPage34;
     steps.markHooks = [](quillora::Session& s, quillora::LayoutBridge& bridge) {
         GridMarkHooks hooks;
-        hooks.addSetyou = [&s, &bridge] { return AddSetyou(s, bridge); };
+        hooks.addSetyou = [&s, &bridge] { return AddSetyou(s, bridge, &s.run.failureReasons); };
         hooks.addNaktojiMark = [&s, &bridge] { return AddNaktojiMark(s, bridge); };
         return hooks;
     };

@@ -1,7 +1,7 @@
 #include "engine/run/Start.h"
 
 #include "bridge/LayoutQueries.h"
-#include "engine/ErrorText.h"
+#include "engine/ErrorReason.h"
 #include "engine/NumberText.h"
 
 #include <QDir>
@@ -274,15 +274,12 @@ StartOutcome PushButton11_Run(Session& s, LayoutBridge& bridge, RunUi& ui, const
     // about; the result is activated in any case.
     bool succeeded = false;
     QStringList reasons;
-    auto noteError = [&reasons](const QString& text) {
-        reasons.append(text.isEmpty() ? QStringLiteral("unknown error") : text);
-    };
+    const QString running = QStringLiteral("面付け中");
+    const QString delivering = QStringLiteral("面付け結果の書き出し中");
     try {
         succeeded = MakeRuvuvora::Ruvuvorasagyou(s, bridge, ui, steps);
-    } catch (const std::exception& e) {
-        noteError(quillora::errorText(e));
     } catch (...) {
-        noteError(QString());
+        reasons.append(quillora::currentErrorReason(running));
     }
     if (!reasons.isEmpty()) {
         succeeded = false;
@@ -302,14 +299,11 @@ StartOutcome PushButton11_Run(Session& s, LayoutBridge& bridge, RunUi& ui, const
 
     try {
         bridge.ScriptCall(QStringLiteral("activate"), {});
-    } catch (const std::exception& e) {
+    } catch (...) {
         // After a successful run the result was not delivered, which is a
         // failure; after a failed run this reason joins the others.
         succeeded = false;
-        noteError(quillora::errorText(e));
-    } catch (...) {
-        succeeded = false;
-        noteError(QString());
+        reasons.append(quillora::currentErrorReason(delivering));
     }
 
     if (succeeded) {

@@ -1,6 +1,7 @@
 #include "marks/collation/AddSetyou.h"
 
 #include "bridge/ReplyRule.h"
+#include "engine/ErrorReason.h"
 #include "engine/NumberText.h"
 
 #include <algorithm>
@@ -199,34 +200,45 @@ std::vector<CollationCall> collationCalls(const quillora::Session& s)
     return calls;
 }
 
-std::int64_t sendCollationCalls(quillora::LayoutBridge& bridge, const std::vector<CollationCall>& calls)
+std::int64_t sendCollationCalls(quillora::LayoutBridge& bridge, const std::vector<CollationCall>& calls,
+                                QStringList* reasons)
 {
+    const QString stage = QStringLiteral("背丁の作成中");
     quillora::ReplySum sum;
+    bool fontMissing = false;
     try {
         for (const CollationCall& call : calls) {
-            if (call.noFont)
+            if (call.noFont) {
                 sum.addValue(1.0);
-            else
+                fontMissing = true;
+            } else {
                 sum.add(bridge.ScriptCall(call.operation, call.values));
+            }
         }
     } catch (...) {
+        if (reasons)
+            reasons->append(quillora::currentErrorReason(stage));
         // The drawing has failed whatever the replies so far said.
         const std::int64_t soFar = std::max<std::int64_t>(sum.value(), 0);
         return soFar < std::numeric_limits<std::int64_t>::max() ? soFar + 1 : soFar;
     }
+    if (fontMissing && reasons)
+        reasons->append(QStringLiteral("背丁の書体がインストールされた書体の中にありません。背丁設定で書体を選び直して下さい。"));
     return sum.value();
 }
 
-QString AddSetyou(const quillora::Session& s, quillora::LayoutBridge& bridge)
+QString AddSetyou(const quillora::Session& s, quillora::LayoutBridge& bridge, QStringList* reasons)
 {
     std::vector<CollationCall> calls;
     try {
         calls = collationCalls(s);
     } catch (...) {
         // A setting that cannot be read fails the marks like a failed call.
+        if (reasons)
+            reasons->append(quillora::currentErrorReason(QStringLiteral("背丁の作成中")));
         return QStringLiteral("1");
     }
-    return QString::number(sendCollationCalls(bridge, calls));
+    return QString::number(sendCollationCalls(bridge, calls, reasons));
 }
 
 }  // namespace MakeRuvuvora

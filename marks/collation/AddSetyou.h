@@ -14,6 +14,7 @@
 #include "engine/Session.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -36,10 +37,13 @@ std::vector<CollationCall> collationCalls(const quillora::Session& s);
 // Sends the calls and sums the replies by the reply rule; a call without its
 // font adds 1 and is not sent. An error raised on the way ends the drawing:
 // what was drawn stays, and the result counts the failure (at least 1).
-std::int64_t sendCollationCalls(quillora::LayoutBridge& bridge, const std::vector<CollationCall>& calls);
+// Why the drawing failed, where it did, is added to `reasons` when given.
+std::int64_t sendCollationCalls(quillora::LayoutBridge& bridge, const std::vector<CollationCall>& calls,
+                                QStringList* reasons = nullptr);
 
 // The whole drawing: the reply sum as decimal text, which the grid placement
-// adds into its own. Never raises: any error is a failed step.
-QString AddSetyou(const quillora::Session& s, quillora::LayoutBridge& bridge);
+// adds into its own. Never raises: any error is a failed step, whose reason
+// is added to `reasons` when given (the run's failure reasons).
+QString AddSetyou(const quillora::Session& s, quillora::LayoutBridge& bridge, QStringList* reasons = nullptr);
 
 }  // namespace MakeRuvuvora

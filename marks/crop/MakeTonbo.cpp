@@ -1,6 +1,6 @@
 #include "marks/crop/MakeTonbo.h"
 
-#include "engine/ErrorText.h"
+#include "engine/ErrorReason.h"
 #include "marks/crop/MarkLines.h"
 
 #include <exception>
@@ -11,12 +11,10 @@ bool MakeTonbo(quillora::Session& s, quillora::LayoutBridge& bridge)
 {
     try {
         return sendMarkLines(bridge, gridMarkLines(s)).ok();
-    } catch (const std::exception& e) {
+    } catch (...) {
         // A setting that cannot be read fails the marks like a failed line,
         // and says why.
-        s.run.failureReasons.append(quillora::errorText(e));
-        return false;
-    } catch (...) {
+        s.run.failureReasons.append(quillora::currentErrorReason(QStringLiteral("トンボの作成中")));
         return false;
     }
 }
@@ -26,10 +24,8 @@ bool MakeTonbo34(quillora::Session& s, quillora::LayoutBridge& bridge)
     try {
         refillNarrowing(s);
         return sendMarkLines(bridge, foldedMarkLines(s)).ok();
-    } catch (const std::exception& e) {
-        s.run.failureReasons.append(quillora::errorText(e));
-        return false;
     } catch (...) {
+        s.run.failureReasons.append(quillora::currentErrorReason(QStringLiteral("トンボの作成中")));
         return false;
     }
 }

@@ -503,9 +503,21 @@ QString LayoutHost::Impl::inddPage(const ScriptValues& values)
 {
     Args a(QStringLiteral("inddPage"), values, 1);
     const QString path = a.text(0);
+    // Why the document cannot be read, with the path it was looked for at.
+    const auto unreadable = [&path](const QString& why) {
+        return LayoutError(QStringLiteral("InDesign書類を読めません（%1）：%2").arg(why, path).toStdString());
+    };
+    const QFileInfo info(path);
+    if (path.isEmpty())
+        throw LayoutError(QStringLiteral("InDesign書類が指定されていません。").toStdString());
+    if (info.isDir())
+        throw unreadable(QStringLiteral("フォルダです"));
+    if (!info.exists())
+        throw unreadable(QStringLiteral("ファイルが見つかりません"));
     QFile f(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
-        throw LayoutError(("cannot read the InDesign document " + path).toStdString());
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        throw unreadable(info.isFile() && !info.isReadable() ? QStringLiteral("読み取りの権限がありません")
+                                                             : QStringLiteral("ファイルを開けません"));
     // The page count stands in the document's XMP packet, as an element
     // (<xmpTPg:NPages>12</xmpTPg:NPages>) or an attribute (xmpTPg:NPages="12").
     // Documents can be large, so the file is read in overlapping chunks.
@@ -529,7 +541,7 @@ QString LayoutHost::Impl::inddPage(const ScriptValues& values)
         carry = window.right(overlap);
     }
     if (f.error() != QFileDevice::NoError)
-        throw LayoutError(("cannot read the InDesign document " + path).toStdString());
+        throw unreadable(QStringLiteral("読み込みの途中でエラーが起きました"));
     return QStringLiteral("0");
 }
 

@@ -338,6 +338,8 @@ TEST_F(GridPlacement, MarkThatRaisesFailsThePlacementAndKeepsWhatWasDrawn)
     EXPECT_FALSE(run(hooks));
     EXPECT_EQ(bridge.calls().size(), 9u);  // eight frames and the mark sent before the error
     EXPECT_EQ(bridge.calls().back().operation, "makeSehyou");
+    // Its reason goes to the run's failure message.
+    EXPECT_EQ(s.run.failureReasons, QStringList{"the layout application went away"});
 
     // Collation marks that raise leave the register marks undrawn.
     s.form.setEnabled("setyou", true);
@@ -349,8 +351,18 @@ TEST_F(GridPlacement, MarkThatRaisesFailsThePlacementAndKeepsWhatWasDrawn)
         return QStringLiteral("0");
     };
     bridge.clearCalls();
+    s.run.failureReasons.clear();
     EXPECT_FALSE(run(hooks));
     EXPECT_FALSE(registerDrawn);
+    EXPECT_EQ(s.run.failureReasons, QStringList{"no such font"});
+
+    // An error that brings no text is told by where it happened and its kind.
+    hooks.addSetyou = nullptr;
+    hooks.addNaktojiMark = []() -> QString { throw 7; };
+    s.run.failureReasons.clear();
+    EXPECT_FALSE(run(hooks));
+    EXPECT_EQ(s.run.failureReasons,
+              QStringList{"中綴じ鞍レジスターマークの作成中に原因のわからないエラーが起きました（int）。"});
 }
 
 TEST_F(GridPlacement, PageOrderNamingNoRowFailsThatFrameOnly)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 using namespace quillora;
@@ -239,6 +240,20 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"progress step raises", [](RecordingBridge&, FakeUi& ui, FakeSteps&, MakeRuvuvora::RunSteps&) {
                     ui.onRepaint = [] { throw std::runtime_error("window gone"); };
                 }, "window gone", true},
+        // An error with no text of its own is told in Japanese: where the
+        // run ended and what kind of error it was.
+        Failure{"error without text", [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
+                    f.duringSlot = [](std::int64_t slot) { if (slot == 2) throw std::runtime_error(""); };
+                }, "面付け中に原因のわからないエラーが起きました（std::runtime_error）。", true},
+        Failure{"error that is no standard error", [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
+                    f.duringSlot = [](std::int64_t slot) { if (slot == 2) throw 42; };
+                }, "面付け中に原因のわからないエラーが起きました（int）。", true},
+        Failure{"out of memory", [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
+                    f.duringSlot = [](std::int64_t slot) { if (slot == 2) throw std::bad_alloc(); };
+                }, "面付け中にメモリが足りなくなりました。", true},
+        Failure{"activate raises without text", [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                    b.setError("activate", QString());
+                }, "面付け結果の書き出し中に原因のわからないエラーが起きました（quillora::LayoutError）。", true},
         Failure{"activate raises after a good run", [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
                     b.setError("activate", "cannot write the output file");
                 }, "cannot write the output file", true},

@@ -291,9 +291,11 @@ TEST(CollationMarks, AnErrorOnTheWayIsAFailedStepNotAnEscape)
     bridge.queueReply("makeSehyou", "0");
     bridge.queueError("AddText", "the script cannot be run");
     QString result;
-    EXPECT_NO_THROW(result = MakeRuvuvora::AddSetyou(job.s, bridge));
+    QStringList reasons;
+    EXPECT_NO_THROW(result = MakeRuvuvora::AddSetyou(job.s, bridge, &reasons));
     EXPECT_EQ(result, "1");
     EXPECT_EQ(bridge.calls().size(), 2u);  // the drawing ends at the error
+    EXPECT_EQ(reasons, QStringList{"the script cannot be run"});  // and says why
 
     // Negative replies before the error cannot hide it.
     RecordingBridge negative;
@@ -304,11 +306,25 @@ TEST(CollationMarks, AnErrorOnTheWayIsAFailedStepNotAnEscape)
 
 // The whole start button with the real steps: the marks come after the
 // frames, and an error while they are drawn ends the run as a failure with
-// its one message, like any other failed step.
+// its one message, like any other failed step, and the message says why.
 TEST(CollationMarks, ThePlacementDrawsThemAndCountsTheirFailure)
 {
-    for (bool raise : {false, true}) {
-        SCOPED_TRACE(raise ? "AddText raises" : "all replies 0");
+    const QString noFont =
+        QStringLiteral("背丁の書体がインストールされた書体の中にありません。背丁設定で書体を選び直して下さい。");
+    struct Case {
+        const char* name;
+        bool raise;
+        bool fontGone;
+        int bars;
+        QString reason;  // empty: the run succeeds
+    };
+    const Case cases[] = {
+        {"all replies 0", false, false, 3, {}},
+        {"AddText raises", true, false, 1, "the script cannot be run"},
+        {"the font is not installed", false, true, 3, noFont},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Job job(0);
         for (int i = 0; i < 12; ++i)
             job.s.pages.addBlank();
@@ -317,15 +333,19 @@ TEST(CollationMarks, ThePlacementDrawsThemAndCountsTheirFailure)
         job.s.form.setChecked("setyou", true);
         job.s.form.setEnabled("setyou", true);
         job.set("HanYoko", "328").set("HanTate", "236").set("ShiagariYoko", "302").set("ShiagariTate", "210");
+        if (c.fontGone)
+            job.s.fontList.clear();
         quillora::RecordingBridge bridge;
-        if (raise)
+        if (c.raise)
             bridge.setError("AddText", "the script cannot be run");
         runtest::FakeUi ui;
         const auto outcome = quillora::StartButton::PushButton11_Action(job.s, bridge, ui);
-        EXPECT_EQ(outcome, raise ? quillora::StartButton::StartOutcome::Failed : quillora::StartButton::StartOutcome::Succeeded);
-        EXPECT_EQ(bridge.count("makeSehyou"), raise ? 1 : 3);
-        EXPECT_EQ(ui.messages().last(),
-                  "message:" + (raise ? quillora::StartButton::texts::failed : quillora::StartButton::texts::finished));
+        EXPECT_EQ(outcome, c.reason.isEmpty() ? quillora::StartButton::StartOutcome::Succeeded
+                                              : quillora::StartButton::StartOutcome::Failed);
+        EXPECT_EQ(bridge.count("makeSehyou"), c.bars);
+        EXPECT_EQ(ui.messages().last(), "message:" + (c.reason.isEmpty()
+                                                          ? quillora::StartButton::texts::finished
+                                                          : quillora::StartButton::texts::failed + "\n" + c.reason));
         EXPECT_EQ(bridge.operations().last(), "activate");
     }
 }

@@ -588,8 +588,21 @@ TEST(LayoutHost, InDesignPageCountFromXmp)
     LayoutHost host;
     for (const auto& c : cases)
         EXPECT_EQ(host.run("inddPage", texts({c.path})), c.reply) << c.path.toStdString();
-    EXPECT_THROW(host.run("inddPage", texts({dir.filePath("missing.indd")})), LayoutError);
-    EXPECT_THROW(host.run("inddPage", texts({dir.path()})), LayoutError);
+    // A document that cannot be read is refused with the cause, in Japanese,
+    // and where it was looked for.
+    const std::pair<QString, QString> refused[] = {
+        {dir.filePath("missing.indd"), "InDesign書類を読めません（ファイルが見つかりません）：" + dir.filePath("missing.indd")},
+        {dir.path(), "InDesign書類を読めません（フォルダです）：" + dir.path()},
+        {QString(), "InDesign書類が指定されていません。"},
+    };
+    for (const auto& [path, reason] : refused) {
+        try {
+            host.run("inddPage", texts({path}));
+            ADD_FAILURE() << "no error for " << path.toStdString();
+        } catch (const LayoutError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), reason);
+        }
+    }
 }
 
 TEST(LayoutHost, OutputFolderAndFileNames)
