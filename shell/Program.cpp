@@ -21,8 +21,7 @@ Window1::Services Program::servicesFor(LayoutBridge& bridge)
 
 Program::Program()
     : window_(servicesFor(bridge_)),
-      runUi_(&window_),
-      templates_(window_.session(), {{}, [this](const QString& text) { showTemplateMessage(text); }})
+      runUi_(&window_)
 {
     QMenuBar* menu = App::buildMenuBar();
     window_.setMenuBar(menu);
@@ -35,8 +34,8 @@ Program::Program()
     settingsActions_.startRun = [this] { StartButton::PushButton11_Action(window_.session(), bridge_, runUi_); };
 
     // The template list over the main window, opened by 面付設定保存・読込.
-    templatesWindow_ = std::make_unique<Window4>(templates_, &window_);
-    settingsActions_.templates = [this] { templates_.PushButton10_Action(); };
+    templatesWindow_ = std::make_unique<Window4::Window>(window_.session(), &window_);
+    settingsActions_.templates = [this] { templatesWindow_->behaviour().PushButton10_Action(); };
     // The register-mark box and its 設定 button open "中綴じ鞍レジスターマーク",
     // whose colour menu lists the same layout document's swatches.
     const auto showRegisterWindow = [this] {
@@ -100,17 +99,6 @@ Program::~Program() = default;
 void Program::start()
 {
     QTimer::singleShot(0, &window_, [this] { application_.Event_Open(window_, hooks_); });
-}
-
-void Program::showTemplateMessage(const QString& text)
-{
-    // Over whichever of the template window and the main window shows.
-    QWidget* over = templatesWindow_ && templatesWindow_->isVisible() ? templatesWindow_.get()
-                                                                       : static_cast<QWidget*>(&window_);
-    QMessageBox box(over);
-    box.setText(text);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
 }
 
 }  // namespace quillora

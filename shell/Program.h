@@ -19,7 +19,6 @@
 #include "shell/update/UpdateWin.h"
 #include "ui/main_window/SettingsTab.h"
 #include "ui/main_window/Window1.h"
-#include "ui/templates/TemplateList.h"
 #include "ui/templates/Window4.h"
 
 #include <QPointer>
@@ -44,7 +43,6 @@ public:
 
 private:
     static Window1::Services servicesFor(LayoutBridge& bridge);
-    void showTemplateMessage(const QString& text);
 
     App application_;
     // The layout application is reached through the bridge: InDesign page
@@ -54,9 +52,9 @@ private:
     // The run's windows, over the main window.
     QtRunUi runUi_;
     SettingsTab::Actions settingsActions_;
-    // The template list 面付設定リスト and its window.
-    TemplateList templates_;
-    std::unique_ptr<Window4> templatesWindow_;
+    // The template list window 面付設定リスト, built once and only hidden
+    // between showings.
+    std::unique_ptr<Window4::Window> templatesWindow_;
     // The collation-mark window 背丁設定, opened from the settings tab.
     std::unique_ptr<Window5::Window> collationWindow_;
     Window1::OpenHooks hooks_;

@@ -53,7 +53,7 @@ private slots:
         // 面付設定保存・読込 opens the template list.
         auto* tab = p.window().findChild<SettingsTab*>();
         tab->controls().get<QPushButton>(settings::PushButton10)->click();
-        QTRY_VERIFY(p.window().findChild<Window4*>()->isVisible());
+        QTRY_VERIFY(p.window().findChild<Window4::Window*>()->isVisible());
 
         // The register-mark box, ticked before any bar colour is chosen, and
         // its 設定 button open the one register-mark window.
@@ -129,7 +129,7 @@ private slots:
         QTimer::singleShot(0, &guard, [&] {
             if (window == QLatin1String("templates")) {
                 tab->controls().get<QPushButton>(settings::PushButton10)->click();
-                opened = p.window().findChild<Window4*>();
+                opened = p.window().findChild<Window4::Window*>();
             } else if (window == QLatin1String("register")) {
                 tab->controls().get<QPushButton>(settings::PushButton16)->click();
                 opened = p.window().findChild<Window8::Window*>();

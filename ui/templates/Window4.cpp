@@ -8,7 +8,9 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-namespace quillora {
+namespace quillora::Window4 {
+
+using namespace names;
 
 namespace {
 
@@ -41,54 +43,65 @@ QTableWidget* makeList(const ControlSpec& control, QWidget* parent)
 
 }  // namespace
 
-Window4::Window4(TemplateList& list, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), list_(list)
+Window::Window(Session& session, QWidget* parent, Services services)
+    : FormWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      behaviour_(session, [this](const QString& text) { tell(text); }, std::move(services))
 {
     setObjectName(QStringLiteral("Window4"));
-    setWindowTitle(Window4Title);
+    setWindowTitle(QString::fromUtf8(kTitle));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(window4::Width, window4::Height);
+    setFixedSize(kWidth, kHeight);
 
     FormBuildOptions options;
     options.makeCanvas = [this](const ControlSpec& control, QWidget* p) {
         listBox_ = makeList(control, p);
         return listBox_;
     };
-    controls_ = buildForm(window4Table(), this, options);
-    binder_ = std::make_unique<FormBinder>(list_.form(), controls_);
-    binder_->onClicked(window4::PushButton1, [this] { list_.PushButton1_Action(); });
-    binder_->onClicked(window4::PushButton2, [this] { list_.PushButton2_Action(); });
-    binder_->onClicked(window4::PushButton3, [this] { list_.PushButton3_Action(); });
-    binder_->onClicked(window4::PushButton4, [this] { list_.PushButton4_Action(); });
+    build(table(), behaviour_.model(), options);
+    binder().onClicked(PushButton1, [this] { behaviour_.PushButton1_Action(); });
+    binder().onClicked(PushButton2, [this] { behaviour_.PushButton2_Action(); });
+    binder().onClicked(PushButton3, [this] { behaviour_.PushButton3_Action(); });
+    binder().onClicked(PushButton4, [this] { behaviour_.PushButton4_Action(); });
 
     connect(listBox_, &QTableWidget::itemSelectionChanged, this, [this] {
         if (showing_)
             return;
         const auto rows = listBox_->selectionModel()->selectedRows();
-        list_.ListBox1_Change(rows.isEmpty() ? -1 : rows.first().row());
+        behaviour_.ListBox1_Change(rows.isEmpty() ? -1 : rows.first().row());
     });
-    connect(listBox_, &QTableWidget::cellDoubleClicked, this, [this] { list_.ListBox1_DoubleClick(); });
+    connect(listBox_, &QTableWidget::cellDoubleClicked, this, [this] { behaviour_.ListBox1_DoubleClick(); });
 
-    list_.rowsChanged = [this] { showRows(); };
-    list_.selectionChanged = [this] { showSelection(); };
-    list_.shownChanged = [this] { showShown(); };
-    list_.scrollToStart = [this] { listBox_->horizontalScrollBar()->setValue(0); };
+    behaviour_.rowsChanged = [this] { showRows(); };
+    behaviour_.selectionChanged = [this] { showSelection(); };
+    behaviour_.shownChanged = [this] { showShown(); };
+    behaviour_.scrollToStart = [this] { listBox_->horizontalScrollBar()->setValue(0); };
     showRows();
     showShown();
 }
 
-Window4::~Window4()
+Window::~Window()
 {
-    list_.rowsChanged = {};
-    list_.selectionChanged = {};
-    list_.shownChanged = {};
-    list_.scrollToStart = {};
+    behaviour_.rowsChanged = {};
+    behaviour_.selectionChanged = {};
+    behaviour_.shownChanged = {};
+    behaviour_.scrollToStart = {};
 }
 
-void Window4::showRows()
+void Window::tell(const QString& text)
+{
+    // The opening's messages come while the list is still hidden: they show
+    // over the main window.
+    if (!isVisible() && !messages) {
+        showMessageBox(parentWidget(), text);
+        return;
+    }
+    showMessage(text);
+}
+
+void Window::showRows()
 {
     showing_ = true;
-    const TemplateRows& rows = list_.rows();
+    const TemplateRows& rows = behaviour_.rows();
     listBox_->clearContents();
     listBox_->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
@@ -98,10 +111,10 @@ void Window4::showRows()
     showSelection();
 }
 
-void Window4::showSelection()
+void Window::showSelection()
 {
     showing_ = true;
-    const int row = list_.selectedRow();
+    const int row = behaviour_.selectedRow();
     if (row < 0)
         listBox_->clearSelection();
     else
@@ -109,30 +122,32 @@ void Window4::showSelection()
     showing_ = false;
 }
 
-void Window4::showShown()
+void Window::showShown()
 {
-    setVisible(list_.isShown());
+    setVisible(behaviour_.isShown());
 }
 
-void Window4::closeEvent(QCloseEvent* event)
+void Window::closeEvent(QCloseEvent* event)
 {
     // Hidden by the behaviour already: nothing to do. Otherwise the window
     // manager closes it, which is 閉じる.
-    if (!list_.isShown() || list_.PushButton1_Action())
+    if (!behaviour_.isShown() || behaviour_.PushButton1_Action())
         event->accept();
     else
         event->ignore();
 }
 
-void Window4::showEvent(QShowEvent* event)
+void Window::showEvent(QShowEvent* event)
 {
     // No close box, no minimise or maximise, not resizable: the window
     // manager is offered moving only, before the window is mapped.
     allowMovingOnly(this);
+    // Placed as a plain window is, not centred over the main window as a
+    // dialog would be.
     QWidget::showEvent(event);
 }
 
-void Window4::keyPressEvent(QKeyEvent* event)
+void Window::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
@@ -141,8 +156,8 @@ void Window4::keyPressEvent(QKeyEvent* event)
         event->accept();  // no default or cancel button
         return;
     default:
-        QWidget::keyPressEvent(event);
+        FormWindow::keyPressEvent(event);
     }
 }
 
-}  // namespace quillora
+}  // namespace quillora::Window4

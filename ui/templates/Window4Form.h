@@ -5,10 +5,9 @@
 
 #include "ui/forms/FormTable.h"
 
-namespace quillora {
+namespace quillora::Window4 {
 
-namespace window4 {
-
+namespace names {
 inline constexpr ControlName ListBox1{"ListBox1", "the stored templates, one row each"};
 inline constexpr ControlName StaticText1{"StaticText1", "caption 'new template name'"};
 inline constexpr ControlName EditField1{"EditField1", "name of the new template"};
@@ -16,15 +15,14 @@ inline constexpr ControlName PushButton3{"PushButton3", "delete the selected tem
 inline constexpr ControlName PushButton1{"PushButton1", "close, writing the list"};
 inline constexpr ControlName PushButton2{"PushButton2", "apply the selected template"};
 inline constexpr ControlName PushButton4{"PushButton4", "store the settings as a new template"};
+}  // namespace names
 
-inline constexpr int Width = 400;
-inline constexpr int Height = 460;
-
-}  // namespace window4
-
-inline const QString Window4Title = QStringLiteral("面付設定リスト");
+// The window's title and its fixed size.
+inline constexpr const char* kTitle = "面付設定リスト";
+inline constexpr int kWidth = 400;
+inline constexpr int kHeight = 460;
 
 // The window's controls in creation order.
-const ControlTable& window4Table();
+const ControlTable& table();
 
-}  // namespace quillora
+}  // namespace quillora::Window4

@@ -34,8 +34,7 @@ class TemplatesOnMainWindowTest : public QObject {
     QTemporaryDir dir;
     std::unique_ptr<Window1> window;
     SettingsTab* tab = nullptr;
-    std::unique_ptr<TemplateList> templates;
-    std::unique_ptr<Window4> list;
+    std::unique_ptr<Window4::Window> list;
     QStringList messages;
 
     QString path() const { return dir.filePath(TemplateFile::FileName); }
@@ -50,13 +49,12 @@ private slots:
     void init()
     {
         window = std::make_unique<Window1>();
-        templates = std::make_unique<TemplateList>(
-            window->session(),
-            TemplateList::Services{[this] { return path(); }, [this](const QString& m) { messages << m; }});
-        list = std::make_unique<Window4>(*templates, window.get());
+        list = std::make_unique<Window4::Window>(window->session(), window.get(),
+                                                 Window4::Services{[this] { return path(); }});
+        list->messages = [this](const QString& m) { messages << m; };
         window->installSettingsTab([this](Window1& w, TabPage& page) {
             SettingsTab::Actions actions;
-            actions.templates = [this] { templates->PushButton10_Action(); };
+            actions.templates = [this] { list->behaviour().PushButton10_Action(); };
             tab = new SettingsTab(w.session(), page, w.centralWidget(), actions);
         });
         window->show();
@@ -67,7 +65,6 @@ private slots:
     void cleanup()
     {
         list.reset();
-        templates.reset();
         window.reset();
         messages.clear();
     }
@@ -81,7 +78,7 @@ private slots:
         QVERIFY(list->isVisible());
         QCOMPARE(list->listBox()->rowCount(), 1);
         list->listBox()->selectRow(0);
-        QTest::mouseClick(listButton(window4::PushButton2), Qt::LeftButton);
+        QTest::mouseClick(listButton(Window4::names::PushButton2), Qt::LeftButton);
         QVERIFY(!list->isVisible());
 
         QCOMPARE(mainControl<QLineEdit>(settings::PageX)->text(), QStringLiteral("148"));
@@ -107,8 +104,8 @@ private slots:
         QTest::keyClicks(margin, "20");
         QTest::mouseClick(mainControl<QPushButton>(settings::PushButton10), Qt::LeftButton);
         QVERIFY(list->isVisible());
-        QTest::keyClicks(list->controls().get<QLineEdit>(window4::EditField1), "eight B");
-        QTest::mouseClick(listButton(window4::PushButton4), Qt::LeftButton);
+        QTest::keyClicks(list->controls().get<QLineEdit>(Window4::names::EditField1), "eight B");
+        QTest::mouseClick(listButton(Window4::names::PushButton4), Qt::LeftButton);
         QVERIFY(!list->isVisible());
         const TemplateRows stored = TemplateFile::read(path()).rows;
         QCOMPARE(stored.size(), 2);

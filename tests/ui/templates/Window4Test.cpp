@@ -1,6 +1,6 @@
-// The template list window on the offscreen platform: built from its table,
-// bound to the behaviour, and the keys and the window manager's close doing
-// only what the window's own buttons do.
+// The template list window on the offscreen platform: its size, boxes and
+// captions as designed, bound to the behaviour, and the keys and the window
+// manager's close doing only what the window's own buttons do.
 
 #include "ui/templates/Window4.h"
 
@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 using namespace quillora;
+using namespace quillora::Window4::names;
 
 namespace {
 
@@ -59,44 +61,78 @@ class Window4Test : public QObject {
         Session s;
         QStringList messages;
         QWidget main;
-        TemplateList list;
-        Window4 window;
+        Window4::Window window;
+        Window4::Behaviour& list;
         explicit Fixture(const QString& path)
-            : list(s, {[path] { return path; }, [this](const QString& m) { messages << m; }}), window(list, &main)
+            : window(s, &main, {[path] { return path; }}), list(window.behaviour())
         {
+            window.messages = [this](const QString& m) { messages << m; };
         }
         QPushButton* button(const ControlName& name) { return window.controls().get<QPushButton>(name); }
-        QLineEdit* nameField() { return window.controls().get<QLineEdit>(window4::EditField1); }
+        QLineEdit* nameField() { return window.controls().get<QLineEdit>(EditField1); }
     };
 
 private slots:
-    void builtFromItsTable()
+    // A few of the window's own values, as the operator's manual gives them.
+    void standsAsDesigned()
     {
         Fixture f(path());
         QVERIFY(!f.window.isVisible());
         QCOMPARE(f.window.windowTitle(), QStringLiteral("面付設定リスト"));
         QCOMPARE(f.window.size(), QSize(400, 460));
+        QCOMPARE(f.window.minimumSize(), f.window.maximumSize());
         QVERIFY(!(f.window.windowFlags() & Qt::WindowCloseButtonHint));
-        for (const ControlSpec& row : window4Table()) {
-            QWidget* w = f.window.controls().find(row.name);
-            QVERIFY2(w, row.name.id);
-            QCOMPARE(w->objectName(), QString(row.name));
-            QCOMPARE(w->geometry(), row.box);
-        }
         QTableWidget* list = f.window.listBox();
+        QCOMPARE(list->geometry(), QRect(10, 10, 380, 350));
+        QCOMPARE(f.window.controls().find(StaticText1)->geometry(), QRect(15, 366, 100, 20));
+        QCOMPARE(f.window.controls().get<QLabel>(StaticText1)->text(), QStringLiteral("新規登録名"));
+        QCOMPARE(f.nameField()->geometry(), QRect(15, 387, 360, 22));
+        const struct {
+            ControlName button;
+            const char* caption;
+            int left;
+            bool enabled;
+        } buttons[] = {
+            {PushButton3, "登録削除", 15, false},
+            {PushButton1, "閉じる", 122, true},
+            {PushButton2, "設定", 209, false},
+            {PushButton4, "新規登録", 295, false},
+        };
+        for (const auto& b : buttons) {
+            QPushButton* button = f.button(b.button);
+            QCOMPARE(button->text(), QString::fromUtf8(b.caption));
+            QCOMPARE(button->geometry(), QRect(b.left, 421, 80, 30));
+            QCOMPARE(button->isEnabled(), b.enabled);
+            QCOMPARE(button->font().pixelSize(), 12);
+            QVERIFY(!button->isDefault() && !button->autoDefault());
+        }
+        QCOMPARE(list->font().pixelSize(), 10);
         QCOMPARE(list->columnCount(), 25);
         QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("登録名"));
         QCOMPARE(list->columnWidth(0), 250);
+        QCOMPARE(list->horizontalHeaderItem(4)->text(), QStringLiteral("丁付設定"));
+        QCOMPARE(list->columnWidth(4), 80);
+        QCOMPARE(list->columnWidth(5), 60);
         QCOMPARE(list->horizontalHeaderItem(24)->text(), QStringLiteral("頁順裏"));
         QCOMPARE(list->columnWidth(23), 100);
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
-        for (const ControlName& b : {window4::PushButton1, window4::PushButton2, window4::PushButton3, window4::PushButton4})
-            QVERIFY(!f.button(b)->isDefault() && !f.button(b)->autoDefault());
-        QVERIFY(f.button(window4::PushButton1)->isEnabled());
-        QVERIFY(!f.button(window4::PushButton2)->isEnabled());
-        QVERIFY(!f.button(window4::PushButton3)->isEnabled());
-        QVERIFY(!f.button(window4::PushButton4)->isEnabled());
+
+        // The keyboard focus: list, name, 閉じる, 設定, 登録削除, 新規登録.
+        const QList<QWidget*> expected{list,
+                                       f.nameField(),
+                                       f.button(PushButton1),
+                                       f.button(PushButton2),
+                                       f.button(PushButton3),
+                                       f.button(PushButton4)};
+        QList<QWidget*> order;
+        QWidget* w = list;
+        do {
+            if (expected.contains(w))
+                order << w;
+            w = w->nextInFocusChain();
+        } while (w != list);
+        QCOMPARE(order, expected);
     }
 
     void operatorEditsReachTheBehaviour()
@@ -112,16 +148,16 @@ private slots:
 
         f.window.listBox()->selectRow(1);
         QCOMPARE(f.list.selectedRow(), 1);
-        QVERIFY(f.button(window4::PushButton2)->isEnabled());
-        QVERIFY(f.button(window4::PushButton3)->isEnabled());
+        QVERIFY(f.button(PushButton2)->isEnabled());
+        QVERIFY(f.button(PushButton3)->isEnabled());
         type(f.nameField(), QStringLiteral("三"));
         QCOMPARE(f.list.name(), QStringLiteral("三"));
-        QVERIFY(f.button(window4::PushButton4)->isEnabled());
+        QVERIFY(f.button(PushButton4)->isEnabled());
 
         // 登録削除 by a click: the list shows the change, the file does not yet.
-        QTest::mouseClick(f.button(window4::PushButton3), Qt::LeftButton);
+        QTest::mouseClick(f.button(PushButton3), Qt::LeftButton);
         QCOMPARE(f.window.listBox()->rowCount(), 1);
-        QVERIFY(!f.button(window4::PushButton2)->isEnabled());
+        QVERIFY(!f.button(PushButton2)->isEnabled());
         QCOMPARE(TemplateFile::read(path()).rows.size(), 2);
 
         // A double-click on a row applies it and closes the window.
@@ -144,7 +180,7 @@ private slots:
         f.window.listBox()->selectRow(0);
         type(f.nameField(), QStringLiteral("新"));
         for (QWidget* target : {static_cast<QWidget*>(f.nameField()), static_cast<QWidget*>(f.window.listBox()),
-                                static_cast<QWidget*>(f.button(window4::PushButton2)), static_cast<QWidget*>(&f.window)}) {
+                                static_cast<QWidget*>(f.button(PushButton2)), static_cast<QWidget*>(&f.window)}) {
             for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
                 QTest::keyClick(target, Qt::Key(key));
         }
@@ -172,11 +208,11 @@ private slots:
             type(f->nameField(), QStringLiteral("二"));
         }
         second.s.form.setText("PageX", "148");  // the same name for other settings
-        QTest::mouseClick(first.button(window4::PushButton4), Qt::LeftButton);
+        QTest::mouseClick(first.button(PushButton4), Qt::LeftButton);
         QVERIFY(!first.window.isVisible());
         QCOMPARE(second.window.listBox()->rowCount(), 1);
 
-        QTest::mouseClick(second.button(window4::PushButton4), Qt::LeftButton);
+        QTest::mouseClick(second.button(PushButton4), Qt::LeftButton);
         QVERIFY(second.window.isVisible());
         QCOMPARE(second.messages, QStringList{QStringLiteral("同じテンプレート名が有ります。変更して下さい。")});
         QCOMPARE(second.window.listBox()->rowCount(), 2);
@@ -193,7 +229,7 @@ private slots:
         f.main.show();
         QVERIFY(f.list.PushButton10_Action());
         f.window.listBox()->selectRow(0);
-        QTest::mouseClick(f.button(window4::PushButton3), Qt::LeftButton);
+        QTest::mouseClick(f.button(PushButton3), Qt::LeftButton);
 
         // While the file's place is taken the close fails and the window stays.
         QVERIFY(QFile::rename(path(), path() + ".old"));

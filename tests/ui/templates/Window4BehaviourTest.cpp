@@ -1,7 +1,7 @@
 // The template list window's behaviour, headless: opening reads the file,
 // the buttons and their enabling, and what reaches the file when.
 
-#include "ui/templates/TemplateList.h"
+#include "ui/templates/Window4Behaviour.h"
 
 #include "ui/settings_panel/SettingsPanel.h"
 #include "ui/templates/TemplateFile.h"
@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 using namespace quillora;
+using namespace quillora::Window4::names;
 using F = SettingsTemplate::Field;
 
 namespace {
@@ -36,7 +37,7 @@ protected:
     Session s;
     SettingsPanel panel{s, [](Session&) { return QImage(1, 1, QImage::Format_RGB32); }};
     QStringList messages;
-    TemplateList list{s, {[this] { return path(); }, [this](const QString& m) { messages << m; }}};
+    Window4::Behaviour list{s, [this](const QString& m) { messages << m; }, {[this] { return path(); }}};
 
     QString path() const { return dir.filePath(TemplateFile::FileName); }
     QByteArray file() const
@@ -69,9 +70,9 @@ TEST_F(TemplateWindow, FirstOpeningCreatesAnEmptyFileAndOnlyTheNameEnablesNewEnt
     EXPECT_EQ(file(), QByteArray());
     EXPECT_TRUE(list.rows().isEmpty());
     expectButtons(false, false, false);
-    list.form().setText(window4::EditField1, "x");
+    list.model().setText(EditField1, "x");
     expectButtons(false, false, true);
-    list.form().setText(window4::EditField1, "");
+    list.model().setText(EditField1, "");
     expectButtons(false, false, false);
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -83,7 +84,7 @@ TEST_F(TemplateWindow, NewEntryStoresTheSettingsAndRefusalsKeepTheFile)
     ASSERT_TRUE(list.PushButton10_Action());
 
     // A name taken but for letter case: the window stays with the name.
-    list.form().setText(window4::EditField1, "b5 冊子");
+    list.model().setText(EditField1, "b5 冊子");
     list.PushButton4_Action();
     EXPECT_EQ(messages.value(0), QStringLiteral("同じテンプレート名が有ります。変更して下さい。"));
     EXPECT_TRUE(list.isShown());
@@ -92,7 +93,7 @@ TEST_F(TemplateWindow, NewEntryStoresTheSettingsAndRefusalsKeepTheFile)
     EXPECT_EQ(file(), before);
 
     // A free name without a layout: the window closes, nothing is stored.
-    list.form().setText(window4::EditField1, "A4");
+    list.model().setText(EditField1, "A4");
     list.PushButton4_Action();
     EXPECT_EQ(messages.value(1), QStringLiteral("必要な数値が設定されていません。もう一度確認して下さい。"));
     EXPECT_FALSE(list.isShown());
@@ -104,7 +105,7 @@ TEST_F(TemplateWindow, NewEntryStoresTheSettingsAndRefusalsKeepTheFile)
     s.form.setText("PageY", "297");
     s.form.setIndex("ruvuvora", 2);
     ASSERT_TRUE(list.PushButton10_Action());
-    list.form().setText(window4::EditField1, "A4");
+    list.model().setText(EditField1, "A4");
     list.PushButton4_Action();
     EXPECT_EQ(messages.size(), 2);
     EXPECT_FALSE(list.isShown());
@@ -130,7 +131,7 @@ TEST_F(TemplateWindow, DeletionReachesTheFileOnlyWithTheNextWrite)
 
     // A refused new entry hides the window without writing: the next opening
     // shows the deleted template again.
-    list.form().setText(window4::EditField1, "four");
+    list.model().setText(EditField1, "four");
     s.form.setText("PageX", "");
     list.PushButton4_Action();
     ASSERT_TRUE(list.PushButton10_Action());
@@ -154,12 +155,12 @@ TEST_F(TemplateWindow, ApplyByButtonOrDoubleClickSetsTheFormWritesTheListAndHide
         SCOPED_TRACE(doubleClick ? "double-click" : "設定");
         Session other;
         SettingsPanel otherPanel{other, [](Session&) { return QImage(1, 1, QImage::Format_RGB32); }};
-        TemplateList l{other, {[this] { return path(); }, [this](const QString& m) { messages << m; }}};
+        Window4::Behaviour l{other, [this](const QString& m) { messages << m; }, {[this] { return path(); }}};
         store({named("gone"), named("two pages", "2ページ面付け"), named("eight", "8ページ面付け")});
         ASSERT_TRUE(l.PushButton10_Action());
         l.ListBox1_Change(0);
         l.PushButton3_Action();
-        l.form().setText(window4::EditField1, "typed");
+        l.model().setText(EditField1, "typed");
         // With no row selected nothing happens.
         if (doubleClick)
             l.ListBox1_DoubleClick();
@@ -216,7 +217,7 @@ TEST_F(TemplateWindow, AFailedWriteKeepsTheWindowOpenWithItsRowsAndTheOldFile)
     ASSERT_TRUE(QDir().mkdir(path()));
 
     EXPECT_FALSE(list.PushButton1_Action());
-    list.form().setText(window4::EditField1, "three");
+    list.model().setText(EditField1, "three");
     s.form.setText("PageX", "100");
     s.form.setText("PageY", "100");
     s.form.setIndex("ruvuvora", 1);
@@ -275,7 +276,7 @@ TEST_F(TemplateWindow, TheFileGoneSinceTheLastOpeningIsCreatedAndTheRowsWrittenB
 
 TEST_F(TemplateWindow, WithoutAPlaceForTheFileTheWindowStaysClosed)
 {
-    TemplateList nowhere{s, {[] { return QString(); }, [this](const QString& m) { messages << m; }}};
+    Window4::Behaviour nowhere{s, [this](const QString& m) { messages << m; }, {[] { return QString(); }}};
     EXPECT_FALSE(nowhere.PushButton10_Action());
     EXPECT_FALSE(nowhere.isShown());
     EXPECT_EQ(messages, QStringList{"Preferencesフォルダが見つからないため、設定を読込・保存できません"});
@@ -286,7 +287,7 @@ class TwoTemplateWindows : public TemplateWindow {
 protected:
     Session s2;
     SettingsPanel panel2{s2, [](Session&) { return QImage(1, 1, QImage::Format_RGB32); }};
-    TemplateList other{s2, {[this] { return path(); }, [this](const QString& m) { messages << m; }}};
+    Window4::Behaviour other{s2, [this](const QString& m) { messages << m; }, {[this] { return path(); }}};
 
     void SetUp() override
     {
@@ -298,12 +299,12 @@ protected:
             each->form.setIndex("ruvuvora", 2);
         }
     }
-    static void add(TemplateList& l, const QString& name)
+    static void add(Window4::Behaviour& l, const QString& name)
     {
-        l.form().setText(window4::EditField1, name);
+        l.model().setText(EditField1, name);
         l.PushButton4_Action();
     }
-    static void remove(TemplateList& l, const QString& name)
+    static void remove(Window4::Behaviour& l, const QString& name)
     {
         l.ListBox1_Change(TemplateSettings::findByName(l.rows(), name));
         ASSERT_GE(l.selectedRow(), 0) << name.toStdString();
@@ -318,7 +319,7 @@ protected:
         return names.join(QStringLiteral(", ")).toStdString();
     }
     std::string namesInFile() const { return names(TemplateFile::read(path()).rows); }
-    static std::string namesIn(const TemplateList& l) { return names(l.rows()); }
+    static std::string namesIn(const Window4::Behaviour& l) { return names(l.rows()); }
 };
 
 TEST_F(TwoTemplateWindows, EachWindowsAdditionsAndDeletionsSurviveTheOthersSaves)
@@ -382,7 +383,7 @@ TEST_F(TwoTemplateWindows, TheSameNameSavedByBothIsRefusedToTheSecondWithNothing
     EXPECT_EQ(other.rows()[0][F::PageX], "210");
 
     // Under a free name it saves, with its deletion.
-    other.form().setText(window4::EditField1, "A4 小");
+    other.model().setText(EditField1, "A4 小");
     other.PushButton4_Action();
     EXPECT_FALSE(other.isShown());
     EXPECT_EQ(namesInFile(), "A4, A4 小");
@@ -392,9 +393,9 @@ TEST_F(TwoTemplateWindows, AFileHeldByAnotherInstanceIsNeitherReadNorWritten)
 {
     store({named("共通")});
     const auto impatientList = [this] {
-        return std::make_unique<TemplateList>(
-            s, TemplateList::Services{[this] { return path(); }, [this](const QString& m) { messages << m; },
-                                      std::chrono::milliseconds(0)});
+        return std::make_unique<Window4::Behaviour>(
+            s, [this](const QString& m) { messages << m; },
+            Window4::Services{[this] { return path(); }, std::chrono::milliseconds(0)});
     };
     const auto impatient = impatientList();
     ASSERT_TRUE(impatient->PushButton10_Action());

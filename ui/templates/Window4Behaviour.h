@@ -17,50 +17,49 @@
 
 #include "engine/Session.h"
 #include "ui/forms/FormModel.h"
+#include "ui/forms/MessageSink.h"
 #include "ui/templates/SettingsTemplate.h"
-#include "ui/templates/Window4Form.h"
-
 #include "ui/templates/TemplateFile.h"
+#include "ui/templates/Window4Form.h"
 
 #include <QString>
 
 #include <chrono>
 #include <functional>
 
-namespace quillora {
+namespace quillora::Window4 {
 
-struct TemplateListServices {
+struct Services {
     // The preference file's path; empty when there is no place for it.
     // Default: TemplateFile::locate().
     std::function<QString()> locate;
-    // A modal message box with an OK button.
-    std::function<void(const QString& text)> message;
     // How long a read or write waits for another instance to let go of
     // the file.
     std::chrono::milliseconds lockWait = TemplateFile::DefaultLockWait;
 };
 
-class TemplateList {
+class Behaviour {
 public:
-    using Services = TemplateListServices;
+    // `tell` shows the operator a message and returns once it has been read
+    // (without one, messages go to the log).
+    Behaviour(Session& session, MessageSink tell, Services services = {});
+    ~Behaviour();
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
 
-    explicit TemplateList(Session& session, Services services = {});
-    ~TemplateList();
-    TemplateList(const TemplateList&) = delete;
-    TemplateList& operator=(const TemplateList&) = delete;
-
-    // The name field and the buttons (window4's controls but the list). An
-    // edit of the name goes in here, as the widgets' binder does.
-    FormModel& form() { return form_; }
+    // The name field and the buttons (the window's controls but the list).
+    // An edit of the name goes in here, as the widgets' binder does.
+    FormModel& model() { return model_; }
+    const FormModel& model() const { return model_; }
 
     // --- what the window shows
     const TemplateRows& rows() const { return rows_; }
     int selectedRow() const { return selected_; }  // -1: none
-    QString name() const { return form_.text(window4::EditField1); }  // the new template's name
+    QString name() const { return model_.text(names::EditField1); }  // the new template's name
     bool isShown() const { return shown_; }
-    bool applyEnabled() const { return form_.enabled(window4::PushButton2); }   // 設定
-    bool deleteEnabled() const { return form_.enabled(window4::PushButton3); }  // 登録削除
-    bool addEnabled() const { return form_.enabled(window4::PushButton4); }     // 新規登録
+    bool applyEnabled() const { return model_.enabled(names::PushButton2); }   // 設定
+    bool deleteEnabled() const { return model_.enabled(names::PushButton3); }  // 登録削除
+    bool addEnabled() const { return model_.enabled(names::PushButton4); }     // 新規登録
 
     // Hooks for the window; each may stay empty.
     std::function<void()> rowsChanged;
@@ -104,8 +103,9 @@ private:
     static void call(const std::function<void()>& hook);
 
     Session& session_;
+    MessageSink tell_;
     Services services_;
-    FormModel form_;
+    FormModel model_;
     int subscription_ = 0;
     TemplateRows rows_;
     TemplateRows read_;  // the file's templates when last read or written
@@ -114,4 +114,4 @@ private:
     QString path_;  // the file the list is read from and written to
 };
 
-}  // namespace quillora
+}  // namespace quillora::Window4

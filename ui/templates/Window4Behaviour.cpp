@@ -1,4 +1,4 @@
-#include "ui/templates/TemplateList.h"
+#include "ui/templates/Window4Behaviour.h"
 
 #include "engine/ErrorText.h"
 #include "ui/templates/TemplateFile.h"
@@ -8,10 +8,9 @@
 
 #include <exception>
 
-namespace quillora {
+namespace quillora::Window4 {
 
 namespace {
-
 
 // A template this list adds, whose name another instance gave a template of
 // its own since the list was read.
@@ -24,49 +23,51 @@ QString clashMessage(const QString& name)
 
 }  // namespace
 
-TemplateList::TemplateList(Session& session, Services services)
-    : session_(session), services_(std::move(services))
+using namespace names;
+
+Behaviour::Behaviour(Session& session, MessageSink tell, Services services)
+    : session_(session), tell_(std::move(tell)), services_(std::move(services))
 {
     if (!services_.locate)
         services_.locate = [] { return TemplateFile::locate(); };
-    form_.addFromTable(window4Table());
-    subscription_ = form_.subscribe([this](const QString& name, SettingChange what) {
-        if (what == SettingChange::Text && name == window4::EditField1)
+    model_.addFromTable(table());
+    subscription_ = model_.subscribe([this](const QString& name, SettingChange what) {
+        if (what == SettingChange::Text && name == EditField1)
             EditField1_TextChange();
     });
 }
 
-TemplateList::~TemplateList() { form_.unsubscribe(subscription_); }
+Behaviour::~Behaviour() { model_.unsubscribe(subscription_); }
 
-void TemplateList::call(const std::function<void()>& hook)
+void Behaviour::call(const std::function<void()>& hook)
 {
     if (hook)
         hook();
 }
 
-void TemplateList::say(const QString& text)
+void Behaviour::say(const QString& text)
 {
-    if (services_.message)
-        services_.message(text);
+    if (tell_)
+        tell_(text);
     else
         qWarning().noquote() << text;
 }
 
-void TemplateList::setSelected(int row)
+void Behaviour::setSelected(int row)
 {
     if (row < 0 || row >= rows_.size())
         row = -1;
     if (row == selected_)
         return;
     selected_ = row;
-    form_.setEnabled(window4::PushButton2, row >= 0);
-    form_.setEnabled(window4::PushButton3, row >= 0);
+    model_.setEnabled(PushButton2, row >= 0);
+    model_.setEnabled(PushButton3, row >= 0);
     call(selectionChanged);
 }
 
-void TemplateList::setName(const QString& text) { form_.setText(window4::EditField1, text); }
+void Behaviour::setName(const QString& text) { model_.setText(EditField1, text); }
 
-void TemplateList::setShown(bool shown)
+void Behaviour::setShown(bool shown)
 {
     if (shown == shown_)
         return;
@@ -74,7 +75,7 @@ void TemplateList::setShown(bool shown)
     call(shownChanged);
 }
 
-bool TemplateList::PushButton10_Action()
+bool Behaviour::PushButton10_Action()
 {
     try {
         const QString path = services_.locate();
@@ -116,19 +117,19 @@ bool TemplateList::PushButton10_Action()
         call(scrollToStart);
         return true;
     } catch (const std::exception& e) {
-        say(QStringLiteral("面付設定リストを開けませんでした。\n") + quillora::errorText(e));
+        say(QStringLiteral("面付設定リストを開けませんでした。\n") + errorText(e));
         return false;
     }
 }
 
-void TemplateList::ListBox1_Change(int row) { setSelected(row); }
+void Behaviour::ListBox1_Change(int row) { setSelected(row); }
 
-void TemplateList::EditField1_TextChange()
+void Behaviour::EditField1_TextChange()
 {
-    form_.setEnabled(window4::PushButton4, !name().isEmpty());
+    model_.setEnabled(PushButton4, !name().isEmpty());
 }
 
-void TemplateList::adopt(const TemplateRows& rows)
+void Behaviour::adopt(const TemplateRows& rows)
 {
     if (rows == rows_)
         return;
@@ -139,7 +140,7 @@ void TemplateList::adopt(const TemplateRows& rows)
     setSelected(keep);
 }
 
-TemplateFile::SaveResult::Status TemplateList::saveList(QString* clash)
+TemplateFile::SaveResult::Status Behaviour::saveList(QString* clash)
 {
     using TemplateFile::SaveResult;
     if (path_.isEmpty()) {
@@ -167,7 +168,7 @@ TemplateFile::SaveResult::Status TemplateList::saveList(QString* clash)
     return saved.status;
 }
 
-bool TemplateList::ListSave()
+bool Behaviour::ListSave()
 {
     QString clash;
     const auto status = saveList(&clash);
@@ -176,7 +177,7 @@ bool TemplateList::ListSave()
     return status == TemplateFile::SaveResult::Saved;
 }
 
-bool TemplateList::PushButton1_Action()
+bool Behaviour::PushButton1_Action()
 {
     if (!ListSave())
         return false;
@@ -185,7 +186,7 @@ bool TemplateList::PushButton1_Action()
     return true;
 }
 
-void TemplateList::applySelected()
+void Behaviour::applySelected()
 {
     const int row = selected_;
     if (row < 0)
@@ -195,17 +196,17 @@ void TemplateList::applySelected()
     } catch (const std::exception& e) {
         // The controls already set keep their values; nothing is written and
         // the window stays open.
-        say(QStringLiteral("テンプレートを適用できませんでした。\n") + quillora::errorText(e));
+        say(QStringLiteral("テンプレートを適用できませんでした。\n") + errorText(e));
         return;
     }
     PushButton1_Action();
 }
 
-void TemplateList::ListBox1_DoubleClick() { applySelected(); }
+void Behaviour::ListBox1_DoubleClick() { applySelected(); }
 
-void TemplateList::PushButton2_Action() { applySelected(); }
+void Behaviour::PushButton2_Action() { applySelected(); }
 
-void TemplateList::PushButton3_Action()
+void Behaviour::PushButton3_Action()
 {
     const int row = selected_;
     if (row < 0)
@@ -215,7 +216,7 @@ void TemplateList::PushButton3_Action()
     call(rowsChanged);
 }
 
-void TemplateList::PushButton4_Action()
+void Behaviour::PushButton4_Action()
 {
     const ImpositionSettings& form = session_.form;
     SettingsTemplate captured;
@@ -233,7 +234,7 @@ void TemplateList::PushButton4_Action()
         }
         captured = TemplateSettings::capture(form, name());
     } catch (const std::exception& e) {
-        say(QStringLiteral("テンプレートを登録できませんでした。\n") + quillora::errorText(e));
+        say(QStringLiteral("テンプレートを登録できませんでした。\n") + errorText(e));
         return;
     }
     rows_ << captured;
@@ -267,4 +268,4 @@ void TemplateList::PushButton4_Action()
     }
 }
 
-}  // namespace quillora
+}  // namespace quillora::Window4
