@@ -364,10 +364,9 @@ int runTool(int argc, char** argv)
         return done;
     });
     s.form.openWindow();
-    // The last steps of the main window's opening: the collation defaults,
+    // The last steps of the main window's opening: the marks' start values,
     // then the installed-font list.
-    s.run.collation.SetyouStart = 1;
-    s.run.collation.SetyouOrikaeshi = 10;
+    s.run.setMarkStartValues();
     const platform::FontReport fonts = platform::installedFontReport();
     FontList::AddFontList(s, fonts.status, fonts.output, [](const QString& m) { say(m); });
 

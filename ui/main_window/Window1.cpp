@@ -230,11 +230,7 @@ void Window1::Event_Open(const Startup& startup)
     if (startup.hooks.updateCheck && startup.hooks.updateCheck(appId, version, serialNumber) && startup.hooks.showUpdateWindow)
         startup.hooks.showUpdateWindow();
 
-    // Start values of the marks' settings.
-    session_.run.registerMarks.gyakuRegi = 1;
-    session_.run.registerMarks.oriRegiStart = 1;
-    session_.run.collation.SetyouStart = 1;
-    session_.run.collation.SetyouOrikaeshi = 10;
+    session_.run.setMarkStartValues();
 
     if (startup.hooks.addFontList)
         startup.hooks.addFontList();

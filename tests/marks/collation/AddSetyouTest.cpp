@@ -33,8 +33,7 @@ struct Job {
         s.run.PNum = pages;
         s.fontList = {{"IPAexゴシック", "Regular"}, {"IPAex明朝", ""}};
         s.run.collation.setyousettei = {"6", "2", "五文字題名", "1", "IPAexゴシック Regular", "6", "Black"};
-        s.run.collation.SetyouStart = 1;
-        s.run.collation.SetyouOrikaeshi = 10;
+        s.run.collation.setStartValues();
     }
     Job& set(const char* name, const char* text)
     {

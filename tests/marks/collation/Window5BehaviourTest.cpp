@@ -27,8 +27,7 @@ struct Desk {
         s.form.setChecked(quillora::settings::Musentoji, true);
         s.form.setEnabled(quillora::settings::setyou, true);
         s.fontList = {{"IPAexゴシック", "Regular"}, {"IPAex明朝", "Regular"}, {"游明朝", ""}};
-        s.run.collation.SetyouStart = 1;
-        s.run.collation.SetyouOrikaeshi = 10;
+        s.run.collation.setStartValues();
         bridge.setDefaultReply("swatch", R"("None", "Registration", "Paper", "Black", "Cyan")");
         window.setShowHandler([this](bool on) { shows << (on ? "show" : "hide"); });
         s.form.subscribe([this](const QString& name, quillora::SettingChange what) {
