@@ -22,7 +22,6 @@ struct PageEntry {
     QString name() const { return cells[1]; }
     QString path() const { return cells[2]; }
     QString page() const { return cells[3]; }
-    QString fileCount() const { return cells[4]; }
     bool isBlank() const { return cells[3].isEmpty(); }
 };
 

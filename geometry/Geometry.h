@@ -56,7 +56,6 @@ struct SheetGeometry {
 
     // The sizes in millimetres, exactly as the labels show them.
     float finishWidthMm() const { return finishW / DiagramScale; }
-    float finishHeightMm() const { return finishH / DiagramScale; }
     float plateWidthMm() const { return plateW / DiagramScale; }
     float plateHeightMm() const { return plateH / DiagramScale; }
 };

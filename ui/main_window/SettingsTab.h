@@ -69,7 +69,6 @@ public:
     // controls().get<QLineEdit>(settings::PageX).
     const FormWidgets& controls() const { return controls_; }
     DiagramCanvas* canvas() const { return canvas_; }
-    void setActions(Actions actions) { actions_ = std::move(actions); }
 
     // Window boxes of the tab's controls in the form (before any fit).
     static QRect designBox(const QString& name);

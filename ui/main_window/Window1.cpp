@@ -84,7 +84,7 @@ Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), serv
     previewSources_ = platformPreviewSources(pdf_, [this] { return devicePixelRatioF(); });
 
     TabPanel1 = new QTabWidget(content_);
-    TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
+    TabPanel1->setObjectName(pagetab::TabPanel1);
     TabPanel1->setGeometry(10, 0, 620, 550);
     TabPanel1->setFont(formFont(12));
     pagesTab_ = new TabPage(content_);

@@ -84,12 +84,10 @@ public:
     // request, and the new version's file name from the update reply.
     QString serialNumber;
     QString newversionFile;
-    PageTab& pageTab() { return *pageTab_; }
 
-    // The settings tab "面付設定": the settings panel builds its controls on
-    // this page, placing them by their window boxes with TabPage::place.
-    TabPage& settingsTab() { return *settingsTab_; }
-    TabPage& pagesTab() { return *pagesTab_; }
+    // Builds the settings tab "面付設定": the settings panel builds its
+    // controls on that page, placing them by their window boxes with
+    // TabPage::place.
     void installSettingsTab(const SettingsTabBuilder& build);
 
     // The open handler; runs once, before the window is shown.

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tani {
+namespace tani {  // 単位 (tani, "units"): the number handling of the settings fields
 
 // Evaluates a chain of + - * / strictly from left to right (no precedence,
 // no parentheses, no unary signs; an empty operand is 0) in a single-precision
