@@ -6,7 +6,6 @@
 #include "ui/main_window/Pictures.h"
 
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 
@@ -64,12 +63,7 @@ Program::Program()
 
     // The question to the maker's server, when the build names one. Its
     // failure message comes before the main window is shown.
-    update_.message = [](const QString& text) {
-        QMessageBox box;
-        box.setText(text);
-        box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
-    };
+    update_.message = [](const QString& text) { showMessageBox(nullptr, text); };
     update_.showUpdateWindow = [this] {
         FormWindow::showSingle(updateWindow_, [this] {
             UpdateWin::Window::Setup setup;

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QApplication>
@@ -88,6 +89,32 @@ private slots:
         h.showUpdateWindow();
         QCOMPARE(updateWindows().size(), 1);
         QVERIFY(updateWindows().first()->isVisible());
+    }
+
+    void aTemplateMessageShowsOverTheTemplateList()
+    {
+        Program p;
+        p.start();
+        QTRY_VERIFY(p.window().isVisible());
+        p.window().findChild<SettingsTab*>()->controls().get<QPushButton>(settings::PushButton10)->click();
+        auto* list = p.window().findChild<Window4::Window*>();
+        QTRY_VERIFY(list && list->isVisible());
+
+        // Storing before the settings are complete is refused in a message
+        // box over the list.
+        QString text;
+        QWidget* over = nullptr;
+        QTimer::singleShot(0, list, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            over = box->parentWidget();
+            box->accept();
+        });
+        QTest::keyClicks(list->controls().get<QLineEdit>(Window4::names::EditField1), QStringLiteral("A4"));
+        list->controls().get<QPushButton>(Window4::names::PushButton4)->click();
+        QCOMPARE(text, QStringLiteral("必要な数値が設定されていません。もう一度確認して下さい。"));
+        QCOMPARE(over, list);
     }
 
     void ctrlQQuitsFromEveryWindow_data()
