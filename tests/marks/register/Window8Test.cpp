@@ -11,10 +11,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtTest>
 
 using namespace quillora;
@@ -220,6 +222,34 @@ private slots:
         QVERIFY(widget<QLineEdit>(d, TextField2)->isEnabled());
         QTest::mouseClick(widget<QCheckBox>(d, CheckBox1), Qt::LeftButton, {}, QPoint(5, 10));
         QVERIFY(!widget<QLineEdit>(d, TextField2)->isEnabled());
+    }
+
+    // The operator sees the refusal in a box over the window, with the
+    // information icon this window's messages have always had.
+    void aRefusedOkIsToldInABoxOverTheWindow()
+    {
+        RegisterWindow* d = FormWindow::showSingle(slot, [this] { return new RegisterWindow(s, bridge); });
+        QLineEdit* bite = widget<QLineEdit>(d, TextField3);
+        bite->selectAll();
+        QTest::keyClicks(bite, QStringLiteral("-1"));
+        QMessageBox* seen = nullptr;
+        QWidget* over = nullptr;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString text;
+        QTimer::singleShot(0, d, [&] {
+            seen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(seen);
+            over = seen->parentWidget();
+            icon = seen->icon();
+            text = seen->text();
+            seen->accept();
+        });
+        widget<QPushButton>(d, PushButton1)->click();
+        QVERIFY(seen);
+        QCOMPARE(over, d);
+        QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(text, Window8::Behaviour::negativeBiteInMessage());
+        QCOMPARE(slot.data(), d);
     }
 
     void okRefusesANegativeBiteInAndStaysOpen()

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -254,6 +255,43 @@ private slots:
             type(f.nameField(), QStringLiteral("A4 冊子 無線綴じ"));
             f.window.grab().save(QDir(shots).filePath("Window4.png"));
         }
+    }
+
+    // A message while the list is hidden (the opening's) shows over the main
+    // window; one while it is open, over the list.
+    void messagesShowOverTheWindowOnTop()
+    {
+        Session s;
+        QWidget main;
+        QString place = dir.filePath(QStringLiteral("missing folder/") + TemplateFile::FileName);
+        Window4::Window window(s, &main, {[&place] { return place; }});
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QWidget* over = nullptr;
+        QString text;
+        const auto answer = [&] {
+            QTimer::singleShot(0, &window, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                over = box->parentWidget();
+                text = box->text();
+                box->accept();
+            });
+        };
+        place.clear();  // no place for the file: the list does not open
+        answer();
+        QVERIFY(!window.behaviour().PushButton10_Action());
+        QCOMPARE(over, &main);
+        QCOMPARE(text, QStringLiteral("Preferencesフォルダが見つからないため、設定を読込・保存できません"));
+
+        place = path();
+        QVERIFY(window.behaviour().PushButton10_Action());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.behaviour().model().setText(EditField1, QStringLiteral("x"));
+        answer();
+        window.behaviour().PushButton4_Action();  // the settings are incomplete
+        QCOMPARE(over, &window);
+        QCOMPARE(text, QStringLiteral("必要な数値が設定されていません。もう一度確認して下さい。"));
     }
 
     void windowManagerIsOfferedMovingOnly()
