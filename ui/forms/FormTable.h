@@ -14,17 +14,11 @@
 //      boxes, fonts, tooltips, focus chain) and a FormBinder keeps them and
 //      the model in step both ways.
 //
-// How to add a window:
-//   - write `MyWindowForm.h/.cpp` in a library without widgets: a namespace
-//     of ControlName constants and a function returning the ControlSpec rows;
-//   - write the behaviour class on a FormModel filled with addFromTable(),
-//     and its tests (gtest, no display);
-//   - in the widget library, buildForm(table, window) and bind with
-//     FormBinder; connect push buttons with FormBinder::onClicked.
-//   - reach a control only through FormWidgets::get<T>(name);
-//   - plug the window in in shell/Program.cpp (the composition root);
-//   - check the window in an offscreen test: every table row is a widget
-//     with its object name and box.
+// How a window X puts these together (XForm.h, XBehaviour.h, X.h in the
+// namespace quillora::X) is written in FormWindow.h and in the README's "How
+// to add a new window". Its offscreen test checks a few of the window's own
+// values written out (size, title, the boxes and captions an operator would
+// miss), not the table it was built from: the builder's test covers that.
 
 #include <QLatin1String>
 #include <QRect>
