@@ -59,10 +59,9 @@ QString traceLine(const QString& operation, const ScriptValues& values,
     return line;
 }
 
-void appendTrace(const QString& operation, const ScriptValues& values,
+void appendTrace(const QString& path, const QString& operation, const ScriptValues& values,
                  const std::optional<QString>& reply, const std::optional<QString>& error)
 {
-    const QString path = qEnvironmentVariable("PDFQUILLORA_TRACE");
     if (path.isEmpty())
         return;
     // Opened per call so that every line is on disk at once, even when the
@@ -73,30 +72,30 @@ void appendTrace(const QString& operation, const ScriptValues& values,
         static bool warned = false;
         if (!warned) {
             warned = true;
-            qWarning("PDFQUILLORA_TRACE: cannot append to %s: %s", qPrintable(path),
+            qWarning("trace: cannot append to %s: %s", qPrintable(path),
                      qPrintable(file.errorString()));
         }
     }
 }
 
-QString tracedCall(const QString& operation, const ScriptValues& values,
+QString tracedCall(const QString& traceFile, const QString& operation, const ScriptValues& values,
                    const std::function<QString()>& run)
 {
     QString reply;
     try {
         reply = run();
     } catch (const std::exception& e) {
-        appendTrace(operation, values, std::nullopt, errorText(e));
+        appendTrace(traceFile, operation, values, std::nullopt, errorText(e));
         throw;
     }
     const bool noReply = operation == QLatin1String("activate");
-    appendTrace(operation, values, noReply ? std::nullopt : std::optional<QString>(reply));
+    appendTrace(traceFile, operation, values, noReply ? std::nullopt : std::optional<QString>(reply));
     return reply;
 }
 
 QString TracingBridge::ScriptCall(const QString& operation, const ScriptValues& values)
 {
-    return tracedCall(operation, values, [&] { return inner_.ScriptCall(operation, values); });
+    return tracedCall(traceFile_, operation, values, [&] { return inner_.ScriptCall(operation, values); });
 }
 
 }  // namespace quillora

@@ -1,8 +1,8 @@
 #pragma once
 // A record of every operation sent to the layout application, for finding
-// out afterwards what a run asked for. When the environment variable
-// PDFQUILLORA_TRACE names a file, each call is appended to it as one JSON
-// object on one line:
+// out afterwards what a run asked for. When a trace file is named (the
+// program and its tools take it from PDFQUILLORA_TRACE), each call is
+// appended to it as one JSON object on one line:
 //   {"op": "makerectangle", "values": ["1", "/abs/a.pdf", 3], "reply": "0"}
 // Values keep their order and kind: texts as JSON strings, integers as JSON
 // numbers. "reply" is null for `activate`. A call that raised an error has
@@ -23,22 +23,23 @@ QString traceLine(const QString& operation, const ScriptValues& values,
                   const std::optional<QString>& reply,
                   const std::optional<QString>& error = std::nullopt);
 
-// Appends one line to the file that PDFQUILLORA_TRACE names; does nothing
-// when the variable is unset or empty. A trace that cannot be written never
-// disturbs the operation: it is reported once on the console.
-void appendTrace(const QString& operation, const ScriptValues& values,
+// Appends one line to `traceFile`; does nothing when it is empty. A trace
+// that cannot be written never disturbs the operation: it is reported once
+// on the console.
+void appendTrace(const QString& traceFile, const QString& operation, const ScriptValues& values,
                  const std::optional<QString>& reply,
                  const std::optional<QString>& error = std::nullopt);
 
-// Carries out one call with `run` and traces it: its reply (none for
-// `activate`), or the error it raised, which then passes on unchanged.
-QString tracedCall(const QString& operation, const ScriptValues& values,
+// Carries out one call with `run` and traces it into `traceFile`: its reply
+// (none for `activate`), or the error it raised, which then passes on
+// unchanged.
+QString tracedCall(const QString& traceFile, const QString& operation, const ScriptValues& values,
                    const std::function<QString()>& run);
 
 // A bridge that passes every call on to another one and traces it.
 class TracingBridge : public LayoutBridge {
 public:
-    explicit TracingBridge(LayoutBridge& inner) : inner_(inner) {}
+    TracingBridge(LayoutBridge& inner, QString traceFile) : inner_(inner), traceFile_(std::move(traceFile)) {}
     QString ScriptCall(const QString& operation, const ScriptValues& values) override;
     bool isRunning() override { return inner_.isRunning(); }
     QString notRunningReason() override { return inner_.notRunningReason(); }
@@ -47,6 +48,7 @@ public:
 
 private:
     LayoutBridge& inner_;
+    QString traceFile_;
 };
 
 }  // namespace quillora

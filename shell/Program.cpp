@@ -11,15 +11,17 @@
 
 namespace quillora {
 
-Window1::Services Program::servicesFor(LayoutBridge& bridge)
+Window1::Services Program::servicesFor(LayoutBridge& bridge, const host::HostOptions& host)
 {
     Window1::Services services;
     services.bridge = &bridge;
+    services.epsSeconds = host.epsSeconds;  // the preview converts EPS files as the host does
     return services;
 }
 
-Program::Program()
-    : window_(servicesFor(bridge_)),
+Program::Program(const Settings& settings)
+    : bridge_(settings.host),
+      window_(servicesFor(bridge_, settings.host)),
       runUi_(&window_)
 {
     QMenuBar* menu = App::buildMenuBar();
@@ -63,6 +65,7 @@ Program::Program()
 
     // The question to the maker's server, when the build names one. Its
     // failure message comes before the main window is shown.
+    update_.addresses = MakerAddresses::fromBuild(settings.updateServer);
     update_.message = [](const QString& text) { showMessageBox(nullptr, text); };
     update_.showUpdateWindow = [this] {
         FormWindow::showSingle(updateWindow_, [this] {

@@ -24,12 +24,20 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace quillora {
 
 class Program {
 public:
-    Program();
+    // What the program is told where it starts (main() reads it from the
+    // environment); the defaults are a plain launch.
+    struct Settings {
+        host::HostOptions host;               // output folder, viewer, EPS limit, trace
+        std::optional<QString> updateServer;  // stands for the build's update server
+    };
+
+    explicit Program(const Settings& settings = {});
     ~Program();
 
     // Runs the open event once the event loop has started.
@@ -40,9 +48,10 @@ public:
     const SettingsTab::Actions& settingsActions() const { return settingsActions_; }
     const Window1::OpenHooks& openHooks() const { return hooks_; }
     QtRunUi& runUi() { return runUi_; }
+    LayoutHostBridge& bridge() { return bridge_; }
 
 private:
-    static Window1::Services servicesFor(LayoutBridge& bridge);
+    static Window1::Services servicesFor(LayoutBridge& bridge, const host::HostOptions& host);
 
     App application_;
     // The layout application is reached through the bridge: InDesign page

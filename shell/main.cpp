@@ -4,6 +4,7 @@
 #include "platform/layout_host/HostMemory.h"
 #include "shell/App.h"
 #include "shell/Program.h"
+#include "shell/environment/ProgramEnvironment.h"
 #include "ui/main_window/Pictures.h"
 
 #include <QApplication>
@@ -25,7 +26,8 @@ int main(int argc, char** argv)
     icon.addPixmap(QPixmap::fromImage(quillora::appPictures().icon48()));
     QApplication::setWindowIcon(icon);
 
-    quillora::Program program;
+    // The environment is read here, once; the parts are handed what it says.
+    quillora::Program program({quillora::hostOptionsFromEnvironment(), quillora::updateServerFromEnvironment()});
     program.start();
     return app.exec();
 }

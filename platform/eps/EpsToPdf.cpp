@@ -81,14 +81,14 @@ QString cacheFolder()
     return folder.path();
 }
 
-double timeLimitSeconds(qint64 fileSize)
+double timeLimitSeconds(qint64 fileSize, double baseSeconds)
 {
-    bool ok = false;
-    const double base = qEnvironmentVariable("PDFQUILLORA_EPS_SECONDS").toDouble(&ok);
-    return (ok && base > 0 && base < 3600 ? base : 5.0) + double(fileSize) / (1 << 20);
+    // Written so that NaN falls to the default as well.
+    const bool usable = baseSeconds > 0 && baseSeconds < 3600;
+    return (usable ? baseSeconds : kDefaultBaseSeconds) + double(fileSize) / (1 << 20);
 }
 
-QString toPdf(const QString& file, const QString& folder)
+QString toPdf(const QString& file, const QString& folder, double baseSeconds)
 {
     const QFileInfo info(file);
     const QByteArray id = QCryptographicHash::hash(
@@ -122,7 +122,7 @@ QString toPdf(const QString& file, const QString& folder)
                     QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
                     QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + partial,
                     QStringLiteral("-f"), file});
-    const double limit = timeLimitSeconds(info.size());
+    const double limit = timeLimitSeconds(info.size(), baseSeconds);
     if (!proc.waitForFinished(int(limit * 1000))) {
         proc.kill();
         proc.waitForFinished(5000);

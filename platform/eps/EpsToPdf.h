@@ -20,11 +20,15 @@ public:
 // when it ends.
 QString cacheFolder();
 
-// How long one conversion may take: an EPS is one page, so a few seconds
-// (PDFQUILLORA_EPS_SECONDS, 5 by default) and one more per MiB of the file.
-// A file that takes longer counts as never ending, so that it cannot hold a
+// The seconds a conversion may take before the allowance for the file's
+// size: an EPS is one page, so a few seconds are plenty.
+inline constexpr double kDefaultBaseSeconds = 5.0;
+
+// How long one conversion may take: `baseSeconds` and one more per MiB of
+// the file. A base outside (0, 3600) s is taken as kDefaultBaseSeconds. A
+// file that takes longer counts as never ending, so that it cannot hold a
 // run or the preview.
-double timeLimitSeconds(qint64 fileSize);
+double timeLimitSeconds(qint64 fileSize, double baseSeconds = kDefaultBaseSeconds);
 
 // The operator's reason for Ghostscript's report of a file the program was
 // not allowed to open, delete or rename, naming that file; empty when the
@@ -35,7 +39,9 @@ QString refusedAccess(const QString& ghostscriptOutput);
 // file's path, size and time of change, so that a changed file is converted
 // anew. Ghostscript runs in its safe mode with an empty temporary folder of
 // its own, removed afterwards: the file may not read or write anything but
-// itself and the result. An empty file is refused. Throws ConversionError.
-QString toPdf(const QString& file, const QString& folder = cacheFolder());
+// itself and the result. An empty file is refused; one that takes longer
+// than timeLimitSeconds(size, baseSeconds) is stopped. Throws ConversionError.
+QString toPdf(const QString& file, const QString& folder = cacheFolder(),
+              double baseSeconds = kDefaultBaseSeconds);
 
 }  // namespace quillora::eps

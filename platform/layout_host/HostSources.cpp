@@ -80,8 +80,8 @@ struct SourceCache::PdfFile {
     std::map<std::string, QPDFObjectHandle> resources;
 };
 
-SourceCache::SourceCache(QPDF& out, QString scratch)
-    : out_(out), scratch_(std::move(scratch)), xobjectName_(QPDFObjectHandle::newName("/XObject")),
+SourceCache::SourceCache(QPDF& out, QString scratch, double epsSeconds)
+    : out_(out), scratch_(std::move(scratch)), epsSeconds_(epsSeconds), xobjectName_(QPDFObjectHandle::newName("/XObject")),
       formName_(QPDFObjectHandle::newName("/Form"))
 {
 }
@@ -538,7 +538,7 @@ Placeable SourceCache::image(const QString& file, bool jpeg)
 QString SourceCache::epsToPdf(const QString& file)
 {
     try {
-        return eps::toPdf(file, scratch_);
+        return eps::toPdf(file, scratch_, epsSeconds_);
     } catch (const eps::ConversionError& e) {
         throw PlaceError(e.what());
     }

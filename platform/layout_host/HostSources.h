@@ -44,8 +44,8 @@ class SourceCache {
 public:
     // `out` is the document being made; `scratch` the folder converted EPS
     // files are kept in (shared with the preview, so a file is converted
-    // once).
-    SourceCache(QPDF& out, QString scratch);
+    // once); `epsSeconds` the base time limit of one EPS conversion.
+    SourceCache(QPDF& out, QString scratch, double epsSeconds);
     ~SourceCache();
 
     // The placeable for one page (from 1) of a file. Throws PlaceError.
@@ -70,6 +70,7 @@ private:
 
     QPDF& out_;
     QString scratch_;
+    double epsSeconds_;
     std::map<QString, SourceFile> files_;  // by the path as given
     std::map<std::pair<QString, int>, Placeable> placed_;  // by file and page
     std::map<std::pair<QString, int>, std::string> failed_;

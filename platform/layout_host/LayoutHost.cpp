@@ -125,6 +125,8 @@ QString unwritableFolder(const QString& folder)
 }  // namespace
 
 struct LayoutHost::Impl {
+    explicit Impl(HostOptions o) : options(std::move(o)) {}
+
     struct Page {
         std::string ops;
         std::map<std::string, QPDFObjectHandle> xobjects;
@@ -142,6 +144,7 @@ struct LayoutHost::Impl {
         ~Document() { sources.reset(); }
     };
 
+    const HostOptions options;
     std::unique_ptr<Document> doc;
     // Tears down the document a new one replaced. A large document takes a
     // while to free object by object; nobody should wait for that.
@@ -219,7 +222,7 @@ struct LayoutHost::Impl {
     QString writeDocument();
 };
 
-LayoutHost::LayoutHost() : d(std::make_unique<Impl>()) {}
+LayoutHost::LayoutHost(HostOptions options) : d(std::make_unique<Impl>(std::move(options))) {}
 LayoutHost::~LayoutHost() = default;
 
 QStringList LayoutHost::swatchNames()
@@ -249,16 +252,18 @@ QString LayoutHost::notWorkingReason() const
     return d->notWorking;
 }
 
-QString LayoutHost::outputFolder()
+QString HostOptions::resolvedOutputFolder() const
 {
-    const QString env = qEnvironmentVariable("PDFQUILLORA_OUTPUT_DIR");
-    if (!env.isEmpty())
-        return QDir(env).absolutePath();
+    if (!outputFolder.isEmpty())
+        return QDir(outputFolder).absolutePath();
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (docs.isEmpty())
         docs = QDir::homePath();
     return QDir(docs).filePath(QStringLiteral("PDFQuillora"));
 }
+
+const HostOptions& LayoutHost::options() const { return d->options; }
+QString LayoutHost::outputFolder() const { return d->options.resolvedOutputFolder(); }
 
 bool LayoutHost::canWork() const
 {
@@ -339,7 +344,7 @@ QString LayoutHost::Impl::makedocu(const ScriptValues& values)
     auto next = std::make_unique<Document>();
     next->pdf = std::make_unique<QPDF>();
     next->pdf->emptyPDF();
-    next->sources = std::make_unique<SourceCache>(*next->pdf, eps::cacheFolder());
+    next->sources = std::make_unique<SourceCache>(*next->pdf, eps::cacheFolder(), options.epsSeconds);
     next->widthPt = w * kPtPerMm;
     next->heightPt = h * kPtPerMm;
     // Margins are guides only; they arrive as typed, so read them leniently.
@@ -547,7 +552,7 @@ QString LayoutHost::Impl::inddPage(const ScriptValues& values)
 
 QString LayoutHost::Impl::writeDocument()
 {
-    const QString folder = outputFolder();
+    const QString folder = options.resolvedOutputFolder();
     if (const FolderTrouble trouble = makeFolder(folder))
         throw LayoutError((unwritableFolder(folder) + QLatin1Char('\n') + describe(trouble, folder)).toStdString());
 
@@ -620,7 +625,7 @@ void LayoutHost::Impl::activate()
     if (!doc || doc->failed)
         return;
     lastFile = writeDocument();
-    if (qEnvironmentVariable("PDFQUILLORA_NO_VIEWER") == QLatin1String("1"))
+    if (!options.openViewer)
         return;
     viewerProblem = openInDesktopViewer(lastFile);
 }

@@ -20,11 +20,11 @@
 // run did not report itself failed: a failed run leaves no file in the
 // output folder. Each refusal keeps its reason for the failure message.
 //
-// Environment: PDFQUILLORA_OUTPUT_DIR overrides the output folder (default:
-// "PDFQuillora" in the user's documents folder); PDFQUILLORA_NO_VIEWER=1
-// keeps the written file from being opened in the desktop's viewer.
+// Where the document goes and whether it is shown are the HostOptions the
+// host is made with.
 
 #include "bridge/LayoutBridge.h"
+#include "platform/layout_host/HostOptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,7 +35,7 @@ namespace quillora::host {
 
 class LayoutHost {
 public:
-    LayoutHost();
+    explicit LayoutHost(HostOptions options);
     ~LayoutHost();
     LayoutHost(const LayoutHost&) = delete;
     LayoutHost& operator=(const LayoutHost&) = delete;
@@ -60,8 +60,10 @@ public:
     // file for it.
     void runFailed();
 
-    // The folder that `activate` writes into.
-    static QString outputFolder();
+    // The options the host was made with.
+    const HostOptions& options() const;
+    // The folder that `activate` writes into (an absolute path).
+    QString outputFolder() const;
     // The file the last `activate` wrote (empty before).
     QString lastWrittenFile() const;
     // Why the last `activate` could not show its file in the desktop's

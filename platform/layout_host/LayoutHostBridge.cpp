@@ -5,12 +5,15 @@
 
 namespace quillora {
 
-LayoutHostBridge::LayoutHostBridge() : host_(std::make_unique<host::LayoutHost>()) {}
+LayoutHostBridge::LayoutHostBridge(host::HostOptions options)
+    : host_(std::make_unique<host::LayoutHost>(std::move(options)))
+{
+}
 LayoutHostBridge::~LayoutHostBridge() = default;
 
 QString LayoutHostBridge::ScriptCall(const QString& operation, const ScriptValues& values)
 {
-    return tracedCall(operation, values, [&] { return host_->run(operation, values); });
+    return tracedCall(host_->options().traceFile, operation, values, [&] { return host_->run(operation, values); });
 }
 
 bool LayoutHostBridge::isRunning()

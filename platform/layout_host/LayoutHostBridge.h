@@ -1,9 +1,10 @@
 #pragma once
 // The LayoutBridge backend of this platform: every operation is carried out
 // by the in-process layout host, which writes the imposed document as a PDF
-// on `activate`. Every call is traced when PDFQUILLORA_TRACE is set.
+// on `activate`. Every call is traced when the options name a trace file.
 
 #include "bridge/LayoutBridge.h"
+#include "platform/layout_host/HostOptions.h"
 
 #include <memory>
 
@@ -15,7 +16,7 @@ class LayoutHost;
 
 class LayoutHostBridge : public LayoutBridge {
 public:
-    LayoutHostBridge();
+    explicit LayoutHostBridge(host::HostOptions options);
     ~LayoutHostBridge() override;
 
     QString ScriptCall(const QString& operation, const ScriptValues& values) override;

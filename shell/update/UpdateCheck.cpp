@@ -56,11 +56,10 @@ QUrl MakerAddresses::serverFrom(const QString& text, QString* why)
     return server;
 }
 
-MakerAddresses MakerAddresses::fromBuild()
+MakerAddresses MakerAddresses::fromBuild(const std::optional<QString>& serverOverride)
 {
     MakerAddresses a;
-    const QByteArray env = qgetenv("PDFQUILLORA_UPDATE_URL");
-    const QString serverText = env.isNull() ? QStringLiteral(QUILLORA_UPDATE_SERVER) : QString::fromUtf8(env);
+    const QString serverText = serverOverride.value_or(QStringLiteral(QUILLORA_UPDATE_SERVER));
     QString why;
     a.server = serverFrom(serverText, &why);
     if (!why.isEmpty())

@@ -10,19 +10,22 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 namespace quillora {
 
 // Where the maker lives: the update server, the web site and the mail
-// address. All three are build settings; PDFQUILLORA_UPDATE_URL overrides the
-// server. A build without a server asks nobody and says nothing at start-up.
+// address. All three are build settings; the server can be overridden for
+// one launch (the program takes the override from PDFQUILLORA_UPDATE_URL).
+// A build without a server asks nobody and says nothing at start-up.
 struct MakerAddresses {
     QUrl server;          // "https://host[:port]"; empty: no update check
     QString webSite;      // shown and opened by the link labels; may be empty
     QString mailAddress;  // without "mailto:"; may be empty
 
-    // The build settings, with the environment's override of the server.
-    static MakerAddresses fromBuild();
+    // The build settings; `serverOverride`, when given, stands for the
+    // build's server (an empty text: no update check).
+    static MakerAddresses fromBuild(const std::optional<QString>& serverOverride = std::nullopt);
     // The server from a setting text: empty text → none; anything but a
     // valid https address → none, with the reason in *why.
     static QUrl serverFrom(const QString& text, QString* why = nullptr);

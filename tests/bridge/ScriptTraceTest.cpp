@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 using namespace quillora;
 
 TEST(ScriptTrace, LineFormat)
@@ -37,17 +35,16 @@ TEST(ScriptTrace, TracingBridgeAppendsOneLinePerCall)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("trace.jsonl");
-    ASSERT_EQ(setenv("PDFQUILLORA_TRACE", path.toLocal8Bit().constData(), 1), 0);
 
     RecordingBridge inner;
     inner.queueError("swatch", "gone");
-    TracingBridge bridge(inner);
+    TracingBridge bridge(inner, path);
     bridge.ScriptCall("makeline34", {QString("1.5"), QString("2"), QString("3"), QString("4"),
                                      QString("0.2"), std::int64_t{2}});
     EXPECT_THROW(bridge.ScriptCall("swatch", {}), LayoutError);
     bridge.ScriptCall("activate", {});
-    unsetenv("PDFQUILLORA_TRACE");
-    bridge.ScriptCall("makeline", {});  // not traced any more
+    TracingBridge untraced(inner, QString());
+    untraced.ScriptCall("makeline", {});  // no trace file: nothing written
 
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

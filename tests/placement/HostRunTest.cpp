@@ -9,6 +9,7 @@
 #include "platform/layout_host/LayoutHost.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "tests/support/PdfTestSupport.h"
+#include "tests/support/QuietHost.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -52,11 +53,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        setenv("PDFQUILLORA_OUTPUT_DIR", dir.filePath("out").toLocal8Bit().constData(), 1);
-        setenv("PDFQUILLORA_NO_VIEWER", "1", 1);
         s.form.openWindow();
     }
-    void TearDown() override { unsetenv("PDFQUILLORA_OUTPUT_DIR"); }
+
+    // The host of a run: it writes into "out" in the test's folder.
+    quillora::host::HostOptions hostOptions() const { return quillora::test::quietHost(dir.filePath("out")); }
 
     void chooseLayout(ImpositionLayout layout)
     {
@@ -92,7 +93,7 @@ TEST_F(HostRun, GridRunPutsEveryPageInItsCellOnItsSide)
     const ZumenSakusei::SheetGeometry g = ZumenSakusei::updateSheetGeometry(s);
     registerPages(32);
 
-    quillora::LayoutHostBridge bridge;
+    quillora::LayoutHostBridge bridge(hostOptions());
     ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
     std::int64_t lastStep = 0;
     ASSERT_TRUE(MakeRuvuvora::AddPage(s, bridge, [&](std::int64_t n) { lastStep = n; }));
@@ -134,7 +135,7 @@ TEST_F(HostRun, FoldedRunMirrorsTheBackAndRefusesAMissingFile)
     ZumenSakusei::updateSheetGeometry(s);
     registerPages(8);
 
-    quillora::LayoutHostBridge bridge;
+    quillora::LayoutHostBridge bridge(hostOptions());
     ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
     ASSERT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
     bridge.ScriptCall("activate", {});
@@ -165,7 +166,7 @@ TEST_F(HostRun, FoldedRunMirrorsTheBackAndRefusesAMissingFile)
 
     // A page whose file has gone: the host refuses it, naming the file.
     s.pages.setCell(1, 2, dir.filePath("gone.pdf"));
-    quillora::LayoutHostBridge again;
+    quillora::LayoutHostBridge again(hostOptions());
     ASSERT_TRUE(MakeRuvuvora::NewDocu(s, again));
     EXPECT_FALSE(MakeRuvuvora::AddPage34(s, again));
 }
@@ -190,7 +191,7 @@ TEST_F(HostRun, GridMarksOfTheWrittenSheetStandOnThePageEdges)
     ASSERT_EQ(s.form.hanYokoText(), "428");  // 4 x 100 + 2 gaps of 4 + margins
     registerPages(16);
 
-    quillora::LayoutHostBridge bridge;
+    quillora::LayoutHostBridge bridge(hostOptions());
     ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
     ASSERT_TRUE(MakeRuvuvora::MakeTonbo(s, bridge));
     ASSERT_TRUE(MakeRuvuvora::AddPage(s, bridge, {}));
@@ -243,7 +244,7 @@ TEST_F(HostRun, PanelFoldMarksOfTheWrittenSheetStandOnTheirOwnSide)
     ZumenSakusei::updateSheetGeometry(s);
     registerPages(6);
 
-    quillora::LayoutHostBridge bridge;
+    quillora::LayoutHostBridge bridge(hostOptions());
     ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
     ASSERT_TRUE(MakeRuvuvora::MakeTonbo34(s, bridge));
     ASSERT_TRUE(MakeRuvuvora::AddPage34(s, bridge));

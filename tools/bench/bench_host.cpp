@@ -6,6 +6,7 @@
 //       crop marks, written into PDFQUILLORA_OUTPUT_DIR; prints the file and
 //       the time the host took.
 #include "platform/layout_host/LayoutHost.h"
+#include "shell/environment/ProgramEnvironment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -122,7 +123,7 @@ int impose(const QString& src, int pages)
 {
     QElapsedTimer timer;
     timer.start();
-    host::LayoutHost h;
+    host::LayoutHost h(hostOptionsFromEnvironment());
     const int sides = pages / 4;
     // A5 with 3 mm bleed, two columns and two rows, heads towards the middle.
     const double bw = 154, bh = 216, gap = 6, margin = 15;

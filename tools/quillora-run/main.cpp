@@ -43,6 +43,11 @@
 // the run ended with "面付けが終わりました。", 1 for any other outcome, 2 for bad
 // arguments, a file that cannot be registered among them (its messages are
 // printed first).
+//
+// The environment: PDFQUILLORA_OUTPUT_DIR, PDFQUILLORA_NO_VIEWER,
+// PDFQUILLORA_EPS_SECONDS and PDFQUILLORA_TRACE as for the program
+// (shell/environment/ProgramEnvironment.h); QT_QPA_PLATFORM, offscreen when
+// unset.
 
 #include "bridge/LayoutQueries.h"
 #include "engine/ErrorText.h"
@@ -58,6 +63,7 @@
 #include "platform/layout_host/HostText.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "platform/pdf_engine/PdfEngine.h"
+#include "shell/environment/ProgramEnvironment.h"
 #include "ui/main_window/PDFAnalyze.h"
 #include "ui/settings_panel/SettingsPanel.h"
 #include "ui/templates/TemplateFile.h"
@@ -370,7 +376,9 @@ int runTool(int argc, char** argv)
     const platform::FontReport fonts = platform::installedFontReport();
     FontList::AddFontList(s, fonts.status, fonts.output, [](const QString& m) { say(m); });
 
-    LayoutHostBridge bridge;
+    // Where the PDF goes, whether a viewer opens, the EPS limit and the
+    // trace: the environment is this tool's interface, read here once.
+    LayoutHostBridge bridge(hostOptionsFromEnvironment());
     ConsoleRunUi ui;
 
     const QStringList args = app.arguments().mid(1);

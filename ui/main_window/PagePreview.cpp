@@ -187,7 +187,8 @@ int nextRow(int s, int n)
     return s < n - 1 ? s + 1 : -1;
 }
 
-PreviewSources platformPreviewSources(const PDFModule::Services& pdf, std::function<double()> pixelRatio)
+PreviewSources platformPreviewSources(const PDFModule::Services& pdf, std::function<double()> pixelRatio,
+                                      double epsSeconds)
 {
     PreviewSources sources;
     sources.exists = [](const QString& path) { return QFileInfo(path).isFile(); };
@@ -197,10 +198,10 @@ PreviewSources platformPreviewSources(const PDFModule::Services& pdf, std::funct
         return PreviewPicture{r.image, r.points, {}};
     };
     sources.renderPdf = page;
-    sources.renderEps = [pdf, page](const QString& path) {
+    sources.renderEps = [pdf, page, epsSeconds](const QString& path) {
         QString converted;
         try {
-            converted = eps::toPdf(path);
+            converted = eps::toPdf(path, eps::cacheFolder(), epsSeconds);
         } catch (const eps::ConversionError& e) {
             PDFModule::EngineObject object(pdf);
             object.Event_Error(PDFModule::CannotOpen,

@@ -6,6 +6,7 @@
 // sources.
 
 #include "engine/PageList.h"
+#include "platform/eps/EpsToPdf.h"
 #include "platform/pdf_engine/PdfEngine.h"
 
 #include <QImage>
@@ -102,7 +103,9 @@ int nextRow(int s, int n);
 
 // The sources of the running program: the platform's image reader, the PDF
 // engine (whose dialog reports what goes wrong), EPS through Ghostscript.
-// Pictures of pages are drawn with `pixelRatio()` pixels per point.
-PreviewSources platformPreviewSources(const PDFModule::Services& pdf, std::function<double()> pixelRatio);
+// Pictures of pages are drawn with `pixelRatio()` pixels per point; an EPS
+// conversion may take `epsSeconds` (see eps::timeLimitSeconds).
+PreviewSources platformPreviewSources(const PDFModule::Services& pdf, std::function<double()> pixelRatio,
+                                      double epsSeconds = eps::kDefaultBaseSeconds);
 
 }  // namespace quillora

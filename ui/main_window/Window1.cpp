@@ -81,7 +81,7 @@ Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), serv
     pdf_.log = services_.pdfLog;
     // Pages are drawn with as many pixels as the screen shows in a point,
     // so they stay sharp on a high-density screen.
-    previewSources_ = platformPreviewSources(pdf_, [this] { return devicePixelRatioF(); });
+    previewSources_ = platformPreviewSources(pdf_, [this] { return devicePixelRatioF(); }, services_.epsSeconds);
 
     TabPanel1 = new QTabWidget(content_);
     TabPanel1->setObjectName(pagetab::TabPanel1);

@@ -52,6 +52,7 @@ public:
         std::function<void(const QString&)> pdfLog;   // default: the system log
         std::function<QString()> chooseFile;          // the import dialog; empty on Cancel
         std::function<void(const QString&)> message;  // a modal message box
+        double epsSeconds = eps::kDefaultBaseSeconds;  // base time limit of the preview's EPS conversion
     };
 
     // The open handler's steps that belong to other parts of the program.

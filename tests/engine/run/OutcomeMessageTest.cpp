@@ -45,16 +45,11 @@ protected:
         bin = dir.filePath(QStringLiteral("bin"));
         QDir().mkpath(bin);
         savedPath = qgetenv("PATH");
-        qputenv("PDFQUILLORA_OUTPUT_DIR", QFile::encodeName(out));
-        qputenv("PATH", QFile::encodeName(bin));  // only the stand-in, if any
-        unsetenv("PDFQUILLORA_NO_VIEWER");
+        qputenv("PATH", QFile::encodeName(bin));  // only the stand-in viewer, if any
+        options.outputFolder = out;
+        options.openViewer = true;
     }
-    void TearDown() override
-    {
-        qputenv("PATH", savedPath);
-        unsetenv("PDFQUILLORA_OUTPUT_DIR");
-        setenv("PDFQUILLORA_NO_VIEWER", "1", 1);
-    }
+    void TearDown() override { qputenv("PATH", savedPath); }
 
     // A two-page run of four pages, to its end; the one message it showed.
     QStringList runAndTell()
@@ -71,7 +66,7 @@ protected:
         for (int n = 1; n <= 4; ++n)
             s.pages.addRow({QString::number(n), "pages.pdf", src, QString::number(n), "4"});
 
-        LayoutHostBridge bridge;
+        LayoutHostBridge bridge(options);
         runtest::FakeUi ui;
         EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui), StartButton::StartOutcome::Succeeded);
         const QStringList shown = ui.messages();
@@ -93,13 +88,14 @@ protected:
     QTemporaryDir dir;
     QString out, bin;
     QByteArray savedPath;
+    host::HostOptions options;
 };
 
 }  // namespace
 
 TEST_F(OutcomeMessage, SecondLineIsTheWrittenFile)
 {
-    setenv("PDFQUILLORA_NO_VIEWER", "1", 1);
+    options.openViewer = false;
     const QStringList lines = runAndTell();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], T::finished);

@@ -10,6 +10,7 @@
 #include "platform/layout_host/LayoutHost.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "tests/support/PdfTestSupport.h"
+#include "tests/support/QuietHost.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -78,8 +79,7 @@ TEST(DiagramAgreement, CellsShowWhereAndHowTheWrittenSheetPlacesEachPage)
     pdftest::writeNumberedPdf(upright, 16, kPageW, kPageH);
     const QString landscape = dir.filePath("landscape.pdf");
     pdftest::writeNumberedPdf(landscape, 16, kPageH, kPageW);
-    setenv("PDFQUILLORA_OUTPUT_DIR", dir.filePath("out").toLocal8Bit().constData(), 1);
-    setenv("PDFQUILLORA_NO_VIEWER", "1", 1);
+    const quillora::host::HostOptions options = quillora::test::quietHost(dir.filePath("out"));
 
     std::vector<Case> cases;
     for (int layout : {1, 2, 3})
@@ -119,7 +119,7 @@ TEST(DiagramAgreement, CellsShowWhereAndHowTheWrittenSheetPlacesEachPage)
             s.pages.addRow({QString::number(n), "pages.pdf", src, QString::number(n), "16"});
         s.run.PNum = 2 * perSide;
 
-        quillora::LayoutHostBridge bridge;
+        quillora::LayoutHostBridge bridge(options);
         ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
         ASSERT_TRUE(MakeRuvuvora::AddPage(s, bridge, [](std::int64_t) {}));
         bridge.ScriptCall("activate", {});

@@ -2,6 +2,7 @@
 // two sides with turned, moved and clipped pages, lines, a box and text,
 // written out and read back.
 #include "tests/support/PdfTestSupport.h"
+#include "tests/support/QuietHost.h"
 
 #include "platform/layout_host/LayoutHost.h"
 #include "platform/layout_host/LayoutHostBridge.h"
@@ -63,10 +64,10 @@ TEST(HostEndToEnd, ImposedSheetsComeOutAsTheOperationsSay)
     writeNumberedPdf(src, 4, 100, 140);
     const QString out = dir.filePath("out");
     const QString trace = dir.filePath("trace.jsonl");
-    setenv("PDFQUILLORA_OUTPUT_DIR", out.toLocal8Bit().constData(), 1);
-    setenv("PDFQUILLORA_TRACE", trace.toLocal8Bit().constData(), 1);
+    host::HostOptions options = test::quietHost(out);
+    options.traceFile = trace;
 
-    LayoutHostBridge bridge;
+    LayoutHostBridge bridge(options);
     ASSERT_TRUE(bridge.isRunning());
     int calls = 0;
     auto call = [&](const char* op, ScriptValues values) {
@@ -102,7 +103,6 @@ TEST(HostEndToEnd, ImposedSheetsComeOutAsTheOperationsSay)
                                QString("ABCD"), QString("Registration"), QString("12"),
                                QString("DejaVu Sans\tBook")}), "0");
     call("activate", {});
-    unsetenv("PDFQUILLORA_TRACE");
 
     const QStringList written = QDir(out).entryList({"imposition-*.pdf"}, QDir::Files);
     ASSERT_EQ(written.size(), 1);
@@ -214,7 +214,6 @@ TEST(HostEndToEnd, ImposedSheetsComeOutAsTheOperationsSay)
     ASSERT_EQ(lines.size(), calls);
     EXPECT_EQ(QJsonDocument::fromJson(lines.first()).object()["op"].toString(), "makedocu");
     EXPECT_TRUE(QJsonDocument::fromJson(lines.last()).object()["reply"].isNull());
-    unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
 // The source page's own /Rotate and trim box decide what is centred and
@@ -236,8 +235,7 @@ TEST(HostEndToEnd, SourceRotateAndTrimBoxAreHonoured)
         pages[1].getObjectHandle().replaceKey("/Contents", parts);
     });
     QTemporaryDir out;
-    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
-    LayoutHostBridge bridge;
+    LayoutHostBridge bridge(test::quietHost(out.path()));
     ASSERT_EQ(bridge.ScriptCall("makedocu", texts({"300", "300", "1", "0", "0", "0"})), "true");
     // Page 1 as shown (head to the right), then turned back by 90.
     EXPECT_EQ(bridge.ScriptCall("makerectangle", texts({"1", edited, "1", "0", "0", "100", "140", "0", "0", "0"})),
@@ -267,14 +265,12 @@ TEST(HostEndToEnd, SourceRotateAndTrimBoxAreHonoured)
     const QPointF trimmed = at("P2", QRectF(0, 150, 100, 140));
     EXPECT_NEAR(trimmed.x(), 50, 4);
     EXPECT_NEAR(trimmed.y(), 220 - 15, 4);
-    unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
 TEST(HostEndToEnd, TextIsSetInTheNamedFontOrFails)
 {
     QTemporaryDir out;
-    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
-    LayoutHostBridge bridge;
+    LayoutHostBridge bridge(test::quietHost(out.path()));
     ASSERT_EQ(bridge.ScriptCall("makedocu", texts({"100", "100", "1", "0", "0", "0"})), "true");
     auto addText = [&](const char* text, const char* size, const char* font, double y) {
         return bridge.ScriptCall("AddText", {std::int64_t{1}, QString("10"), QString::number(y),
@@ -310,7 +306,6 @@ TEST(HostEndToEnd, TextIsSetInTheNamedFontOrFails)
     ASSERT_EQ(problems.size(), 5) << problems.join("\n").toStdString();
     EXPECT_EQ(problems.first(), QString::fromUtf8("書体「No Such Family\tRegular」がインストールされていません。"));
     EXPECT_EQ(problems.last(), QString::fromUtf8("文字「x」の大きさ（0）が正しくありません。"));
-    unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
 TEST(HostEndToEnd, PagesSharingOneContentStreamKeepTheirOwnBoxes)
@@ -334,8 +329,7 @@ TEST(HostEndToEnd, PagesSharingOneContentStreamKeepTheirOwnBoxes)
         second.replaceKey("/CropBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, 100 * k, 70 * k)));
     });
     QTemporaryDir out;
-    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
-    LayoutHostBridge bridge;
+    LayoutHostBridge bridge(test::quietHost(out.path()));
     ASSERT_EQ(bridge.ScriptCall("makedocu", texts({"300", "300", "1", "0", "0", "0"})), "true");
     EXPECT_EQ(bridge.ScriptCall("makerectangle", texts({"1", shared, "1", "0", "0", "140", "100", "0", "0", "0"})),
               "0");
@@ -357,5 +351,4 @@ TEST(HostEndToEnd, PagesSharingOneContentStreamKeepTheirOwnBoxes)
     EXPECT_FALSE(inked(pixelAtMm(sheet, dpi, 200, 20)));
     EXPECT_TRUE(inked(pixelAtMm(sheet, dpi, 200, 70)));
     EXPECT_FALSE(inked(pixelAtMm(sheet, dpi, 200, 120)));
-    unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }

@@ -1,6 +1,7 @@
 // The layout host's operations one by one: what they accept, what they
 // refuse, and how they answer.
 #include "tests/support/PdfTestSupport.h"
+#include "tests/support/QuietHost.h"
 
 #include "bridge/ScriptValueText.h"
 #include "bridge/SwatchList.h"
@@ -68,11 +69,11 @@ TEST(LayoutHost, DocumentCreationAcceptsOnlyAValidDocument)
         {{"420", "1e999", "2", "10", "10", "10"}, "false"},
     };
     for (const auto& c : cases) {
-        LayoutHost host;
+        LayoutHost host(test::quietHost());
         EXPECT_EQ(host.run("makedocu", texts(c.values)), c.reply) << c.values.join(",").toStdString();
         EXPECT_EQ(host.hasDocument(), QString(c.reply) == "true");
     }
-    LayoutHost host;
+    LayoutHost host(test::quietHost());
     host.run("makedocu", texts({"420", "297", "3", "10+5", "8", "7"}));
     EXPECT_EQ(host.pageCount(), 3);
     EXPECT_EQ(host.guides(), QList<double>({10, 8, 7}));
@@ -83,9 +84,8 @@ TEST(LayoutHost, NothingIsDrawnWithoutADocument)
     // Before any document, and after a document creation that failed: an
     // earlier run's document must neither be drawn on nor written again.
     QTemporaryDir out;
-    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
     for (const bool earlierRun : {false, true}) {
-        LayoutHost host;
+        LayoutHost host(test::quietHost(out.path()));
         if (earlierRun) {
             ASSERT_EQ(host.run("makedocu", texts({"200", "200", "2", "0", "0", "0"})), "true");
             ASSERT_EQ(host.run("makeline", texts({"0", "0", "10", "0", "0.2"})), "0");
@@ -101,7 +101,6 @@ TEST(LayoutHost, NothingIsDrawnWithoutADocument)
         EXPECT_EQ(host.run("activate", {}), "");
         EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty()) << earlierRun;
     }
-    unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
 TEST(LayoutHost, AbsurdNumbersAreRefusedAndTheFileStaysSound)
@@ -112,8 +111,7 @@ TEST(LayoutHost, AbsurdNumbersAreRefusedAndTheFileStaysSound)
     const QString src = dir.filePath("a.pdf");
     writeNumberedPdf(src, 1, 100, 140);
     QTemporaryDir out;
-    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
-    LayoutHost host;
+    LayoutHost host(test::quietHost(out.path()));
     ASSERT_EQ(host.run("makedocu", texts({"200", "200", "1", "0", "0", "0"})), "true");
     auto frame = [&](const QStringList& edges, const char* rot, const char* ox, const char* oy) {
         return host.run("makerectangle", texts(QStringList{"1", src, "1"} + edges + QStringList{rot, ox, oy}));
@@ -145,12 +143,11 @@ TEST(LayoutHost, AbsurdNumbersAreRefusedAndTheFileStaysSound)
     check.start("qpdf", {"--check", host.lastWrittenFile()});
     ASSERT_TRUE(check.waitForFinished(30000));
     EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
-    unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
 TEST(LayoutHost, MalformedCallsRaise)
 {
-    LayoutHost host;
+    LayoutHost host(test::quietHost());
     EXPECT_THROW(host.run("makeRectangle", {}), LayoutError);  // names are exact
     EXPECT_THROW(host.run("makedocu", texts({"420", "297"})), LayoutError);
     EXPECT_THROW(host.run("makeline", texts({"1", "2", "3", "4", "5", "6"})), LayoutError);
@@ -158,7 +155,7 @@ TEST(LayoutHost, MalformedCallsRaise)
 
 TEST(LayoutHost, SwatchesAreKnownToEveryDocument)
 {
-    LayoutHost host;
+    LayoutHost host(test::quietHost());
     const QString reply = host.run("swatch", {});
     EXPECT_TRUE(reply.startsWith(R"("None", "Registration", "Paper", "Black")"));
     const QStringList offered = readSwatchList(reply);
@@ -176,7 +173,7 @@ TEST(LayoutHost, SwatchesAreKnownToEveryDocument)
 
 TEST(LayoutHost, SideArrivesAsIntegerOrText)
 {
-    LayoutHost host;
+    LayoutHost host(test::quietHost());
     ASSERT_EQ(host.run("makedocu", texts({"200", "200", "4", "0", "0", "0"})), "true");
     struct Case { ScriptValue side; const char* reply; };
     const Case cases[] = {
@@ -301,16 +298,14 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         {writer, "1", frame, writeRefused.constData()},
     };
     QTemporaryDir out;
-    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
     for (const auto& c : cases) {
         const std::string what = (c.path + " " + c.page + " " + c.frame.join(",")).toStdString();
         // The short bound only where the EPS never ends: a busy machine may
         // take longer than that to start Ghostscript at all.
+        HostOptions options = test::quietHost(out.path());
         if (c.path == looping)
-            setenv("PDFQUILLORA_EPS_SECONDS", "0.5", 1);
-        else
-            unsetenv("PDFQUILLORA_EPS_SECONDS");
-        LayoutHost host;
+            options.epsSeconds = 0.5;
+        LayoutHost host(options);
         ASSERT_EQ(host.run("makedocu", texts({"200", "200", "1", "0", "0", "0"})), "true");
         EXPECT_EQ(frameCall(host, c.path, c.page, c.frame), c.reason ? "1" : "0") << what;
         host.run("activate", {});
@@ -335,8 +330,6 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         EXPECT_TRUE(ink) << what;
         QFile::remove(host.lastWrittenFile());
     }
-    unsetenv("PDFQUILLORA_EPS_SECONDS");
-    unsetenv("PDFQUILLORA_OUTPUT_DIR");
     EXPECT_FALSE(QFile::exists(written));
 }
 
@@ -417,8 +410,7 @@ TEST(LayoutHost, ImagesComeInAtTheSizeTheirResolutionGives)
         const double expectedMm = 120.0 / (c.dpi ? c.dpi : 72) * 25.4;
 
         QTemporaryDir out;
-        setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
-        LayoutHost host;
+        LayoutHost host(test::quietHost(out.path()));
         ASSERT_EQ(host.run("makedocu", texts({"200", "200", "1", "0", "0", "0"})), "true");
         ASSERT_EQ(frameCall(host, path, "1", {"0", "0", "200", "200"}), "0") << c.name;
         host.run("activate", {});
@@ -433,7 +425,6 @@ TEST(LayoutHost, ImagesComeInAtTheSizeTheirResolutionGives)
         EXPECT_NEAR(redColumns / dpi * 25.4, expectedMm, 0.5) << c.name;
         // An image has one page only.
         EXPECT_EQ(frameCall(host, path, "2", {"0", "0", "200", "200"}), "1") << c.name;
-        unsetenv("PDFQUILLORA_OUTPUT_DIR");
     }
 
     // GIF, which Qt reads but cannot write: one red pixel, written by hand.
@@ -446,8 +437,7 @@ TEST(LayoutHost, ImagesComeInAtTheSizeTheirResolutionGives)
                            "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b", 35));
     }
     QTemporaryDir out;
-    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
-    LayoutHost host;
+    LayoutHost host(test::quietHost(out.path()));
     ASSERT_EQ(host.run("makedocu", texts({"10", "10", "1", "0", "0", "0"})), "true");
     ASSERT_EQ(frameCall(host, gif, "1", {"0", "0", "10", "10"}), "0");
     host.run("activate", {});
@@ -456,7 +446,6 @@ TEST(LayoutHost, ImagesComeInAtTheSizeTheirResolutionGives)
     EXPECT_GT(qRed(centre), 200);
     EXPECT_LT(qGreen(centre), 60);
     EXPECT_FALSE(inked(pixelAtMm(page, 1440, 5 + 0.3, 5)));  // 0.35 mm wide, centred
-    unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
 // A scanner's TIFF keeps its directory, and so its resolution, after the
@@ -482,8 +471,7 @@ TEST(LayoutHost, TiffResolutionAfterThePictureDataCounts)
     }
 
     QTemporaryDir out;
-    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
-    LayoutHost host;
+    LayoutHost host(test::quietHost(out.path()));
     ASSERT_EQ(host.run("makedocu", texts({"200", "200", "1", "0", "0", "0"})), "true");
     ASSERT_EQ(frameCall(host, path, "1", {"0", "0", "200", "200"}), "0");
     host.run("activate", {});
@@ -495,7 +483,6 @@ TEST(LayoutHost, TiffResolutionAfterThePictureDataCounts)
         redColumns += qRed(p) > 200 && qGreen(p) < 60;
     }
     EXPECT_NEAR(redColumns / dpi * 25.4, 101.6, 0.5);  // 1200 pixels at 300 ppi
-    unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
 TEST(LayoutHost, JpegIsEmbeddedAsItIs)
@@ -509,8 +496,7 @@ TEST(LayoutHost, JpegIsEmbeddedAsItIs)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     QTemporaryDir out;
-    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
-    LayoutHost host;
+    LayoutHost host(test::quietHost(out.path()));
     host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"}));
     ASSERT_EQ(frameCall(host, path, "1", {"0", "0", "100", "100"}), "0");
     host.run("activate", {});
@@ -525,7 +511,6 @@ TEST(LayoutHost, JpegIsEmbeddedAsItIs)
         }
     }
     EXPECT_EQ(jpegs, 1);
-    unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
 TEST(LayoutHost, EpsIsConvertedOnceAndPlaced)
@@ -539,8 +524,7 @@ TEST(LayoutHost, EpsIsConvertedOnceAndPlaced)
                 "0 0 1 setrgbcolor 100 100 144 72 rectfill showpage\n%%EOF\n");
     }
     QTemporaryDir out;
-    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
-    LayoutHost host;
+    LayoutHost host(test::quietHost(out.path()));
     host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"}));
     ASSERT_EQ(frameCall(host, eps, "1", {"0", "0", "100", "100"}), "0");
     ASSERT_EQ(frameCall(host, eps, "1", {"0", "0", "100", "100"}), "0");
@@ -562,7 +546,6 @@ TEST(LayoutHost, EpsIsConvertedOnceAndPlaced)
     EXPECT_EQ(frameCall(host, eps, "1", {"0", "0", "100", "100"}), "0");
     EXPECT_EQ(frameCall(host, other, "1", {"0", "0", "100", "100"}), "1");
     qputenv("PATH", path);
-    unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }
 
 TEST(LayoutHost, InDesignPageCountFromXmp)
@@ -585,7 +568,7 @@ TEST(LayoutHost, InDesignPageCountFromXmp)
         {write("d.indd", ""), "0"},
         {write("e.indd", big), "48"},
     };
-    LayoutHost host;
+    LayoutHost host(test::quietHost());
     for (const auto& c : cases)
         EXPECT_EQ(host.run("inddPage", texts({c.path})), c.reply) << c.path.toStdString();
     // A document that cannot be read is refused with the cause, in Japanese,
@@ -609,8 +592,8 @@ TEST(LayoutHost, OutputFolderAndFileNames)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("new/folder");
-    setenv("PDFQUILLORA_OUTPUT_DIR", out.toLocal8Bit().constData(), 1);
-    LayoutHost host;
+    LayoutHost host(test::quietHost(out));
+    EXPECT_EQ(host.outputFolder(), out);
     EXPECT_TRUE(host.canWork());
     EXPECT_TRUE(QFileInfo(out).isDir());
     host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"}));
@@ -624,10 +607,16 @@ TEST(LayoutHost, OutputFolderAndFileNames)
     QFile blocker(dir.filePath("plain-file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    setenv("PDFQUILLORA_OUTPUT_DIR", (blocker.fileName() + "/sub").toLocal8Bit().constData(), 1);
-    EXPECT_FALSE(host.canWork());
-    EXPECT_THROW(host.run("activate", {}), LayoutError);
-    unsetenv("PDFQUILLORA_OUTPUT_DIR");
+    LayoutHost blocked(test::quietHost(blocker.fileName() + "/sub"));
+    EXPECT_FALSE(blocked.canWork());
+    blocked.run("makedocu", texts({"100", "100", "1", "0", "0", "0"}));
+    EXPECT_THROW(blocked.run("activate", {}), LayoutError);
+
+    // Without a folder of its own the host writes into "PDFQuillora" in the
+    // documents folder; a relative folder is taken from the working folder.
+    EXPECT_EQ(LayoutHost(test::quietHost()).outputFolder(),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath("PDFQuillora"));
+    EXPECT_EQ(LayoutHost(test::quietHost("rel/out")).outputFolder(), QDir::current().absoluteFilePath("rel/out"));
 }
 
 TEST(LayoutHost, CmykJpegStaysCmyk)
@@ -641,8 +630,7 @@ TEST(LayoutHost, CmykJpegStaysCmyk)
                                      "-sOutputFile=" + path, "-c", "1 0 0 0 setcmykcolor clippath fill showpage"}),
               0);
     QTemporaryDir out;
-    setenv("PDFQUILLORA_OUTPUT_DIR", out.path().toLocal8Bit().constData(), 1);
-    LayoutHost host;
+    LayoutHost host(test::quietHost(out.path()));
     host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"}));
     ASSERT_EQ(frameCall(host, path, "1", {"0", "0", "100", "100"}), "0");
     host.run("activate", {});
@@ -657,5 +645,4 @@ TEST(LayoutHost, CmykJpegStaysCmyk)
     const QRgb c = pixelAtMm(renderPage(host.lastWrittenFile(), 1, 72), 72, 50, 50);
     EXPECT_LT(qRed(c), 60);
     EXPECT_GT(qBlue(c), 180);
-    unsetenv("PDFQUILLORA_OUTPUT_DIR");
 }

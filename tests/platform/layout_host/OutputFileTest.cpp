@@ -2,6 +2,7 @@
 // free name, with the mode of an ordinary new file; a full disk or a folder
 // that cannot be written fails with its reason and leaves nothing behind.
 #include "tests/support/PdfTestSupport.h"
+#include "tests/support/QuietHost.h"
 
 #include "platform/layout_host/LayoutHost.h"
 #include "platform/layout_host/OutputFile.h"
@@ -58,12 +59,6 @@ public:
 private:
     QTemporaryDir dir_;
     bool ok_ = false;
-};
-
-class OutputFolder {
-public:
-    explicit OutputFolder(const QString& path) { setenv("PDFQUILLORA_OUTPUT_DIR", QFile::encodeName(path).constData(), 1); }
-    ~OutputFolder() { unsetenv("PDFQUILLORA_OUTPUT_DIR"); }
 };
 
 // A document of `sides` sides with a line on each, ready for `activate`.
@@ -166,8 +161,7 @@ TEST(OutputFile, AFullDiskFailsWithItsReasonAndLeavesNothing)
     TinyDisk disk("size=64k,mode=0777");
     if (!disk.mounted())
         GTEST_SKIP() << "cannot mount a small tmpfs here";
-    OutputFolder folder(disk.path());
-    LayoutHost host;
+    LayoutHost host(test::quietHost(disk.path()));
     // 2,000 sides do not fit into 64 KiB.
     makeDocument(host, 2000);
     try {
@@ -221,8 +215,7 @@ TEST(OutputFile, AFolderThatCannotBeWrittenIsNamedWithItsPath)
                          QString::fromUtf8("「") + readOnly.path() + QString::fromUtf8("」は読み取り専用です。")});
     }
     for (const Case& c : cases) {
-        OutputFolder folder(c.folder);
-        LayoutHost host;
+        LayoutHost host(test::quietHost(c.folder));
         EXPECT_FALSE(host.canWork()) << c.folder.toStdString();
         const QString expected = QString::fromUtf8("出力フォルダに書き込めません。\n") + c.folder + QLatin1Char('\n') + c.reason;
         EXPECT_EQ(host.notWorkingReason(), expected);

@@ -182,13 +182,12 @@ private slots:
         QCOMPARE(!why.isEmpty(), complains);
     }
 
-    void environmentOverridesTheServer()
+    void anOverrideStandsForTheBuildsServer()
     {
-        qputenv("PDFQUILLORA_UPDATE_URL", "https://127.0.0.1:9");
-        QCOMPARE(MakerAddresses::fromBuild().server.toString(), QStringLiteral("https://127.0.0.1:9"));
-        qputenv("PDFQUILLORA_UPDATE_URL", "");
-        QVERIFY(MakerAddresses::fromBuild().server.isEmpty());
-        qunsetenv("PDFQUILLORA_UPDATE_URL");
+        QCOMPARE(MakerAddresses::fromBuild(QStringLiteral("https://127.0.0.1:9")).server.toString(),
+                 QStringLiteral("https://127.0.0.1:9"));
+        QVERIFY(MakerAddresses::fromBuild(QString()).server.isEmpty());  // set but empty: no check
+        QVERIFY(MakerAddresses::fromBuild(QStringLiteral("http://127.0.0.1:9")).server.isEmpty());
     }
 };
 

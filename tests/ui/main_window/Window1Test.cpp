@@ -4,6 +4,7 @@
 #include "bridge/RecordingBridge.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "tests/platform/pdf_engine/PdfFixtures.h"
+#include "tests/support/QuietHost.h"
 #include "ui/main_window/PageListModel.h"
 #include "ui/main_window/PageListView.h"
 #include "ui/main_window/Pictures.h"
@@ -373,7 +374,7 @@ private slots:
     // carry them as the file system gives them.
     void oddFileNamesImportAsGiven()
     {
-        LayoutHostBridge host;
+        LayoutHostBridge host(test::quietHost(dir.filePath(QStringLiteral("out"))));
         Window1::Services s;
         s.bridge = &host;
         s.pdfDialog = &pdfDialog;
