@@ -3,9 +3,11 @@
 
 #include "engine/SettingsForm.h"
 #include "marks/register/Window8.h"
+#include "platform/layout_host/LayoutHost.h"
 #include "shell/Program.h"
 #include "shell/about/Window2.h"
 #include "shell/update/UpdateWin.h"
+#include "tests/support/QuietHost.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <QApplication>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace quillora;
@@ -182,6 +185,17 @@ private slots:
         }
         if (window == QLatin1String("message"))
             QVERIFY(boxReturned);  // the message box's own loop ended too
+    }
+
+    void theHostIsMadeWithTheSettingsGiven()
+    {
+        QTemporaryDir dir;
+        host::HostOptions options = test::quietHost(dir.filePath(QStringLiteral("out")));
+        options.epsSeconds = 12;
+        Program p({options, std::nullopt});
+        QCOMPARE(p.bridge().host().outputFolder(), dir.filePath(QStringLiteral("out")));
+        QCOMPARE(p.bridge().host().options().openViewer, false);
+        QCOMPARE(p.bridge().host().options().epsSeconds, 12.0);
     }
 };
 
