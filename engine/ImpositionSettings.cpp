@@ -26,11 +26,12 @@ std::vector<PageOrderField> readPageOrder(const QString& order)
     return fields;
 }
 
-ImpositionSettings::ImpositionSettings() { addFromTable(settingsTable()); }
+ImpositionSettings::ImpositionSettings() { addFromTable(SettingsTab::table()); }
 
 void ImpositionSettings::openWindow()
 {
-    for (const ControlName& ps : {settings::PS1, settings::PS2, settings::PS3, settings::PS4})
+    for (const ControlName& ps : {SettingsTab::names::PS1, SettingsTab::names::PS2, SettingsTab::names::PS3,
+                                   SettingsTab::names::PS4})
         setIndex(ps, 1);
 }
 
@@ -50,24 +51,26 @@ const ControlName& ofPanel(const ControlName (&four)[4], int panel)
 
 double ImpositionSettings::tune(int panel) const
 {
-    static constexpr ControlName tunes[] = {settings::Tune1, settings::Tune2, settings::Tune3, settings::Tune4};
+    static constexpr ControlName tunes[] = {SettingsTab::names::Tune1, SettingsTab::names::Tune2, SettingsTab::names::Tune3,
+                                            SettingsTab::names::Tune4};
     return number(ofPanel(tunes, panel));
 }
 
 int ImpositionSettings::panelAlignment(int panel) const
 {
-    static constexpr ControlName menus[] = {settings::PS1, settings::PS2, settings::PS3, settings::PS4};
+    static constexpr ControlName menus[] = {SettingsTab::names::PS1, SettingsTab::names::PS2, SettingsTab::names::PS3,
+                                            SettingsTab::names::PS4};
     return index(ofPanel(menus, panel));
 }
 
 double ImpositionSettings::yokoakiIfEnabled() const
 {
-    return enabled(settings::Yokoaki) ? yokoaki() : 0.0;
+    return enabled(SettingsTab::names::Yokoaki) ? yokoaki() : 0.0;
 }
 
 double ImpositionSettings::dobuTateIfEnabled() const
 {
-    if (!enabled(settings::DobuTate))
+    if (!enabled(SettingsTab::names::DobuTate))
         return 0.0;
     const double v = dobuTate();
     return v > 0.0 ? v : 0.0;
@@ -75,20 +78,20 @@ double ImpositionSettings::dobuTateIfEnabled() const
 
 double ImpositionSettings::creepThickness() const
 {
-    if (!enabled(settings::kamiatsu))
+    if (!enabled(SettingsTab::names::kamiatsu))
         return 0.0;
-    const double v = number(settings::kamiatsu);
+    const double v = number(SettingsTab::names::kamiatsu);
     return v > 0.0 ? v : 0.0;
 }
 
 bool ImpositionSettings::collationMarksWanted() const
 {
-    return checked(settings::setyou) && enabled(settings::setyou);
+    return checked(SettingsTab::names::setyou) && enabled(SettingsTab::names::setyou);
 }
 
 bool ImpositionSettings::registerMarksWanted() const
 {
-    return checked(settings::naktojiregi) && enabled(settings::naktojiregi);
+    return checked(SettingsTab::names::naktojiregi) && enabled(SettingsTab::names::naktojiregi);
 }
 
 ImpositionLayout ImpositionSettings::layout() const

@@ -1,9 +1,9 @@
 #pragma once
 // The settings form: one entry per control of the settings tab that a reader
 // uses. It is the one store of the imposition settings; the widgets of the
-// main window bind to it and the settings panel's handlers listen to it.
+// main window bind to it and the settings tab's behaviour listens to it.
 
-#include "engine/SettingsForm.h"
+#include "engine/SettingsTabForm.h"
 #include "ui/forms/FormModel.h"
 
 #include <QString>
@@ -63,26 +63,26 @@ public:
     double number(const QString& name) const;
 
     // --- the reading rules: named accessors so no reader re-implements them.
-    double pageX() const { return number(settings::PageX); }
-    double pageY() const { return number(settings::PageY); }
-    double seihanTen() const { return number(settings::SeihanTen); }
-    double seihanKuwae() const { return number(settings::SeihanKuwae); }
-    double seihanSayuu() const { return number(settings::SeihanSayuu); }
-    double nuritashi() const { return number(settings::Nuritashi); }
-    double tateAki() const { return number(settings::TateAki); }
-    double tonboTyou() const { return number(settings::TonboTyou); }
-    QString tonboHabaText() const { return text(settings::TonboHaba); }
+    double pageX() const { return number(SettingsTab::names::PageX); }
+    double pageY() const { return number(SettingsTab::names::PageY); }
+    double seihanTen() const { return number(SettingsTab::names::SeihanTen); }
+    double seihanKuwae() const { return number(SettingsTab::names::SeihanKuwae); }
+    double seihanSayuu() const { return number(SettingsTab::names::SeihanSayuu); }
+    double nuritashi() const { return number(SettingsTab::names::Nuritashi); }
+    double tateAki() const { return number(SettingsTab::names::TateAki); }
+    double tonboTyou() const { return number(SettingsTab::names::TonboTyou); }
+    QString tonboHabaText() const { return text(SettingsTab::names::TonboHaba); }
     double tune(int panel) const;        // panel 1..4
     int panelAlignment(int panel) const; // PS1..PS4 index: 0 left, 1 centre, 2 right
 
     // The horizontal gap as the content offsets and collation marks read it
     // (whatever its Enabled state) ...
-    double yokoaki() const { return number(settings::Yokoaki); }
+    double yokoaki() const { return number(SettingsTab::names::Yokoaki); }
     // ... and as the grid placement, grid crop marks and diagram read it:
     // 0 while the field is disabled.
     double yokoakiIfEnabled() const;
     // The gutter as the start checks and the register marks read it.
-    double dobuTate() const { return number(settings::DobuTate); }
+    double dobuTate() const { return number(SettingsTab::names::DobuTate); }
     // The gutter as the geometry, grid placement and grid crop marks read it:
     // 0 while disabled, and a negative gutter counts as 0 so that plate,
     // frames and marks agree.
@@ -94,30 +94,30 @@ public:
     bool collationMarksWanted() const;
     bool registerMarksWanted() const;
     // The register-mark box as the start checks read it: ticked alone.
-    bool registerMarksTicked() const { return checked(settings::naktojiregi); }
+    bool registerMarksTicked() const { return checked(SettingsTab::names::naktojiregi); }
 
-    int layoutIndex() const { return index(settings::ruvuvora); }
-    QString layoutText() const { return menuText(settings::ruvuvora); }
+    int layoutIndex() const { return index(SettingsTab::names::ruvuvora); }
+    QString layoutText() const { return menuText(SettingsTab::names::ruvuvora); }
     ImpositionLayout layout() const;  // by index; NoLayout when out of range
     bool isFoldedLayout() const { return isFolded(layout()); }
 
-    bool saddleStitch() const { return checked(settings::Nakatoji); }
-    bool leftBinding() const { return checked(settings::Hidaritoji); }
-    bool footClosed() const { return checked(settings::Chibukuro); }
-    bool headClosed() const { return checked(settings::Tenbukuro); }
-    bool rotaryFold() const { return checked(settings::RintenOri); }
-    bool pagesTurned() const { return checked(settings::Pagekaiten); }
-    QString omotePage() const { return text(settings::omotePage); }
-    QString uraPage() const { return text(settings::uraPage); }
+    bool saddleStitch() const { return checked(SettingsTab::names::Nakatoji); }
+    bool leftBinding() const { return checked(SettingsTab::names::Hidaritoji); }
+    bool footClosed() const { return checked(SettingsTab::names::Chibukuro); }
+    bool headClosed() const { return checked(SettingsTab::names::Tenbukuro); }
+    bool rotaryFold() const { return checked(SettingsTab::names::RintenOri); }
+    bool pagesTurned() const { return checked(SettingsTab::names::Pagekaiten); }
+    QString omotePage() const { return text(SettingsTab::names::omotePage); }
+    QString uraPage() const { return text(SettingsTab::names::uraPage); }
 
     // The four size labels (SheetGeometry), written only by the geometry.
-    QString hanYokoText() const { return text(settings::HanYoko); }
-    QString hanTateText() const { return text(settings::HanTate); }
-    QString shiagariYokoText() const { return text(settings::ShiagariYoko); }
-    QString shiagariTateText() const { return text(settings::ShiagariTate); }
-    double hanYoko() const { return number(settings::HanYoko); }
-    double hanTate() const { return number(settings::HanTate); }
-    double shiagariYoko() const { return number(settings::ShiagariYoko); }
+    QString hanYokoText() const { return text(SettingsTab::names::HanYoko); }
+    QString hanTateText() const { return text(SettingsTab::names::HanTate); }
+    QString shiagariYokoText() const { return text(SettingsTab::names::ShiagariYoko); }
+    QString shiagariTateText() const { return text(SettingsTab::names::ShiagariTate); }
+    double hanYoko() const { return number(SettingsTab::names::HanYoko); }
+    double hanTate() const { return number(SettingsTab::names::HanTate); }
+    double shiagariYoko() const { return number(SettingsTab::names::ShiagariYoko); }
 
 };
 

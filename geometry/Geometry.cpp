@@ -1,7 +1,7 @@
 #include "geometry/Geometry.h"
 
 #include "engine/NumberText.h"
-#include "engine/SettingsForm.h"
+#include "engine/SettingsTabForm.h"
 
 #include <QStringList>
 
@@ -78,10 +78,10 @@ SheetGeometry updateSheetGeometry(ImpositionSettings& form, State& zumen)
     const SheetGeometry g = measureSheet(form, zumen);
     for (std::size_t j = 0; j < zumen.tyousei.size(); ++j)
         zumen.tyousei[j] = g.narrowing[j];
-    form.setText(quillora::settings::ShiagariYoko, sizeLabelText(g.finishW));
-    form.setText(quillora::settings::ShiagariTate, sizeLabelText(g.finishH));
-    form.setText(quillora::settings::HanYoko, sizeLabelText(g.plateW));
-    form.setText(quillora::settings::HanTate, sizeLabelText(g.plateH));
+    form.setText(quillora::SettingsTab::names::ShiagariYoko, sizeLabelText(g.finishW));
+    form.setText(quillora::SettingsTab::names::ShiagariTate, sizeLabelText(g.finishH));
+    form.setText(quillora::SettingsTab::names::HanYoko, sizeLabelText(g.plateW));
+    form.setText(quillora::SettingsTab::names::HanTate, sizeLabelText(g.plateH));
     return g;
 }
 

@@ -10,7 +10,7 @@
 #include "engine/ErrorReason.h"
 #include "engine/NumberText.h"
 #include "engine/PageOrder.h"
-#include "engine/SettingsForm.h"
+#include "engine/SettingsTabForm.h"
 #include "placement/Creep.h"
 #include "placement/PlacementCommon.h"
 
@@ -141,7 +141,7 @@ QString unplaceableReason(const quillora::ImpositionSettings& form, float creepS
     if (std::isfinite(creepStep))
         return QStringLiteral("設定の数値が大きすぎて、貼り込み枠の位置を計算できません。");
     return QStringLiteral("紙厚（%1 mm）が大きすぎて、クリープを計算できません。")
-        .arg(form.text(quillora::settings::kamiatsu));
+        .arg(form.text(quillora::SettingsTab::names::kamiatsu));
 }
 
 // The marks drawn after the walk, their error sums added into `sum`. An error
@@ -193,7 +193,7 @@ bool AddPage(quillora::Session& s, quillora::LayoutBridge& bridge, const Progres
     const bool twoPage = layout == ImpositionLayout::TwoPage;
     const bool turned = form.pagesTurned();
     const GridMeasures m = gridMeasures(form, twoPage, W, H);
-    const float creepStep = CreepStep(form.text(quillora::settings::kamiatsu));
+    const float creepStep = CreepStep(form.text(quillora::SettingsTab::names::kamiatsu));
     const QString whyUnplaceable = unplaceableReason(form, creepStep);
 
     // The sheet grid of the layout (the same as the grid the layout menu

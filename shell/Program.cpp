@@ -60,7 +60,7 @@ Program::Program(const Settings& settings)
     };
 
     window_.installSettingsTab([this](Window1& w, TabPage& page) {
-        new SettingsTab(w.session(), page, w.centralWidget(), settingsActions_);
+        new SettingsTab::Tab(w.session(), page, w.centralWidget(), settingsActions_);
     });
 
     // The question to the maker's server, when the build names one. Its

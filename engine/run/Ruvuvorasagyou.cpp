@@ -1,6 +1,6 @@
 #include "engine/run/Ruvuvorasagyou.h"
 
-#include "engine/SettingsForm.h"
+#include "engine/SettingsTabForm.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -47,9 +47,9 @@ bool NewDocu(quillora::Session& s, quillora::LayoutBridge& bridge)
         width,
         height,
         sides,
-        f.text(quillora::settings::SeihanTen),
-        f.text(quillora::settings::SeihanKuwae),
-        f.text(quillora::settings::SeihanSayuu),
+        f.text(quillora::SettingsTab::names::SeihanTen),
+        f.text(quillora::SettingsTab::names::SeihanKuwae),
+        f.text(quillora::SettingsTab::names::SeihanSayuu),
     };
     const QString reply = bridge.ScriptCall(QStringLiteral("makedocu"), values);
     return reply.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;

@@ -86,8 +86,8 @@ QString negativeSizes(const ImpositionSettings& f)
     const Field fields[] = {
         {"塗り足し", "mm", f.nuritashi()},
         {"トンボ長", "mm", f.tonboTyou()},
-        {"線幅", "pt", f.number(settings::TonboHaba)},
-        {"用紙厚", "mm", f.enabled(settings::kamiatsu) ? f.number(settings::kamiatsu) : 0.0},
+        {"線幅", "pt", f.number(SettingsTab::names::TonboHaba)},
+        {"用紙厚", "mm", f.enabled(SettingsTab::names::kamiatsu) ? f.number(SettingsTab::names::kamiatsu) : 0.0},
     };
     QStringList lines;
     for (const Field& field : fields)

@@ -2,7 +2,7 @@
 
 #include "bridge/SwatchList.h"
 #include "engine/NumberText.h"
-#include "engine/SettingsForm.h"
+#include "engine/SettingsTabForm.h"
 
 namespace quillora::Window5 {
 
@@ -130,7 +130,7 @@ void Behaviour::cancel()
     // Unticking runs the box's own handler, which finds the window shown and
     // opens nothing more.
     if (!stored())
-        session_.form.setChecked(settings::setyou, false);
+        session_.form.setChecked(SettingsTab::names::setyou, false);
     setShown(false);
 }
 

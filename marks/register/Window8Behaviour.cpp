@@ -3,7 +3,7 @@
 #include "bridge/SwatchList.h"
 #include "engine/ErrorText.h"
 #include "engine/NumberText.h"
-#include "engine/SettingsForm.h"
+#include "engine/SettingsTabForm.h"
 
 #include <algorithm>
 #include <exception>
@@ -114,7 +114,7 @@ bool Behaviour::ok()
 void Behaviour::cancel()
 {
     if (session_.run.registerMarks.nakaregiFColor.isEmpty())
-        session_.form.setChecked(settings::naktojiregi, false);
+        session_.form.setChecked(SettingsTab::names::naktojiregi, false);
 }
 
 void naktojiregi_Action(const Session& session, const std::function<void()>& open)

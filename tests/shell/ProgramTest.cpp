@@ -1,7 +1,7 @@
 // The composition root on the offscreen platform: every part is made and
 // every hook of the main window is wired, and the wiring works.
 
-#include "engine/SettingsForm.h"
+#include "engine/SettingsTabForm.h"
 #include "marks/register/Window8.h"
 #include "platform/layout_host/LayoutHost.h"
 #include "shell/Program.h"
@@ -37,7 +37,7 @@ private slots:
         QVERIFY(h.showUpdateWindow);
         QVERIFY(p.runUi().pageCount);
         QVERIFY(p.window().infoAction());
-        QVERIFY(p.window().findChild<SettingsTab*>());
+        QVERIFY(p.window().findChild<SettingsTab::Tab*>());
 
         // Hooks whose windows have not landed yet: each expected failure
         // turns into an error once its window wires it, as a reminder to
@@ -55,16 +55,16 @@ private slots:
         QCOMPARE(p.window().windowTitle(), p.application().MyVersion);
 
         // 面付設定保存・読込 opens the template list.
-        auto* tab = p.window().findChild<SettingsTab*>();
-        tab->controls().get<QPushButton>(settings::PushButton10)->click();
+        auto* tab = p.window().findChild<SettingsTab::Tab*>();
+        tab->controls().get<QPushButton>(SettingsTab::names::PushButton10)->click();
         QTRY_VERIFY(p.window().findChild<Window4::Window*>()->isVisible());
 
         // The register-mark box, ticked before any bar colour is chosen, and
         // its 設定 button open the one register-mark window.
-        tab->controls().get<QCheckBox>(settings::naktojiregi)->click();
+        tab->controls().get<QCheckBox>(SettingsTab::names::naktojiregi)->click();
         QTRY_VERIFY(p.window().findChild<Window8::Window*>() && p.window().findChild<Window8::Window*>()->isVisible());
         Window8::Window* registerWindow = p.window().findChild<Window8::Window*>();
-        tab->controls().get<QPushButton>(settings::PushButton16)->click();
+        tab->controls().get<QPushButton>(SettingsTab::names::PushButton16)->click();
         QCOMPARE(p.window().findChildren<Window8::Window*>(), QList<Window8::Window*>{registerWindow});
         registerWindow->close();
 
@@ -99,7 +99,8 @@ private slots:
         Program p;
         p.start();
         QTRY_VERIFY(p.window().isVisible());
-        p.window().findChild<SettingsTab*>()->controls().get<QPushButton>(settings::PushButton10)->click();
+        p.window().findChild<SettingsTab::Tab*>()->controls().get<QPushButton>(SettingsTab::names::PushButton10)
+            ->click();
         auto* list = p.window().findChild<Window4::Window*>();
         QTRY_VERIFY(list && list->isVisible());
 
@@ -136,7 +137,7 @@ private slots:
         Program p;
         p.start();
         QTRY_VERIFY(p.window().isVisible());
-        auto* tab = p.window().findChild<SettingsTab*>();
+        auto* tab = p.window().findChild<SettingsTab::Tab*>();
         p.window().activateWindow();  // Info works from the active main window
         QTRY_VERIFY(p.window().isActiveWindow());
 
@@ -158,10 +159,10 @@ private slots:
         QWidget* opened = nullptr;
         QTimer::singleShot(0, &guard, [&] {
             if (window == QLatin1String("templates")) {
-                tab->controls().get<QPushButton>(settings::PushButton10)->click();
+                tab->controls().get<QPushButton>(SettingsTab::names::PushButton10)->click();
                 opened = p.window().findChild<Window4::Window*>();
             } else if (window == QLatin1String("register")) {
-                tab->controls().get<QPushButton>(settings::PushButton16)->click();
+                tab->controls().get<QPushButton>(SettingsTab::names::PushButton16)->click();
                 opened = p.window().findChild<Window8::Window*>();
             } else if (window == QLatin1String("about")) {
                 p.window().infoAction()->trigger();

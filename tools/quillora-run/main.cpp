@@ -65,7 +65,7 @@
 #include "platform/pdf_engine/PdfEngine.h"
 #include "shell/environment/ProgramEnvironment.h"
 #include "ui/main_window/PDFAnalyze.h"
-#include "ui/settings_panel/SettingsPanel.h"
+#include "ui/settings_panel/SettingsTabBehaviour.h"
 #include "ui/templates/TemplateFile.h"
 #include "ui/templates/TemplateSettings.h"
 
@@ -363,7 +363,7 @@ int runTool(int argc, char** argv)
     // The settings panel's handlers keep the grid, the enabling and the size
     // labels in step with every set, as in the window. The picture itself is
     // not needed here, only the sheet geometry that writes the labels.
-    SettingsPanel panel(s, [](Session& session) {
+    SettingsTab::Behaviour panel(s, [](Session& session) {
         ZumenSakusei::updateSheetGeometry(session);
         QImage done(1, 1, QImage::Format_RGB32);
         done.fill(Qt::white);

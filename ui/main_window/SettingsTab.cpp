@@ -15,17 +15,17 @@ namespace quillora {
 
 // --- Canvas1 ---------------------------------------------------------------
 
-DiagramCanvas::DiagramCanvas(SettingsPanel& panel, TabPage& page, QWidget* parent)
-    : QWidget(parent), panel_(panel), page_(page)
+DiagramCanvas::DiagramCanvas(SettingsTab::Behaviour& behaviour, TabPage& page, QWidget* parent)
+    : QWidget(parent), behaviour_(behaviour), page_(page)
 {
     setFocusPolicy(Qt::NoFocus);
 }
 
 void DiagramCanvas::applyFit()
 {
-    if (!panel_.hasBackdrop())
+    if (!behaviour_.hasBackdrop())
         return;  // an empty box keeps where its last picture put it
-    const QImage& picture = panel_.backdrop();
+    const QImage& picture = behaviour_.backdrop();
     const auto fit = fitDiagram(picture.width(), picture.height());
     if (!fit)
         return;
@@ -36,9 +36,9 @@ void DiagramCanvas::applyFit()
 
 void DiagramCanvas::paintEvent(QPaintEvent*)
 {
-    if (!panel_.hasBackdrop())
+    if (!behaviour_.hasBackdrop())
         return;
-    const QImage& picture = panel_.backdrop();
+    const QImage& picture = behaviour_.backdrop();
     const auto fit = fitDiagram(picture.width(), picture.height());
     if (!fit)
         return;
@@ -54,42 +54,38 @@ void DiagramCanvas::paintEvent(QPaintEvent*)
 
 // --- the tab -----------------------------------------------------------------
 
-QRect SettingsTab::designBox(const QString& name)
-{
-    const ControlSpec* row = findControl(settingsTable(), name);
-    return row ? row->box : QRect();
-}
+namespace SettingsTab {
 
-SettingsTab::SettingsTab(Session& session, TabPage& page, QWidget* content, Actions actions,
-                         SettingsPanel::DiagramMaker zumen)
+Tab::Tab(Session& session, TabPage& page, QWidget* content, Actions actions, Behaviour::DiagramMaker zumen,
+         MessageSink messages)
     : QObject(&page), session_(session), page_(page), actions_(std::move(actions))
 {
     setObjectName(QStringLiteral("SettingsTabControls"));
     // The handlers are attached after the controls have their design values,
     // so building the tab runs none of them.
-    panel_ = std::make_unique<SettingsPanel>(session_, std::move(zumen));
+    behaviour_ = std::make_unique<Behaviour>(session_, std::move(zumen), std::move(messages));
     build(content);
     bindToForm();
     // The open handlers of the alignment menus select "中".
     session_.form.openWindow();
 }
 
-SettingsTab::~SettingsTab()
+Tab::~Tab()
 {
     binder_.reset();
     session_.form.unsubscribe(subscription_);
-    panel_.reset();
+    behaviour_.reset();
 }
 
-void SettingsTab::build(QWidget* content)
+void Tab::build(QWidget* content)
 {
     FormBuildOptions options;
     options.place = [this](QWidget* w, const QRect& box) { page_.place(w, box); };
     options.makeCanvas = [this](const ControlSpec&, QWidget* parent) {
-        canvas_ = new DiagramCanvas(*panel_, page_, parent);
+        canvas_ = new DiagramCanvas(*behaviour_, page_, parent);
         return canvas_;
     };
-    controls_ = buildForm(settingsTable(), &page_, options);
+    controls_ = buildForm(table(), &page_, options);
     for (QWidget* w : controls_.all())
         if (qobject_cast<QLineEdit*>(w)) {
             w->installEventFilter(this);
@@ -111,65 +107,66 @@ void SettingsTab::build(QWidget* content)
     controls_.insert(QStringLiteral("FontList"), fonts);
 }
 
-void SettingsTab::bindToForm()
+void Tab::bindToForm()
 {
     auto& form = session_.form;
     binder_ = std::make_unique<FormBinder>(form, controls_);
     // Choosing the preset on show again applies it again.
     binder_->menuReselected = [this](const QString& name) {
-        if (name == settings::PopupMenu2)
-            panel_->PopupMenu2_Change();
+        if (name == names::PopupMenu2)
+            behaviour_->PopupMenu2_Change();
     };
-    binder_->onClicked(settings::PushButton9, [this] { panel_->PushButton9_Action(); });
-    binder_->onClicked(settings::PushButton10, [this] { run(actions_.templates); });
-    binder_->onClicked(settings::PushButton11, [this] { run(actions_.startRun); });
-    binder_->onClicked(settings::PushButton12, [this] { run(actions_.collationSettings); });
-    binder_->onClicked(settings::PushButton16, [this] { run(actions_.registerSettings); });
+    binder_->onClicked(names::PushButton9, [this] { behaviour_->PushButton9_Action(); });
+    binder_->onClicked(names::PushButton10, [this] { run(actions_.templates); });
+    binder_->onClicked(names::PushButton11, [this] { run(actions_.startRun); });
+    binder_->onClicked(names::PushButton12, [this] { run(actions_.collationSettings); });
+    binder_->onClicked(names::PushButton16, [this] { run(actions_.registerSettings); });
 
     // A change of a mark box's value, by the operator or by code, also runs
     // its handler (after the binder has shown it).
     subscription_ = form.subscribe([this](const QString& name, SettingChange what) {
         if (what != SettingChange::Checked)
             return;
-        if (name == settings::setyou)
+        if (name == names::setyou)
             run(actions_.collationMarks);
-        else if (name == settings::naktojiregi)
+        else if (name == names::naktojiregi)
             run(actions_.registerMarks);
     });
-    panel_->backdropChanged = [this] {
+    behaviour_->backdropChanged = [this] {
         if (canvas_) {
             canvas_->applyFit();
             canvas_->update();
         }
     };
-    panel_->scrollToStart = [this](const QString& field) {
+    behaviour_->scrollToStart = [this](const QString& field) {
         if (auto* e = qobject_cast<QLineEdit*>(controls_.find(field)))
             e->setCursorPosition(0);
     };
 }
 
-void SettingsTab::run(const std::function<void()>& action)
+void Tab::run(const std::function<void()>& action)
 {
     if (action)
         action();
 }
 
-bool SettingsTab::eventFilter(QObject* watched, QEvent* event)
+bool Tab::eventFilter(QObject* watched, QEvent* event)
 {
     const auto field = fieldNames_.constFind(watched);
     if (field != fieldNames_.constEnd()) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->key() == Qt::Key_Return ? QStringLiteral("\r") : key->text();
-            if (panel_->keyDown(*field, text))
+            if (behaviour_->keyDown(*field, text))
                 return true;
         } else if (event->type() == QEvent::FocusOut) {
             // A context menu of the field takes the focus only for a moment.
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-                panel_->focusLost(*field);
+                behaviour_->focusLost(*field);
         }
     }
     return QObject::eventFilter(watched, event);
 }
 
+}  // namespace SettingsTab
 }  // namespace quillora

@@ -3,14 +3,16 @@
 // a control, the diagram box, the four size labels, the template button and
 // the start button. The controls hold no setting of their own: each is bound
 // both ways to its entry of the settings form, which stays the one store, and
-// the settings panel's handlers listen to the form. So a template, the run
-// tool or a handler that sets the form moves the widgets too, and an
-// operator's edit goes through the form and runs the same handlers.
+// the tab's behaviour (SettingsTab::Behaviour) listens to the form. So a
+// template, the run tool or a handler that sets the form moves the widgets
+// too, and an operator's edit goes through the form and runs the same
+// handlers. The names and the table are in engine/SettingsTabForm.h.
 
 #include "engine/Session.h"
 #include "ui/forms/FormBinder.h"
 #include "ui/forms/FormBuilder.h"
-#include "ui/settings_panel/SettingsPanel.h"
+#include "ui/forms/MessageSink.h"
+#include "ui/settings_panel/SettingsTabBehaviour.h"
 
 #include <QHash>
 #include <QObject>
@@ -26,12 +28,12 @@ namespace quillora {
 
 class TabPage;
 
-// Canvas1: shows the panel's diagram fitted into the diagram box, moving and
+// Canvas1: shows the behaviour's diagram fitted into the diagram box, moving and
 // resizing itself to exactly the scaled picture.
 class DiagramCanvas : public QWidget {
     Q_OBJECT
 public:
-    DiagramCanvas(SettingsPanel& panel, TabPage& page, QWidget* parent);
+    DiagramCanvas(SettingsTab::Behaviour& behaviour, TabPage& page, QWidget* parent);
     // Moves the canvas to the box of the current picture (nothing without one).
     void applyFit();
 
@@ -39,39 +41,42 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    SettingsPanel& panel_;
+    SettingsTab::Behaviour& behaviour_;
     TabPage& page_;
 };
 
-class SettingsTab : public QObject {
+namespace SettingsTab {
+
+// Buttons whose work belongs to other parts of the program. Each may stay
+// empty: the button then does nothing.
+struct Actions {
+    std::function<void()> startRun;           // 面付開始 (PushButton11)
+    std::function<void()> templates;          // 面付設定保存・読込 (PushButton10)
+    std::function<void()> collationMarks;     // 背丁を付ける ticked or unticked (setyou)
+    std::function<void()> collationSettings;  // its 設定 (PushButton12)
+    std::function<void()> registerMarks;      // 中綴じ鞍レジスター ticked or unticked (naktojiregi)
+    std::function<void()> registerSettings;   // its 設定 (PushButton16)
+};
+
+// The tab's widgets: a tab of the main window, not a window of its own, so
+// it owns its controls and binder itself (binder destroyed first) rather
+// than through FormWindow.
+class Tab : public QObject {
     Q_OBJECT
 public:
-    // Buttons whose work belongs to other parts of the program. Each may stay
-    // empty: the button then does nothing.
-    struct Actions {
-        std::function<void()> startRun;         // 面付開始 (PushButton11)
-        std::function<void()> templates;        // 面付設定保存・読込 (PushButton10)
-        std::function<void()> collationMarks;   // 背丁を付ける ticked or unticked (setyou)
-        std::function<void()> collationSettings;  // its 設定 (PushButton12)
-        std::function<void()> registerMarks;    // 中綴じ鞍レジスター ticked or unticked (naktojiregi)
-        std::function<void()> registerSettings; // its 設定 (PushButton16)
-    };
-
     // Builds the controls on `page` (of the window whose content widget is
-    // `content`), binds them to session.form and attaches the settings panel.
-    // Without a diagram maker the panel draws the application's diagram.
-    SettingsTab(Session& session, TabPage& page, QWidget* content, Actions actions = {},
-                SettingsPanel::DiagramMaker zumen = {});
-    ~SettingsTab() override;
+    // `content`), binds them to session.form and attaches the behaviour.
+    // Without a diagram maker the behaviour draws the application's diagram;
+    // a diagram that cannot be drawn is told to `messages`.
+    Tab(Session& session, TabPage& page, QWidget* content, Actions actions = {}, Behaviour::DiagramMaker zumen = {},
+        MessageSink messages = {});
+    ~Tab() override;
 
-    SettingsPanel& panel() { return *panel_; }
-    // The controls by their names (settings:: names, and "FontList"):
-    // controls().get<QLineEdit>(settings::PageX).
+    Behaviour& behaviour() { return *behaviour_; }
+    // The controls by their names (SettingsTab::names, and "FontList"):
+    // controls().get<QLineEdit>(SettingsTab::names::PageX).
     const FormWidgets& controls() const { return controls_; }
     DiagramCanvas* canvas() const { return canvas_; }
-
-    // Window boxes of the tab's controls in the form (before any fit).
-    static QRect designBox(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,7 +89,7 @@ private:
     Session& session_;
     TabPage& page_;
     Actions actions_;
-    std::unique_ptr<SettingsPanel> panel_;
+    std::unique_ptr<Behaviour> behaviour_;
     FormWidgets controls_;
     std::unique_ptr<FormBinder> binder_;
     QHash<QObject*, QString> fieldNames_;
@@ -92,4 +97,5 @@ private:
     int subscription_ = 0;
 };
 
+}  // namespace SettingsTab
 }  // namespace quillora

@@ -266,7 +266,7 @@ void Window1::closeEvent(QCloseEvent* event)
 
 void Window1::TabPanel1_Change()
 {
-    if (auto* canvas1 = findChild<QWidget*>(settings::Canvas1))
+    if (auto* canvas1 = findChild<QWidget*>(SettingsTab::names::Canvas1))
         canvas1->repaint();
     Canvas2->repaint();
     TabPanel1->repaint();

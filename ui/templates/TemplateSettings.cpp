@@ -1,6 +1,6 @@
 #include "ui/templates/TemplateSettings.h"
 
-#include "engine/SettingsForm.h"
+#include "engine/SettingsTabForm.h"
 
 namespace quillora::TemplateSettings {
 
@@ -16,16 +16,16 @@ struct TextField {
     int field;
     ControlName control;
 };
-constexpr TextField kLeadingTexts[] = {{F::PageX, settings::PageX}, {F::PageY, settings::PageY}};
+constexpr TextField kLeadingTexts[] = {{F::PageX, SettingsTab::names::PageX}, {F::PageY, SettingsTab::names::PageY}};
 constexpr TextField kTrailingTexts[] = {
-    {F::SeihanTen, settings::SeihanTen}, {F::SeihanKuwae, settings::SeihanKuwae},
-    {F::SeihanSayuu, settings::SeihanSayuu}, {F::Nuritashi, settings::Nuritashi},
-    {F::Yokoaki, settings::Yokoaki},     {F::TateAki, settings::TateAki},
-    {F::TonboTyou, settings::TonboTyou}, {F::TonboHaba, settings::TonboHaba},
-    {F::DobuTate, settings::DobuTate},   {F::Kamiatsu, settings::kamiatsu},
-    {F::Tune1, settings::Tune1},         {F::Tune2, settings::Tune2},
-    {F::Tune3, settings::Tune3},         {F::Tune4, settings::Tune4},
-    {F::OmotePage, settings::omotePage}, {F::UraPage, settings::uraPage},
+    {F::SeihanTen, SettingsTab::names::SeihanTen}, {F::SeihanKuwae, SettingsTab::names::SeihanKuwae},
+    {F::SeihanSayuu, SettingsTab::names::SeihanSayuu}, {F::Nuritashi, SettingsTab::names::Nuritashi},
+    {F::Yokoaki, SettingsTab::names::Yokoaki},     {F::TateAki, SettingsTab::names::TateAki},
+    {F::TonboTyou, SettingsTab::names::TonboTyou}, {F::TonboHaba, SettingsTab::names::TonboHaba},
+    {F::DobuTate, SettingsTab::names::DobuTate},   {F::Kamiatsu, SettingsTab::names::kamiatsu},
+    {F::Tune1, SettingsTab::names::Tune1},         {F::Tune2, SettingsTab::names::Tune2},
+    {F::Tune3, SettingsTab::names::Tune3},         {F::Tune4, SettingsTab::names::Tune4},
+    {F::OmotePage, SettingsTab::names::omotePage}, {F::UraPage, SettingsTab::names::uraPage},
 };
 
 }  // namespace
@@ -44,7 +44,7 @@ CaptureCheck checkCapture(const TemplateRows& rows, const QString& templateName,
         return CaptureCheck::EmptyName;
     if (findByName(rows, templateName) >= 0)
         return CaptureCheck::NameTaken;
-    if (form.text(settings::PageX).isEmpty() || form.text(settings::PageY).isEmpty() ||
+    if (form.text(SettingsTab::names::PageX).isEmpty() || form.text(SettingsTab::names::PageY).isEmpty() ||
         form.layout() == ImpositionLayout::NoLayout)
         return CaptureCheck::SettingsIncomplete;
     return CaptureCheck::Accepted;
@@ -101,32 +101,32 @@ void apply(Session& session, const SettingsTemplate& t)
 
     // An unknown layout text (the empty text and "…" included) leaves the
     // layout as it is.
-    const QStringList& layouts = layoutMenuTexts();
+    const QStringList& layouts = SettingsTab::layoutMenuTexts();
     for (int row = int(ImpositionLayout::TwoPage); row <= int(ImpositionLayout::FourPanel); ++row) {
         if (same(t[F::Layout], layouts[row])) {
-            form.setIndex(settings::ruvuvora, row);
+            form.setIndex(SettingsTab::names::ruvuvora, row);
             break;
         }
     }
 
     if (same(t[F::Rotation], TemplateWord::On)) {
-        form.setChecked(settings::Pagekaiten, true);
+        form.setChecked(SettingsTab::names::Pagekaiten, true);
         session.zumen.RotatePage = 90;
-        form.setChecked(settings::Nakatoji, true);
-        form.setChecked(settings::Hidaritoji, true);
-        form.setChecked(settings::Chibukuro, true);
+        form.setChecked(SettingsTab::names::Nakatoji, true);
+        form.setChecked(SettingsTab::names::Hidaritoji, true);
+        form.setChecked(SettingsTab::names::Chibukuro, true);
     } else {
-        form.setChecked(settings::Pagekaiten, false);
+        form.setChecked(SettingsTab::names::Pagekaiten, false);
         session.zumen.RotatePage = 0;
-        form.setChecked(same(t[F::Binding], TemplateWord::SaddleStitch) ? settings::Nakatoji
-                                                                       : settings::Musentoji,
+        form.setChecked(same(t[F::Binding], TemplateWord::SaddleStitch) ? SettingsTab::names::Nakatoji
+                                                                       : SettingsTab::names::Musentoji,
                         true);
-        form.setChecked(settings::RintenOri, same(t[F::RotaryFold], TemplateWord::RotaryFold));
-        form.setChecked(same(t[F::BindingSide], TemplateWord::LeftBinding) ? settings::Hidaritoji
-                                                                          : settings::Migitoji,
+        form.setChecked(SettingsTab::names::RintenOri, same(t[F::RotaryFold], TemplateWord::RotaryFold));
+        form.setChecked(same(t[F::BindingSide], TemplateWord::LeftBinding) ? SettingsTab::names::Hidaritoji
+                                                                          : SettingsTab::names::Migitoji,
                         true);
-        form.setChecked(same(t[F::ClosedEdge], TemplateWord::FootClosed) ? settings::Chibukuro
-                                                                         : settings::Tenbukuro,
+        form.setChecked(same(t[F::ClosedEdge], TemplateWord::FootClosed) ? SettingsTab::names::Chibukuro
+                                                                         : SettingsTab::names::Tenbukuro,
                         true);
     }
 

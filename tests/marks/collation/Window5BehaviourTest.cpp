@@ -1,7 +1,7 @@
 #include "marks/collation/Window5Behaviour.h"
 
 #include "bridge/RecordingBridge.h"
-#include "engine/SettingsForm.h"
+#include "engine/SettingsTabForm.h"
 #include "marks/collation/Window5Form.h"
 
 #include <gtest/gtest.h>
@@ -24,20 +24,20 @@ struct Desk {
     Desk()
     {
         s.form.openWindow();
-        s.form.setChecked(quillora::settings::Musentoji, true);
-        s.form.setEnabled(quillora::settings::setyou, true);
+        s.form.setChecked(quillora::SettingsTab::names::Musentoji, true);
+        s.form.setEnabled(quillora::SettingsTab::names::setyou, true);
         s.fontList = {{"IPAexゴシック", "Regular"}, {"IPAex明朝", "Regular"}, {"游明朝", ""}};
         s.run.collation.setStartValues();
         bridge.setDefaultReply("swatch", R"("None", "Registration", "Paper", "Black", "Cyan")");
         window.setShowHandler([this](bool on) { shows << (on ? "show" : "hide"); });
         s.form.subscribe([this](const QString& name, quillora::SettingChange what) {
-            if (name == quillora::settings::setyou && what == quillora::SettingChange::Checked)
+            if (name == quillora::SettingsTab::names::setyou && what == quillora::SettingChange::Checked)
                 quillora::Window5::setyou_Action(window);
         });
     }
     quillora::FormModel& m() { return window.model(); }
-    void tick(bool on) { s.form.setChecked(quillora::settings::setyou, on); }
-    bool ticked() const { return s.form.checked(quillora::settings::setyou); }
+    void tick(bool on) { s.form.setChecked(quillora::SettingsTab::names::setyou, on); }
+    bool ticked() const { return s.form.checked(quillora::SettingsTab::names::setyou); }
 };
 
 }  // namespace

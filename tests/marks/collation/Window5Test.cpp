@@ -5,7 +5,7 @@
 #include "marks/collation/Window5.h"
 
 #include "bridge/RecordingBridge.h"
-#include "engine/SettingsForm.h"
+#include "engine/SettingsTabForm.h"
 #include "marks/collation/Window5Form.h"
 
 #include <QComboBox>
@@ -31,11 +31,11 @@ class Window5Test : public QObject {
         {
             dialog.messages = [this](const QString& m) { messages << m; };
             s.form.openWindow();
-            s.form.setChecked(quillora::settings::Musentoji, true);
-            s.form.setEnabled(quillora::settings::setyou, true);
+            s.form.setChecked(quillora::SettingsTab::names::Musentoji, true);
+            s.form.setEnabled(quillora::SettingsTab::names::setyou, true);
             s.fontList = {{"IPAexゴシック", "Regular"}};
             s.form.subscribe([this](const QString& name, quillora::SettingChange what) {
-                if (name == quillora::settings::setyou && what == quillora::SettingChange::Checked)
+                if (name == quillora::SettingsTab::names::setyou && what == quillora::SettingChange::Checked)
                     quillora::Window5::setyou_Action(logic);
             });
         }
@@ -48,7 +48,7 @@ private slots:
     void standsAsDesigned()
     {
         Desk d;
-        d.s.form.setChecked(quillora::settings::setyou, true);
+        d.s.form.setChecked(quillora::SettingsTab::names::setyou, true);
         QVERIFY(d.dialog.isVisible());
         QCOMPARE(d.dialog.windowTitle(), QStringLiteral("背丁設定"));
         QCOMPARE(d.dialog.size(), QSize(400, 210));
@@ -98,7 +98,7 @@ private slots:
     void onlyItsTwoButtonsLeaveIt()
     {
         Desk d;
-        d.s.form.setChecked(quillora::settings::setyou, true);
+        d.s.form.setChecked(quillora::SettingsTab::names::setyou, true);
         d.get<QLineEdit>(W5::EditField1)->setFocus();
         for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
             QTest::keyClick(d.get<QLineEdit>(W5::EditField1), Qt::Key(key));
@@ -124,10 +124,10 @@ private slots:
     void closingItCountsAsCancel()
     {
         Desk d;
-        d.s.form.setChecked(quillora::settings::setyou, true);
+        d.s.form.setChecked(quillora::SettingsTab::names::setyou, true);
         d.dialog.close();
         QVERIFY(!d.dialog.isVisible());
-        QVERIFY(!d.s.form.checked(quillora::settings::setyou));
+        QVERIFY(!d.s.form.checked(quillora::SettingsTab::names::setyou));
 
         // キャンセル the same way; 取り込む reloads the colours.
         quillora::Window5::PushButton12_Action(d.logic);

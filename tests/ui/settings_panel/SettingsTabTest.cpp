@@ -195,7 +195,7 @@ class SettingsTabTest : public QObject {
 
 private:
     std::unique_ptr<Window1> window;
-    SettingsTab* tab = nullptr;
+    SettingsTab::Tab* tab = nullptr;
     std::shared_ptr<CountingDiagram> diagram;
     int starts = 0;
 
@@ -221,12 +221,12 @@ private slots:
         diagram = std::make_shared<CountingDiagram>();
         starts = 0;
         window = std::make_unique<Window1>();
-        auto real = applicationDiagram();
+        auto real = SettingsTab::applicationDiagram();
         auto d = diagram;
         window->installSettingsTab([&](Window1& win, TabPage& page) {
             SettingsTab::Actions actions;
             actions.startRun = [this] { ++starts; };
-            tab = new SettingsTab(win.session(), page, win.centralWidget(), actions, [d, real](Session& s) {
+            tab = new SettingsTab::Tab(win.session(), page, win.centralWidget(), actions, [d, real](Session& s) {
                 ++d->calls;
                 QImage picture = real(s);
                 if (d->forced.isValid())
@@ -247,14 +247,16 @@ private slots:
 
     void controlsHaveTheirDesignBoxCaptionAndStartState()
     {
-        const char* boxed[] = {"GroupBox3", "PopupMenu2", "PageX", "PageY", "PushButton9", "ruvuvora", "Nakatoji",
-                               "Musentoji", "RintenOri", "Canvas1", "GroupBox8", "SeihanTen", "Tune4", "PS4",
-                               "uraPage", "PushButton10", "Hidaritoji", "Tenbukuro", "HanYoko", "ShiagariTate",
-                               "PushButton11", "setyou", "PushButton16", "Label1", "StaticText13"};
-        for (const char* name : boxed)
-            QCOMPARE(windowBox(w(name)), SettingsTab::designBox(QString::fromLatin1(name)));
-        QCOMPARE(SettingsTab::designBox("Canvas1"), QRect(40, 40, 340, 270));
-        QCOMPARE(SettingsTab::designBox("PushButton11"), QRect(410, 503, 200, 40));
+        // Boxes an operator would miss if they moved: the diagram box, the
+        // template and start buttons, and the note on the edge of the mark
+        // group (window coordinates, before any diagram is fitted).
+        QCOMPARE(windowBox(w("Canvas1")), QRect(40, 40, 340, 270));
+        QCOMPARE(windowBox(w("PushButton10")), QRect(410, 471, 200, 30));
+        QCOMPARE(windowBox(w("PushButton11")), QRect(410, 503, 200, 40));
+        QCOMPARE(windowBox(w("Label1")), QRect(481, 383, 123, 20));
+        QCOMPARE(w<QPushButton>("PushButton10")->text(), QStringLiteral("面付設定保存・読込"));
+        QCOMPARE(w<QGroupBox>("GroupBox2")->title(), QStringLiteral("マーク設定"));
+        QCOMPARE(w<QCheckBox>("naktojiregi")->text(), QStringLiteral("中綴じ鞍レジスター"));
 
         QCOMPARE(w<QGroupBox>("GroupBox8")->title(), QStringLiteral("版面設計"));
         QCOMPARE(w<QPushButton>("PushButton11")->text(), QStringLiteral("面付開始"));
@@ -336,7 +338,7 @@ private slots:
                 QCOMPARE(shownText(c), QString::fromUtf8(r.caption));
         }
         QCOMPARE(windowBox(w("Canvas1")), QRect(40, 40, 340, 270));
-        QVERIFY(!tab->panel().hasBackdrop());
+        QVERIFY(!tab->behaviour().hasBackdrop());
 
         // Tooltips exactly as written; no other control has one.
         QHash<QString, QString> tips;
@@ -407,7 +409,7 @@ private slots:
             actions.registerMarks = [&] { ++registration; };
             actions.collationSettings = [&] { ++collationSettings; };
             actions.registerSettings = [&] { ++registerSettings; };
-            tab = new SettingsTab(win.session(), page, win.centralWidget(), actions);
+            tab = new SettingsTab::Tab(win.session(), page, win.centralWidget(), actions);
         });
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -683,7 +685,7 @@ private slots:
         form().setText("PageX", "148");
         form().setText("PageY", "210");
         form().setIndex("ruvuvora", 2);
-        QVERIFY(tab->panel().hasBackdrop());
+        QVERIFY(tab->behaviour().hasBackdrop());
         QCoreApplication::processEvents();
         QCOMPARE(windowBox(w("Canvas1")), QRect(40, 55, 339, 240));
         w("Canvas1")->repaint();
@@ -691,7 +693,7 @@ private slots:
 
         // No layout: the box empties and keeps where it was.
         form().setIndex("ruvuvora", 0);
-        QVERIFY(!tab->panel().hasBackdrop());
+        QVERIFY(!tab->behaviour().hasBackdrop());
         QCOMPARE(windowBox(w("Canvas1")), QRect(40, 55, 339, 240));
     }
 
@@ -714,7 +716,7 @@ private slots:
         QCoreApplication::processEvents();
         QDir().mkpath(dir);
         QVERIFY(window->grab().save(dir + "/settings-tab-a5-4page-saddle.png"));
-        QVERIFY(tab->panel().backdrop().save(dir + "/settings-tab-a5-4page-saddle-diagram.png"));
+        QVERIFY(tab->behaviour().backdrop().save(dir + "/settings-tab-a5-4page-saddle-diagram.png"));
     }
 };
 

@@ -4,7 +4,7 @@
 #include "ui/templates/TemplateSettings.h"
 
 #include "geometry/Geometry.h"
-#include "ui/settings_panel/SettingsPanel.h"
+#include "ui/settings_panel/SettingsTabBehaviour.h"
 
 #include "TemplateSamples.h"
 
@@ -24,7 +24,7 @@ namespace {
 // handlers, and the sheet geometry in place of the picture.
 struct Settings {
     Session s;
-    SettingsPanel panel{s, [](Session& session) {
+    SettingsTab::Behaviour panel{s, [](Session& session) {
                             ZumenSakusei::updateSheetGeometry(session);
                             QImage done(1, 1, QImage::Format_RGB32);
                             done.fill(Qt::white);

@@ -8,7 +8,7 @@
 #include "ui/templates/TemplateFile.h"
 #include "ui/templates/Window4.h"
 
-#include "engine/SettingsForm.h"
+#include "engine/SettingsTabForm.h"
 #include "geometry/Geometry.h"
 
 #include <QCheckBox>
@@ -33,7 +33,7 @@ class TemplatesOnMainWindowTest : public QObject {
 
     QTemporaryDir dir;
     std::unique_ptr<Window1> window;
-    SettingsTab* tab = nullptr;
+    SettingsTab::Tab* tab = nullptr;
     std::unique_ptr<Window4::Window> list;
     QStringList messages;
 
@@ -55,7 +55,7 @@ private slots:
         window->installSettingsTab([this](Window1& w, TabPage& page) {
             SettingsTab::Actions actions;
             actions.templates = [this] { list->behaviour().PushButton10_Action(); };
-            tab = new SettingsTab(w.session(), page, w.centralWidget(), actions);
+            tab = new SettingsTab::Tab(w.session(), page, w.centralWidget(), actions);
         });
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -74,21 +74,21 @@ private slots:
         const SettingsTemplate eight = samples::eightPage();
         QVERIFY(TemplateFile::write(path(), {eight}));
 
-        QTest::mouseClick(mainControl<QPushButton>(settings::PushButton10), Qt::LeftButton);
+        QTest::mouseClick(mainControl<QPushButton>(SettingsTab::names::PushButton10), Qt::LeftButton);
         QVERIFY(list->isVisible());
         QCOMPARE(list->listBox()->rowCount(), 1);
         list->listBox()->selectRow(0);
         QTest::mouseClick(listButton(Window4::names::PushButton2), Qt::LeftButton);
         QVERIFY(!list->isVisible());
 
-        QCOMPARE(mainControl<QLineEdit>(settings::PageX)->text(), QStringLiteral("148"));
-        QCOMPARE(mainControl<QComboBox>(settings::ruvuvora)->currentIndex(), 3);
-        QVERIFY(mainControl<QCheckBox>(settings::RintenOri)->isChecked());
-        QVERIFY(mainControl<QLineEdit>(settings::Yokoaki)->isEnabled());
+        QCOMPARE(mainControl<QLineEdit>(SettingsTab::names::PageX)->text(), QStringLiteral("148"));
+        QCOMPARE(mainControl<QComboBox>(SettingsTab::names::ruvuvora)->currentIndex(), 3);
+        QVERIFY(mainControl<QCheckBox>(SettingsTab::names::RintenOri)->isChecked());
+        QVERIFY(mainControl<QLineEdit>(SettingsTab::names::Yokoaki)->isEnabled());
         // The size labels the run reads are those of the same settings
         // drawn afresh.
-        const ControlName labels[] = {settings::HanYoko, settings::HanTate, settings::ShiagariYoko,
-                                      settings::ShiagariTate};
+        const ControlName labels[] = {SettingsTab::names::HanYoko, SettingsTab::names::HanTate,
+                                      SettingsTab::names::ShiagariYoko, SettingsTab::names::ShiagariTate};
         QStringList shown;
         for (const ControlName& label : labels)
             shown << mainControl<QLabel>(label)->text();
@@ -99,10 +99,10 @@ private slots:
         }
 
         // An edit in the tab, then 新規登録 under a new name.
-        QLineEdit* margin = mainControl<QLineEdit>(settings::SeihanTen);
+        QLineEdit* margin = mainControl<QLineEdit>(SettingsTab::names::SeihanTen);
         margin->selectAll();
         QTest::keyClicks(margin, "20");
-        QTest::mouseClick(mainControl<QPushButton>(settings::PushButton10), Qt::LeftButton);
+        QTest::mouseClick(mainControl<QPushButton>(SettingsTab::names::PushButton10), Qt::LeftButton);
         QVERIFY(list->isVisible());
         QTest::keyClicks(list->controls().get<QLineEdit>(Window4::names::EditField1), "eight B");
         QTest::mouseClick(listButton(Window4::names::PushButton4), Qt::LeftButton);
@@ -117,7 +117,7 @@ private slots:
         // What the operator sees, when asked for.
         const QString shots = qEnvironmentVariable("PDFQUILLORA_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
-            QTest::mouseClick(mainControl<QPushButton>(settings::PushButton10), Qt::LeftButton);
+            QTest::mouseClick(mainControl<QPushButton>(SettingsTab::names::PushButton10), Qt::LeftButton);
             list->listBox()->selectRow(1);
             window->grab().save(QDir(shots).filePath("Window1-templates.png"));
             list->grab().save(QDir(shots).filePath("Window4-over-settings.png"));

@@ -3,7 +3,7 @@
 
 #include "ui/templates/Window4Behaviour.h"
 
-#include "ui/settings_panel/SettingsPanel.h"
+#include "ui/settings_panel/SettingsTabBehaviour.h"
 #include "ui/templates/TemplateFile.h"
 #include "ui/templates/TemplateSettings.h"
 
@@ -35,7 +35,7 @@ class TemplateWindow : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     Session s;
-    SettingsPanel panel{s, [](Session&) { return QImage(1, 1, QImage::Format_RGB32); }};
+    SettingsTab::Behaviour panel{s, [](Session&) { return QImage(1, 1, QImage::Format_RGB32); }};
     QStringList messages;
     Window4::Behaviour list{s, [this](const QString& m) { messages << m; }, {[this] { return path(); }}};
 
@@ -154,7 +154,7 @@ TEST_F(TemplateWindow, ApplyByButtonOrDoubleClickSetsTheFormWritesTheListAndHide
     for (const bool doubleClick : {false, true}) {
         SCOPED_TRACE(doubleClick ? "double-click" : "設定");
         Session other;
-        SettingsPanel otherPanel{other, [](Session&) { return QImage(1, 1, QImage::Format_RGB32); }};
+        SettingsTab::Behaviour otherPanel{other, [](Session&) { return QImage(1, 1, QImage::Format_RGB32); }};
         Window4::Behaviour l{other, [this](const QString& m) { messages << m; }, {[this] { return path(); }}};
         store({named("gone"), named("two pages", "2ページ面付け"), named("eight", "8ページ面付け")});
         ASSERT_TRUE(l.PushButton10_Action());
@@ -286,7 +286,7 @@ TEST_F(TemplateWindow, WithoutAPlaceForTheFileTheWindowStaysClosed)
 class TwoTemplateWindows : public TemplateWindow {
 protected:
     Session s2;
-    SettingsPanel panel2{s2, [](Session&) { return QImage(1, 1, QImage::Format_RGB32); }};
+    SettingsTab::Behaviour panel2{s2, [](Session&) { return QImage(1, 1, QImage::Format_RGB32); }};
     Window4::Behaviour other{s2, [this](const QString& m) { messages << m; }, {[this] { return path(); }}};
 
     void SetUp() override

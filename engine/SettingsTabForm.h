@@ -2,8 +2,10 @@
 // The settings tab "面付設定": its control names and its control table, the
 // one place each control is written down (see ui/forms/FormTable.h). The
 // settings form (ImpositionSettings) holds the values of these controls, the
-// settings panel's handlers read them by these names, and the main window
-// builds the tab's widgets from the table.
+// tab's behaviour (SettingsTab::Behaviour) reads them by these names, and
+// the main window builds the tab's widgets (SettingsTab::Tab) from the
+// table. It lives beside the settings form because the engine reads the
+// settings through these names.
 //
 // The names are the glossary of the settings: the window's romanised
 // Japanese name, then what it means.
@@ -12,7 +14,7 @@
 
 #include <QStringList>
 
-namespace quillora {
+namespace quillora::SettingsTab {
 
 // Texts of the layout menu, in menu order (index = ImpositionLayout).
 const QStringList& layoutMenuTexts();
@@ -21,9 +23,9 @@ const QStringList& presetMenuTexts();
 
 // The controls of the settings tab, in the order the tab creates them; a
 // group box comes before its members.
-const ControlTable& settingsTable();
+const ControlTable& table();
 
-namespace settings {
+namespace names {
 
 inline constexpr ControlName GroupBox3{"GroupBox3", "finished page size (box)"};
 inline constexpr ControlName PopupMenu2{"PopupMenu2", "standard page sizes"};
@@ -120,5 +122,5 @@ inline constexpr ControlName naktojiregi{"naktojiregi", "saddle-stitch register 
 inline constexpr ControlName PushButton16{"PushButton16", "register mark settings"};
 inline constexpr ControlName Label1{"Label1", "note 'cannot be saved in a template'"};
 
-}  // namespace settings
-}  // namespace quillora
+}  // namespace names
+}  // namespace quillora::SettingsTab

@@ -1,5 +1,5 @@
 #include "ui/settings_panel/DiagramFit.h"
-#include "ui/settings_panel/SettingsPanel.h"
+#include "ui/settings_panel/SettingsTabBehaviour.h"
 
 #include "engine/NumberText.h"
 
@@ -53,12 +53,12 @@ class Panel : public ::testing::Test {
 protected:
     Panel()
         : diagram(std::make_shared<FakeDiagram>()),
-          panel(session, [d = diagram](Session& s) { return d->make(s); })
+          panel(session, [d = diagram](Session& s) { return d->make(s); },
+                [this](const QString& m) { failures << m; })
     {
         session.form.openWindow();
         panel.handlerStarted = [this](const QString& h) { trace << h; };
         panel.scrollToStart = [this](const QString& f) { scrolled << f; };
-        panel.redrawFailed = [this](const QString& m) { failures << m; };
     }
 
     ImpositionSettings& form() { return session.form; }
@@ -77,7 +77,7 @@ protected:
 
     Session session;
     std::shared_ptr<FakeDiagram> diagram;
-    SettingsPanel panel;
+    SettingsTab::Behaviour panel;
     QStringList trace, scrolled, failures;
 };
 
@@ -246,7 +246,7 @@ TEST(LayoutChoice, EnablingForEveryLayoutBindingAndRotation)
         for (bool perfect : {false, true}) {
             for (int rotation : {0, 90}) {
                 Session s;
-                SettingsPanel panel(s, [](Session&) { return QImage(8, 8, QImage::Format_RGB32); });
+                SettingsTab::Behaviour panel(s, [](Session&) { return QImage(8, 8, QImage::Format_RGB32); });
                 s.form.openWindow();
                 s.form.setChecked(perfect ? "Musentoji" : "Nakatoji", true);
                 // A layout first, so that even "…" is a change of the menu;
@@ -402,7 +402,7 @@ TEST(BindingAfterLayout, FoldedLayoutsGiveTheSameStateWhicheverIsSetFirst)
         for (bool perfect : {false, true}) {
             for (bool turnedBack : {false, true}) {
                 Session a, b;
-                SettingsPanel pa(a, diagramOf), pb(b, diagramOf);
+                SettingsTab::Behaviour pa(a, diagramOf), pb(b, diagramOf);
                 for (Session* s : {&a, &b}) {
                     s->form.setText("PageX", "100");
                     s->form.setText("PageY", "200");
@@ -552,8 +552,8 @@ TEST_F(Panel, FieldsWithAndWithoutArithmeticAndRedraw)
     form().setText("Tune1", "3");
     EXPECT_EQ(draws(), m + 1);
 
-    EXPECT_EQ(SettingsPanel::evaluatedFields().size(), 15);
-    EXPECT_EQ(SettingsPanel::redrawFields().size(), 16);
+    EXPECT_EQ(SettingsTab::Behaviour::evaluatedFields().size(), 15);
+    EXPECT_EQ(SettingsTab::Behaviour::redrawFields().size(), 16);
 }
 
 // --- presets and swap -------------------------------------------------------------
@@ -609,9 +609,8 @@ TEST(RealDiagram, RotaryFoldRedrawWithoutRowsOrSizeLeavesTheApplicationRunning)
     // The only redraw that can ask for a sheet without rows or without a page
     // size is the rotary-fold box's; the application's diagram copes with it.
     Session s;
-    SettingsPanel panel(s);
     QStringList failures;
-    panel.redrawFailed = [&](const QString& m) { failures << m; };
+    SettingsTab::Behaviour panel(s, {}, [&](const QString& m) { failures << m; });
     s.form.openWindow();
     s.form.setChecked("RintenOri", true);  // width 0, no layout
     s.form.setChecked("RintenOri", false);

@@ -4,9 +4,9 @@
 // presets and swap, and the numeric fields, and the diagram they keep up to
 // date.
 //
-// The panel listens to the settings form. Every change of a value the form
+// The behaviour listens to the settings form, its model. Every change of a value the form
 // reports (by an operator's edit through the widgets, by a template, by the
-// run tool, or by another handler of this panel) runs the control's handler
+// run tool, or by another handler of this behaviour) runs the control's handler
 // at once, nested inside the set that made it; so the order of the sets in
 // each handler is part of its behaviour. Changes of the enabled state, and of
 // the four size labels, run nothing.
@@ -15,6 +15,7 @@
 // value changes; the widgets report them through keyDown() and focusLost().
 
 #include "engine/Session.h"
+#include "ui/forms/MessageSink.h"
 
 #include <QImage>
 #include <QString>
@@ -22,9 +23,9 @@
 
 #include <functional>
 
-namespace quillora {
+namespace quillora::SettingsTab {
 
-class SettingsPanel {
+class Behaviour {
 public:
     // Makes the sheet diagram of the current settings: writes the four size
     // labels of the form (ShiagariYoko, ShiagariTate, HanYoko, HanTate) and
@@ -33,13 +34,17 @@ public:
     using DiagramMaker = std::function<QImage(Session&)>;
 
     // Attaches the handlers to session.form. Without a diagram maker the
-    // panel uses the application's diagram.
-    explicit SettingsPanel(Session& session, DiagramMaker zumen = {});
-    ~SettingsPanel();
-    SettingsPanel(const SettingsPanel&) = delete;
-    SettingsPanel& operator=(const SettingsPanel&) = delete;
+    // behaviour uses the application's diagram. A diagram that cannot be
+    // drawn is told to `messages` (it may be left empty: the failure is then
+    // only logged, and the last picture stays on display).
+    explicit Behaviour(Session& session, DiagramMaker zumen = {}, MessageSink messages = {});
+    ~Behaviour();
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
 
     Session& session() { return session_; }
+    // The settings form the tab's controls are bound to.
+    ImpositionSettings& model() { return session_.form; }
 
     // --- the diagram on display (the backdrop of the diagram canvas)
     bool hasBackdrop() const { return !backdrop_.isNull(); }
@@ -48,7 +53,6 @@ public:
     // Hooks for the widgets; each may be left empty.
     std::function<void()> backdropChanged;                  // the canvas repaints
     std::function<void(const QString& field)> scrollToStart;  // show the start of the text
-    std::function<void(const QString& message)> redrawFailed;
     // Called with a handler's name as it starts, for logs and tests.
     std::function<void(const QString& handler)> handlerStarted;
 
@@ -99,12 +103,13 @@ private:
 
     Session& session_;
     DiagramMaker zumen_;
+    MessageSink messages_;
     QImage backdrop_;
     int subscription_ = 0;
 };
 
 // The application's diagram: the sheet geometry and the picture of one sheet
-// side. Used when a panel is made without a diagram maker.
-SettingsPanel::DiagramMaker applicationDiagram();
+// side. Used when a behaviour is made without a diagram maker.
+Behaviour::DiagramMaker applicationDiagram();
 
-}  // namespace quillora
+}  // namespace quillora::SettingsTab

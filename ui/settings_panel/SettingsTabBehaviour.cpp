@@ -1,4 +1,4 @@
-#include "ui/settings_panel/SettingsPanel.h"
+#include "ui/settings_panel/SettingsTabBehaviour.h"
 
 #include "engine/ErrorText.h"
 #include "geometry/diagram/Zumen.h"
@@ -8,7 +8,7 @@
 
 #include <exception>
 
-namespace quillora {
+namespace quillora::SettingsTab {
 
 namespace {
 
@@ -17,9 +17,9 @@ const QString kTwoPageText = QStringLiteral("2ページ面付け");
 // The four size labels, in the order the diagram writes them.
 const QStringList& sizeLabels()
 {
-    static const QStringList names{settings::ShiagariYoko, settings::ShiagariTate,
-                                   settings::HanYoko, settings::HanTate};
-    return names;
+    static const QStringList list{names::ShiagariYoko, names::ShiagariTate,
+                                   names::HanYoko, names::HanTate};
+    return list;
 }
 
 struct Preset {
@@ -34,41 +34,41 @@ constexpr Preset kPresets[] = {
 
 }  // namespace
 
-SettingsPanel::SettingsPanel(Session& session, DiagramMaker zumen)
-    : session_(session), zumen_(zumen ? std::move(zumen) : applicationDiagram())
+Behaviour::Behaviour(Session& session, DiagramMaker zumen, MessageSink messages)
+    : session_(session), zumen_(zumen ? std::move(zumen) : applicationDiagram()), messages_(std::move(messages))
 {
     subscription_ = session_.form.subscribe(
         [this](const QString& name, SettingChange what) { onFormChange(name, what); });
 }
 
-SettingsPanel::~SettingsPanel() { session_.form.unsubscribe(subscription_); }
+Behaviour::~Behaviour() { session_.form.unsubscribe(subscription_); }
 
-const QStringList& SettingsPanel::evaluatedFields()
+const QStringList& Behaviour::evaluatedFields()
 {
-    static const QStringList names{
-        settings::PageX,     settings::PageY,       settings::SeihanTen,
-        settings::SeihanKuwae, settings::SeihanSayuu, settings::Nuritashi,
-        settings::Yokoaki,   settings::TateAki,     settings::DobuTate,
-        settings::TonboTyou, settings::TonboHaba,   settings::Tune1,
-        settings::Tune2,     settings::Tune3,       settings::Tune4,
+    static const QStringList list{
+        names::PageX,     names::PageY,       names::SeihanTen,
+        names::SeihanKuwae, names::SeihanSayuu, names::Nuritashi,
+        names::Yokoaki,   names::TateAki,     names::DobuTate,
+        names::TonboTyou, names::TonboHaba,   names::Tune1,
+        names::Tune2,     names::Tune3,       names::Tune4,
     };
-    return names;
+    return list;
 }
 
-const QStringList& SettingsPanel::redrawFields()
+const QStringList& Behaviour::redrawFields()
 {
-    static const QStringList names{
-        settings::PageX,     settings::PageY,       settings::SeihanTen,
-        settings::SeihanKuwae, settings::SeihanSayuu, settings::Nuritashi,
-        settings::Yokoaki,   settings::TateAki,     settings::DobuTate,
-        settings::TonboTyou, settings::Tune1,       settings::Tune2,
-        settings::Tune3,     settings::Tune4,       settings::omotePage,
-        settings::uraPage,
+    static const QStringList list{
+        names::PageX,     names::PageY,       names::SeihanTen,
+        names::SeihanKuwae, names::SeihanSayuu, names::Nuritashi,
+        names::Yokoaki,   names::TateAki,     names::DobuTate,
+        names::TonboTyou, names::Tune1,       names::Tune2,
+        names::Tune3,     names::Tune4,       names::omotePage,
+        names::uraPage,
     };
-    return names;
+    return list;
 }
 
-QString SettingsPanel::presetWidth(int row)
+QString Behaviour::presetWidth(int row)
 {
     if (row == 0)
         return QStringLiteral("0");
@@ -77,7 +77,7 @@ QString SettingsPanel::presetWidth(int row)
     return QString::fromLatin1(kPresets[row - 1].width);
 }
 
-QString SettingsPanel::presetHeight(int row)
+QString Behaviour::presetHeight(int row)
 {
     if (row == 0)
         return QStringLiteral("0");
@@ -86,32 +86,32 @@ QString SettingsPanel::presetHeight(int row)
     return QString::fromLatin1(kPresets[row - 1].height);
 }
 
-void SettingsPanel::onFormChange(const QString& name, SettingChange what)
+void Behaviour::onFormChange(const QString& name, SettingChange what)
 {
     switch (what) {
     case SettingChange::Index:
-        if (name == settings::ruvuvora)
+        if (name == names::ruvuvora)
             ruvuvora_Change();
-        else if (name == settings::PopupMenu2)
+        else if (name == names::PopupMenu2)
             PopupMenu2_Change();
         // the alignment menus have no change handler
         break;
     case SettingChange::Checked:
-        if (name == settings::Nakatoji)
+        if (name == names::Nakatoji)
             Nakatoji_Action();
-        else if (name == settings::Musentoji)
+        else if (name == names::Musentoji)
             Musentoji_Action();
-        else if (name == settings::RintenOri)
+        else if (name == names::RintenOri)
             RintenOri_Action();
-        else if (name == settings::Hidaritoji)
+        else if (name == names::Hidaritoji)
             Hidaritoji_Action();
-        else if (name == settings::Migitoji)
+        else if (name == names::Migitoji)
             Migitoji_Action();
-        else if (name == settings::Chibukuro)
+        else if (name == names::Chibukuro)
             Chibukuro_Action();
-        else if (name == settings::Tenbukuro)
+        else if (name == names::Tenbukuro)
             Tenbukuro_Action();
-        else if (name == settings::Pagekaiten)
+        else if (name == names::Pagekaiten)
             Pagekaiten_Action();
         break;
     case SettingChange::Text:
@@ -125,17 +125,17 @@ void SettingsPanel::onFormChange(const QString& name, SettingChange what)
     }
 }
 
-void SettingsPanel::started(const char* handler)
+void Behaviour::started(const char* handler)
 {
     if (handlerStarted)
         handlerStarted(QString::fromLatin1(handler));
 }
 
-bool SettingsPanel::foldedLayout() const { return session_.form.isFoldedLayout(); }
+bool Behaviour::foldedLayout() const { return session_.form.isFoldedLayout(); }
 
 // --- the diagram ---------------------------------------------------------
 
-bool SettingsPanel::guardedRedraw()
+bool Behaviour::guardedRedraw()
 {
     const auto& form = session_.form;
     if (!(form.pageX() > 0.0))
@@ -147,9 +147,9 @@ bool SettingsPanel::guardedRedraw()
     return redraw();
 }
 
-bool SettingsPanel::unguardedRedraw() { return redraw(); }
+bool Behaviour::unguardedRedraw() { return redraw(); }
 
-bool SettingsPanel::redraw()
+bool Behaviour::redraw()
 {
     if (!zumen_)
         return false;
@@ -175,8 +175,8 @@ bool SettingsPanel::redraw()
         for (int i = 0; i < sizeLabels().size(); ++i)
             form.setText(sizeLabels()[i], before[i]);
         qWarning().noquote() << "diagram redraw failed:" << failure;
-        if (redrawFailed)
-            redrawFailed(failure);
+        if (messages_)
+            messages_(failure);
         return false;
     }
     if (picture.isNull()) {
@@ -187,14 +187,14 @@ bool SettingsPanel::redraw()
     return true;
 }
 
-void SettingsPanel::setBackdrop(QImage picture)
+void Behaviour::setBackdrop(QImage picture)
 {
     backdrop_ = std::move(picture);
     if (backdropChanged)
         backdropChanged();
 }
 
-void SettingsPanel::clearBackdrop()
+void Behaviour::clearBackdrop()
 {
     backdrop_ = QImage();
     if (backdropChanged)
@@ -203,7 +203,7 @@ void SettingsPanel::clearBackdrop()
 
 // --- layout choice -------------------------------------------------------
 
-void SettingsPanel::ruvuvora_Change()
+void Behaviour::ruvuvora_Change()
 {
     started("ruvuvora_Change");
     auto& f = session_.form;
@@ -221,64 +221,65 @@ void SettingsPanel::ruvuvora_Change()
             f.setEnabled(n, on);
     };
     auto untickRotaryFold = [&f] {
-        f.setEnabled(settings::RintenOri, false);
-        f.setChecked(settings::RintenOri, false);
+        f.setEnabled(names::RintenOri, false);
+        f.setChecked(names::RintenOri, false);
     };
     const std::initializer_list<ControlName> panelControls{
-        settings::Tune1, settings::Tune2, settings::Tune3, settings::Tune4, settings::PS1, settings::PS2, settings::PS3, settings::PS4, settings::omotePage, settings::uraPage};
+        names::Tune1, names::Tune2, names::Tune3, names::Tune4,     names::PS1,
+        names::PS2,   names::PS3,   names::PS4,   names::omotePage, names::uraPage};
 
     switch (layout) {
     case ImpositionLayout::NoLayout:  // "…"
-        enable({settings::GroupBox2, settings::GroupBox5, settings::GroupBox6, settings::GroupBox7}, true);
-        enable({settings::DobuTate, settings::Chibukuro, settings::Tenbukuro}, false);
+        enable({names::GroupBox2, names::GroupBox5, names::GroupBox6, names::GroupBox7}, true);
+        enable({names::DobuTate, names::Chibukuro, names::Tenbukuro}, false);
         enable(panelControls, false);
         clearBackdrop();
-        f.setEnabled(settings::kamiatsu, false);
+        f.setEnabled(names::kamiatsu, false);
         untickRotaryFold();
         return;  // no diagram for no layout
     case ImpositionLayout::TwoPage:
-        f.setEnabled(settings::Yokoaki, f.checked(settings::Musentoji));
-        enable({settings::GroupBox2, settings::GroupBox5}, true);
-        f.setEnabled(settings::GroupBox7, false);
-        f.setChecked(settings::Chibukuro, true);
-        f.setChecked(settings::Tenbukuro, false);
-        enable({settings::Chibukuro, settings::Tenbukuro}, false);
+        f.setEnabled(names::Yokoaki, f.checked(names::Musentoji));
+        enable({names::GroupBox2, names::GroupBox5}, true);
+        f.setEnabled(names::GroupBox7, false);
+        f.setChecked(names::Chibukuro, true);
+        f.setChecked(names::Tenbukuro, false);
+        enable({names::Chibukuro, names::Tenbukuro}, false);
         untickRotaryFold();
-        f.setEnabled(settings::DobuTate, false);
+        f.setEnabled(names::DobuTate, false);
         enable(panelControls, false);
-        f.setEnabled(settings::GroupBox6, z.RotatePage == 0);
+        f.setEnabled(names::GroupBox6, z.RotatePage == 0);
         guardedRedraw();
-        f.setEnabled(settings::kamiatsu, f.checked(settings::Nakatoji));
+        f.setEnabled(names::kamiatsu, f.checked(names::Nakatoji));
         return;
     case ImpositionLayout::FourPage:
     case ImpositionLayout::EightPage: {
         const bool eight = layout == ImpositionLayout::EightPage;
-        f.setEnabled(settings::Yokoaki, f.checked(settings::Musentoji));
-        enable({settings::GroupBox2, settings::Chibukuro, settings::Tenbukuro, settings::GroupBox5}, true);
-        f.setEnabled(settings::DobuTate, eight);
-        f.setEnabled(settings::TateAki, true);
+        f.setEnabled(names::Yokoaki, f.checked(names::Musentoji));
+        enable({names::GroupBox2, names::Chibukuro, names::Tenbukuro, names::GroupBox5}, true);
+        f.setEnabled(names::DobuTate, eight);
+        f.setEnabled(names::TateAki, true);
         enable(panelControls, false);
         const bool unturned = z.RotatePage == 0;
-        enable({settings::GroupBox6, settings::GroupBox7}, unturned);
+        enable({names::GroupBox6, names::GroupBox7}, unturned);
         if (eight)
-            f.setEnabled(settings::RintenOri, true);
+            f.setEnabled(names::RintenOri, true);
         else
             untickRotaryFold();
         guardedRedraw();
-        f.setEnabled(settings::kamiatsu, f.checked(settings::Nakatoji));
+        f.setEnabled(names::kamiatsu, f.checked(names::Nakatoji));
         return;
     }
     case ImpositionLayout::ThreePanel:
     case ImpositionLayout::FourPanel: {
         const bool four = layout == ImpositionLayout::FourPanel;
-        enable({settings::GroupBox2, settings::GroupBox5, settings::GroupBox6, settings::GroupBox7, settings::Chibukuro, settings::Tenbukuro, settings::DobuTate,
-                settings::Yokoaki, settings::TateAki, settings::kamiatsu},
+        enable({names::GroupBox2, names::GroupBox5, names::GroupBox6, names::GroupBox7, names::Chibukuro,
+                names::Tenbukuro, names::DobuTate, names::Yokoaki, names::TateAki, names::kamiatsu},
                false);
-        enable({settings::Tune1, settings::Tune2, settings::Tune3}, true);
-        f.setEnabled(settings::Tune4, four);
-        enable({settings::PS1, settings::PS2, settings::PS3}, true);
-        f.setEnabled(settings::PS4, four);
-        enable({settings::omotePage, settings::uraPage}, true);
+        enable({names::Tune1, names::Tune2, names::Tune3}, true);
+        f.setEnabled(names::Tune4, four);
+        enable({names::PS1, names::PS2, names::PS3}, true);
+        f.setEnabled(names::PS4, four);
+        enable({names::omotePage, names::uraPage}, true);
         untickRotaryFold();
         guardedRedraw();
         return;
@@ -294,109 +295,109 @@ void SettingsPanel::ruvuvora_Change()
 // sets the binding after the layout) leaves them off, so that the enabling,
 // and with it the plate size, is the same whichever was set first.
 
-void SettingsPanel::Nakatoji_Action()
+void Behaviour::Nakatoji_Action()
 {
     started("Nakatoji_Action");
     auto& f = session_.form;
-    if (!f.checked(settings::Nakatoji))
+    if (!f.checked(names::Nakatoji))
         return;
     const bool folded = foldedLayout();
-    f.setEnabled(settings::Yokoaki, false);
+    f.setEnabled(names::Yokoaki, false);
     if (!folded) {
-        f.setEnabled(settings::kamiatsu, true);
-        f.setEnabled(settings::GroupBox6, true);
-        f.setEnabled(settings::GroupBox7, true);
+        f.setEnabled(names::kamiatsu, true);
+        f.setEnabled(names::GroupBox6, true);
+        f.setEnabled(names::GroupBox7, true);
     }
-    f.setEnabled(settings::setyou, false);
-    f.setEnabled(settings::PushButton12, false);
-    f.setEnabled(settings::naktojiregi, true);
-    f.setEnabled(settings::PushButton16, true);
+    f.setEnabled(names::setyou, false);
+    f.setEnabled(names::PushButton12, false);
+    f.setEnabled(names::naktojiregi, true);
+    f.setEnabled(names::PushButton16, true);
     guardedRedraw();
 }
 
-void SettingsPanel::Musentoji_Action()
+void Behaviour::Musentoji_Action()
 {
     started("Musentoji_Action");
     auto& f = session_.form;
-    if (!f.checked(settings::Musentoji))
+    if (!f.checked(names::Musentoji))
         return;
     const bool folded = foldedLayout();
     if (!folded)
-        f.setEnabled(settings::Yokoaki, true);
-    f.setEnabled(settings::kamiatsu, false);
+        f.setEnabled(names::Yokoaki, true);
+    f.setEnabled(names::kamiatsu, false);
     if (!folded) {
-        f.setEnabled(settings::GroupBox6, true);
-        f.setEnabled(settings::GroupBox7, true);
+        f.setEnabled(names::GroupBox6, true);
+        f.setEnabled(names::GroupBox7, true);
     }
-    f.setEnabled(settings::setyou, true);
-    f.setEnabled(settings::PushButton12, true);
-    f.setEnabled(settings::naktojiregi, false);
-    f.setEnabled(settings::PushButton16, false);
+    f.setEnabled(names::setyou, true);
+    f.setEnabled(names::PushButton12, true);
+    f.setEnabled(names::naktojiregi, false);
+    f.setEnabled(names::PushButton16, false);
     guardedRedraw();
 }
 
-void SettingsPanel::RintenOri_Action()
+void Behaviour::RintenOri_Action()
 {
     started("RintenOri_Action");
     unguardedRedraw();
 }
 
-void SettingsPanel::Hidaritoji_Action()
+void Behaviour::Hidaritoji_Action()
 {
     started("Hidaritoji_Action");
     guardedRedraw();
 }
 
-void SettingsPanel::Migitoji_Action()
+void Behaviour::Migitoji_Action()
 {
     started("Migitoji_Action");
     guardedRedraw();
 }
 
-void SettingsPanel::Chibukuro_Action()
+void Behaviour::Chibukuro_Action()
 {
     started("Chibukuro_Action");
     guardedRedraw();
 }
 
-void SettingsPanel::Tenbukuro_Action()
+void Behaviour::Tenbukuro_Action()
 {
     started("Tenbukuro_Action");
     guardedRedraw();
 }
 
-void SettingsPanel::Pagekaiten_Action()
+void Behaviour::Pagekaiten_Action()
 {
     started("Pagekaiten_Action");
     auto& f = session_.form;
     auto& z = session_.zumen;
-    if (f.checked(settings::Pagekaiten)) {
+    if (f.checked(names::Pagekaiten)) {
         z.RotatePage = 90;
-        f.setChecked(settings::Hidaritoji, true);
-        f.setChecked(settings::Chibukuro, true);
-        f.setEnabled(settings::GroupBox6, false);
-        f.setEnabled(settings::GroupBox7, false);
+        f.setChecked(names::Hidaritoji, true);
+        f.setChecked(names::Chibukuro, true);
+        f.setEnabled(names::GroupBox6, false);
+        f.setEnabled(names::GroupBox7, false);
     } else {
         z.RotatePage = 0;
         const bool folded = foldedLayout();  // see the binding handlers
         if (!folded)
-            f.setEnabled(settings::GroupBox6, true);
+            f.setEnabled(names::GroupBox6, true);
         if (f.layoutText().compare(kTwoPageText, Qt::CaseInsensitive) == 0)
-            f.setEnabled(settings::GroupBox7, false);
+            f.setEnabled(names::GroupBox7, false);
         else if (!folded)
-            f.setEnabled(settings::GroupBox7, true);
+            f.setEnabled(names::GroupBox7, true);
     }
     guardedRedraw();
 }
 
 // --- finished-size presets and swap ----------------------------------------
 
-void SettingsPanel::PopupMenu2_Change()
+void Behaviour::PopupMenu2_Change()
 {
     started("PopupMenu2_Change");
     auto& f = session_.form;
-    const QString chosen = f.menuText(settings::PopupMenu2);
-    const QStringList rows = f.items(settings::PopupMenu2);
+    const QString chosen = f.menuText(names::PopupMenu2);
+    const QStringList rows = f.items(names::PopupMenu2);
     for (int row = 0; row < rows.size(); ++row) {
         if (chosen.compare(rows[row], Qt::CaseInsensitive) != 0)
             continue;
@@ -404,34 +405,34 @@ void SettingsPanel::PopupMenu2_Change()
         const QString h = presetHeight(row);
         if (w.isEmpty())
             return;
-        f.setText(settings::PageX, w);
-        f.setText(settings::PageY, h);
+        f.setText(names::PageX, w);
+        f.setText(names::PageY, h);
         if (row == 0)
             clearBackdrop();
         return;
     }
 }
 
-void SettingsPanel::PushButton9_Action()
+void Behaviour::PushButton9_Action()
 {
     started("PushButton9_Action");
     auto& f = session_.form;
-    const QString a = f.text(settings::PageX);
-    const QString b = f.text(settings::PageY);
-    f.setText(settings::PageX, b);
-    f.setText(settings::PageY, a);
+    const QString a = f.text(names::PageX);
+    const QString b = f.text(names::PageY);
+    f.setText(names::PageX, b);
+    f.setText(names::PageY, a);
 }
 
 // --- numeric fields ------------------------------------------------------
 
-void SettingsPanel::textChange(const QString& field)
+void Behaviour::textChange(const QString& field)
 {
     Q_UNUSED(field);  // which field changed makes no difference to the picture
     started("TextChange");
     guardedRedraw();
 }
 
-void SettingsPanel::evaluate(const QString& field)
+void Behaviour::evaluate(const QString& field)
 {
     auto& f = session_.form;
     f.setText(field, tani::fieldCalc(f.text(field)));
@@ -439,14 +440,14 @@ void SettingsPanel::evaluate(const QString& field)
         scrollToStart(field);
 }
 
-bool SettingsPanel::keyDown(const QString& field, const QString& key)
+bool Behaviour::keyDown(const QString& field, const QString& key)
 {
     if (evaluatedFields().contains(field) && key.compare(QStringLiteral("\r"), Qt::CaseInsensitive) == 0)
         evaluate(field);
     return false;  // the key always goes on to the field
 }
 
-void SettingsPanel::focusLost(const QString& field)
+void Behaviour::focusLost(const QString& field)
 {
     if (evaluatedFields().contains(field))
         evaluate(field);
@@ -454,9 +455,9 @@ void SettingsPanel::focusLost(const QString& field)
 
 // --- the application's diagram -------------------------------------------
 
-SettingsPanel::DiagramMaker applicationDiagram()
+Behaviour::DiagramMaker applicationDiagram()
 {
     return [](Session& s) { return ZumenSakusei::Zumen(s).picture; };
 }
 
-}  // namespace quillora
+}  // namespace quillora::SettingsTab

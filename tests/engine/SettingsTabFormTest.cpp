@@ -1,6 +1,6 @@
 // The settings tab's control table: the one list of its controls.
 
-#include "engine/SettingsForm.h"
+#include "engine/SettingsTabForm.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +14,20 @@ using namespace quillora;
 TEST(SettingsTable, NamesOnceGlossedParentsFirstPairsMutual)
 {
     QSet<QString> seen;
-    for (const auto& row : settingsTable()) {
+    for (const auto& row : SettingsTab::table()) {
         const QString name = row.name;
         EXPECT_FALSE(seen.contains(name)) << name.toStdString();
         EXPECT_STRNE(row.name.gloss, "") << name.toStdString();
         if (!row.parent.isEmpty()) {
             EXPECT_TRUE(seen.contains(row.parent)) << name.toStdString();
-            EXPECT_EQ(findControl(settingsTable(), row.parent)->kind, ControlKind::GroupBox);
+            EXPECT_EQ(findControl(SettingsTab::table(), row.parent)->kind, ControlKind::GroupBox);
         }
         if (!row.radioPartner.isEmpty()) {
-            const ControlSpec* partner = findControl(settingsTable(), row.radioPartner);
+            const ControlSpec* partner = findControl(SettingsTab::table(), row.radioPartner);
             ASSERT_NE(partner, nullptr) << name.toStdString();
             EXPECT_EQ(QString(partner->radioPartner), name);
         }
         seen.insert(name);
     }
-    EXPECT_EQ(findControl(settingsTable(), QStringLiteral("NoSuchControl")), nullptr);
+    EXPECT_EQ(findControl(SettingsTab::table(), QStringLiteral("NoSuchControl")), nullptr);
 }

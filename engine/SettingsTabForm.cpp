@@ -1,6 +1,6 @@
-#include "engine/SettingsForm.h"
+#include "engine/SettingsTabForm.h"
 
-namespace quillora {
+namespace quillora::SettingsTab {
 
 const QStringList& layoutMenuTexts()
 {
@@ -33,9 +33,9 @@ const QStringList& presetMenuTexts()
     return texts;
 }
 
-const ControlTable& settingsTable()
+const ControlTable& table()
 {
-    using namespace settings;
+    using namespace names;
     using K = ControlKind;
     static const ControlTable table = [] {
         const QStringList align{QStringLiteral("左"), QStringLiteral("中"), QStringLiteral("右")};
@@ -146,4 +146,4 @@ const ControlTable& settingsTable()
     return table;
 }
 
-}  // namespace quillora
+}  // namespace quillora::SettingsTab
