@@ -22,6 +22,11 @@ bool write(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// What is tested here is what a conversion produces, not how long it may
+// take: on a busy machine Ghostscript alone can take longer than the
+// operator's default limit, so these conversions are given ten minutes.
+constexpr double kPatient = 600;
+
 const QByteArray blueBox = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n"
                            "0 0 1 setrgbcolor 0 0 144 72 rectfill showpage\n%%EOF\n";
 
@@ -42,15 +47,15 @@ TEST(EpsToPdf, ConvertsOnceAndAgainWhenTheFileChanges)
     QTemporaryDir dir, cache, empty;
     const QString eps = dir.filePath("logo.eps");
     ASSERT_TRUE(write(eps, blueBox));
-    const QString pdf = eps::toPdf(eps, cache.path());
+    const QString pdf = eps::toPdf(eps, cache.path(), kPatient);
     ASSERT_TRUE(QFile::exists(pdf));
     {
         NoGhostscript off(empty.path());
-        EXPECT_EQ(eps::toPdf(eps, cache.path()), pdf);  // taken from the cache
+        EXPECT_EQ(eps::toPdf(eps, cache.path(), kPatient), pdf);  // taken from the cache
         ASSERT_TRUE(write(eps, blueBox + "% changed\n"));
-        EXPECT_THROW(eps::toPdf(eps, cache.path()), eps::ConversionError);
+        EXPECT_THROW(eps::toPdf(eps, cache.path(), kPatient), eps::ConversionError);
     }
-    EXPECT_NE(eps::toPdf(eps, cache.path()), pdf);
+    EXPECT_NE(eps::toPdf(eps, cache.path(), kPatient), pdf);
 }
 
 TEST(EpsToPdf, RefusesWhatItCannotOrMayNotRead)
@@ -70,7 +75,7 @@ TEST(EpsToPdf, RefusesWhatItCannotOrMayNotRead)
         const QString eps = dir.filePath(QString::fromLatin1(c.what) + ".eps");
         ASSERT_TRUE(write(eps, c.bytes));
         try {
-            eps::toPdf(eps, cache.path());
+            eps::toPdf(eps, cache.path(), kPatient);
             ADD_FAILURE() << c.what << ": converted";
         } catch (const eps::ConversionError& e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(c.reason))) << c.what << ": " << e.what();
@@ -114,7 +119,7 @@ TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
             ASSERT_TRUE(write(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n(" + a.target.toUtf8() +
                                        ") (" + a.mode + ") file " + use));
             try {
-                eps::toPdf(eps, cache.path());
+                eps::toPdf(eps, cache.path(), kPatient);
                 ADD_FAILURE() << what << ": converted";
             } catch (const eps::ConversionError& e) {
                 EXPECT_EQ(std::string(e.what()), QString::fromUtf8(a.reason).arg(a.target).toStdString()) << what;
@@ -131,7 +136,7 @@ TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
         ASSERT_TRUE(write(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"
                                "null (w) .tempfile dup (written) writestring closefile pop\n"
                                "0 0 1 setrgbcolor 0 0 10 10 rectfill showpage\n"));
-        EXPECT_TRUE(QFileInfo::exists(eps::toPdf(eps, cache.path())));
+        EXPECT_TRUE(QFileInfo::exists(eps::toPdf(eps, cache.path(), kPatient)));
         if (ownTmpdir) {
             EXPECT_TRUE(QDir(programTemp.path()).isEmpty())
                 << QDir(programTemp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();

@@ -485,34 +485,6 @@ TEST(LayoutHost, TiffResolutionAfterThePictureDataCounts)
     EXPECT_NEAR(redColumns / dpi * 25.4, 101.6, 0.5);  // 1200 pixels at 300 ppi
 }
 
-TEST(LayoutHost, JpegIsEmbeddedAsItIs)
-{
-    QTemporaryDir dir;
-    QImage img(64, 32, QImage::Format_RGB32);
-    img.fill(Qt::blue);
-    const QString path = dir.filePath("photo.jpeg");
-    ASSERT_TRUE(img.save(path, "jpeg"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    QTemporaryDir out;
-    LayoutHost host(test::quietHost(out.path()));
-    host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"}));
-    ASSERT_EQ(frameCall(host, path, "1", {"0", "0", "100", "100"}), "0");
-    host.run("activate", {});
-    QPDF q;
-    q.processFile(QFile::encodeName(host.lastWrittenFile()).constData());
-    int jpegs = 0;
-    for (auto& o : q.getAllObjects()) {
-        if (o.isStream() && o.getDict().getKey("/Filter").isNameAndEquals("/DCTDecode")) {
-            ++jpegs;
-            const auto raw = o.getRawStreamData();
-            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(raw->getBuffer()), int(raw->getSize())), bytes);
-        }
-    }
-    EXPECT_EQ(jpegs, 1);
-}
-
 TEST(LayoutHost, EpsIsConvertedOnceAndPlaced)
 {
     QTemporaryDir dir;
@@ -619,30 +591,50 @@ TEST(LayoutHost, OutputFolderAndFileNames)
     EXPECT_EQ(LayoutHost(test::quietHost("rel/out")).outputFolder(), QDir::current().absoluteFilePath("rel/out"));
 }
 
-TEST(LayoutHost, CmykJpegStaysCmyk)
+TEST(LayoutHost, JpegIsEmbeddedAsItIsInItsOwnColours)
 {
-    // Ghostscript (installed for EPS anyway) writes a CMYK JPEG.
+    // An RGB JPEG as Qt writes it, and a CMYK one as Ghostscript (installed
+    // for EPS anyway) writes it, Adobe's inverted way.
     const QString gs = QStandardPaths::findExecutable("gs");
     ASSERT_FALSE(gs.isEmpty()) << "Ghostscript is not installed";
     QTemporaryDir dir;
-    const QString path = dir.filePath("cyan.jpg");
+    const QString rgb = dir.filePath("photo.jpeg");
+    QImage img(64, 32, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(rgb, "jpeg"));
+    const QString cmyk = dir.filePath("cyan.jpg");
     ASSERT_EQ(QProcess::execute(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=jpegcmyk", "-g64x32",
-                                     "-sOutputFile=" + path, "-c", "1 0 0 0 setcmykcolor clippath fill showpage"}),
+                                     "-sOutputFile=" + cmyk, "-c", "1 0 0 0 setcmykcolor clippath fill showpage"}),
               0);
-    QTemporaryDir out;
-    LayoutHost host(test::quietHost(out.path()));
-    host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"}));
-    ASSERT_EQ(frameCall(host, path, "1", {"0", "0", "100", "100"}), "0");
-    host.run("activate", {});
-    QPDF q;
-    q.processFile(QFile::encodeName(host.lastWrittenFile()).constData());
-    bool cmyk = false;
-    for (auto& o : q.getAllObjects())
-        if (o.isStream() && o.getDict().getKey("/Filter").isNameAndEquals("/DCTDecode"))
-            cmyk = o.getDict().getKey("/ColorSpace").isNameAndEquals("/DeviceCMYK");
-    EXPECT_TRUE(cmyk);
-    // Adobe's inverted CMYK reads back as cyan, not as its complement.
-    const QRgb c = pixelAtMm(renderPage(host.lastWrittenFile(), 1, 72), 72, 50, 50);
-    EXPECT_LT(qRed(c), 60);
-    EXPECT_GT(qBlue(c), 180);
+    struct Case { QString path; const char* colourSpace; QRgb seen; };
+    const Case cases[] = {{rgb, "/DeviceRGB", qRgb(0, 0, 255)}, {cmyk, "/DeviceCMYK", qRgb(0, 174, 239)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QFile f(c.path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QTemporaryDir out;
+        LayoutHost host(test::quietHost(out.path()));
+        host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"}));
+        ASSERT_EQ(frameCall(host, c.path, "1", {"0", "0", "100", "100"}), "0");
+        host.run("activate", {});
+        QPDF q;
+        q.processFile(QFile::encodeName(host.lastWrittenFile()).constData());
+        int jpegs = 0;
+        for (auto& o : q.getAllObjects()) {
+            if (!o.isStream() || !o.getDict().getKey("/Filter").isNameAndEquals("/DCTDecode"))
+                continue;
+            ++jpegs;
+            const auto raw = o.getRawStreamData();
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(raw->getBuffer()), int(raw->getSize())), bytes);
+            EXPECT_TRUE(o.getDict().getKey("/ColorSpace").isNameAndEquals(c.colourSpace));
+        }
+        EXPECT_EQ(jpegs, 1);
+        // Read back as the colour it is (the inverted CMYK as cyan, not as
+        // its complement).
+        const QRgb p = pixelAtMm(renderPage(host.lastWrittenFile(), 1, 72), 72, 50, 50);
+        EXPECT_NEAR(qRed(p), qRed(c.seen), 60);
+        EXPECT_NEAR(qGreen(p), qGreen(c.seen), 80);
+        EXPECT_NEAR(qBlue(p), qBlue(c.seen), 60);
+    }
 }

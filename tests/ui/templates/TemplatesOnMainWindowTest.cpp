@@ -115,7 +115,7 @@ private slots:
         QVERIFY(messages.isEmpty());
 
         // What the operator sees, when asked for.
-        const QString shots = qEnvironmentVariable("PDFQUILLORA_SCREENSHOT_DIR");
+        const QString shots = qEnvironmentVariable("QUILLORA_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
             QTest::mouseClick(mainControl<QPushButton>(SettingsTab::names::PushButton10), Qt::LeftButton);
             list->listBox()->selectRow(1);

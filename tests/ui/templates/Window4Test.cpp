@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(TemplateFile::read(path()).rows, TemplateRows{named("二")});
 
         // The screenshot of the open window, when asked for.
-        const QString shots = qEnvironmentVariable("PDFQUILLORA_SCREENSHOT_DIR");
+        const QString shots = qEnvironmentVariable("QUILLORA_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
             f.s.form.setText("PageX", "210");
             QVERIFY(f.list.PushButton10_Action());
