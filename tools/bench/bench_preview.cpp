@@ -101,18 +101,18 @@ int main(int argc, char** argv)
     w.PageCount();
     QCoreApplication::processEvents();
 
-    w.controls().get<QPushButton>(pagetab::PushButton14)->click();  // the first page, not timed
-    w.controls().get<PreviewCanvas>(pagetab::Canvas2)->repaint();
+    w.controls().get<QPushButton>(PageTab::names::PushButton14)->click();  // the first page, not timed
+    w.controls().get<PreviewCanvas>(PageTab::names::Canvas2)->repaint();
     std::vector<double> ms;
     ms.reserve(std::size_t(steps));
     QElapsedTimer t;
     for (int s = 0; s < steps; ++s) {
         t.start();
-        w.controls().get<QPushButton>(pagetab::PushButton14)->click();
-        w.controls().get<PreviewCanvas>(pagetab::Canvas2)->repaint();
+        w.controls().get<QPushButton>(PageTab::names::PushButton14)->click();
+        w.controls().get<PreviewCanvas>(PageTab::names::Canvas2)->repaint();
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    if (dialog.asked || w.controls().get<PreviewCanvas>(pagetab::Canvas2)->shownBox().size() != QSize(279, 395)) {
+    if (dialog.asked || w.controls().get<PreviewCanvas>(PageTab::names::Canvas2)->shownBox().size() != QSize(279, 395)) {
         std::fprintf(stderr, "the pages were not previewed (%d dialogs)\n", dialog.asked);
         return 1;
     }

@@ -2,13 +2,13 @@
 
 #include "ui/main_window/PreviewBox.h"
 
-namespace quillora {
+namespace quillora::PageTab {
 
-const ControlTable& pageTabTable()
+const ControlTable& table()
 {
-    using namespace pagetab;
+    using namespace names;
     using K = ControlKind;
-    static const ControlTable table{
+    static const ControlTable rows{
         {.name = ListBox1, .kind = K::Canvas, .box = {15, 40, 290, 340}, .focus = 0, .font = 10},
         {.name = GroupBox1, .kind = K::GroupBox, .box = {315, 33, 301, 500}, .focus = 1},
         {.name = StaticText1, .kind = K::Label, .parent = GroupBox1, .box = {327, 463, 280, 12}, .focus = 3,
@@ -37,7 +37,7 @@ const ControlTable& pageTabTable()
         // Its text is the list's page count, written once the window is up.
         {.name = PageNum, .kind = K::Label, .box = {33, 389, 245, 20}, .focus = 10, .font = 10, .alignRight = true},
     };
-    return table;
+    return rows;
 }
 
-}  // namespace quillora
+}  // namespace quillora::PageTab

@@ -2,15 +2,16 @@
 // The page tab "ページ設定" of the main window: its control names and its
 // control table (see ui/forms/FormTable.h). The page list and its buttons,
 // the preview box with its two caption lines and page buttons, and the
-// page-count label. The window builds its widgets from this table.
+// page-count label. The main window builds its widgets from this table;
+// their behaviour is PageTab::Behaviour.
 
 #include "ui/forms/FormTable.h"
 
-namespace quillora {
+namespace quillora::PageTab {
 
-const ControlTable& pageTabTable();
+const ControlTable& table();
 
-namespace pagetab {
+namespace names {
 inline constexpr ControlName TabPanel1{"TabPanel1", "the tab panel (page tab, settings tab); not in the table"};
 inline constexpr ControlName ListBox1{"ListBox1", "the page list"};
 inline constexpr ControlName GroupBox1{"GroupBox1", "preview (box)"};
@@ -29,6 +30,6 @@ inline constexpr ControlName PushButton6{"PushButton6", "move up one place"};
 inline constexpr ControlName PushButton7{"PushButton7", "selected pages to the end"};
 inline constexpr ControlName PushButton8{"PushButton8", "move down one place"};
 inline constexpr ControlName PageNum{"PageNum", "number of pages in the list"};
-}  // namespace pagetab
+}  // namespace names
 
-}  // namespace quillora
+}  // namespace quillora::PageTab

@@ -84,7 +84,7 @@ Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), serv
     previewSources_ = platformPreviewSources(pdf_, [this] { return devicePixelRatioF(); }, services_.epsSeconds);
 
     TabPanel1 = new QTabWidget(content_);
-    TabPanel1->setObjectName(pagetab::TabPanel1);
+    TabPanel1->setObjectName(PageTab::names::TabPanel1);
     TabPanel1->setGeometry(10, 0, 620, 550);
     TabPanel1->setFont(formFont(12));
     pagesTab_ = new TabPage(content_);
@@ -130,7 +130,7 @@ void Window1::buildPageTab()
     FormBuildOptions options;
     options.place = [&tab](QWidget* w, const QRect& box) { tab.place(w, box); };
     options.makeCanvas = [this](const ControlSpec& control, QWidget* parent) -> QWidget* {
-        if (control.name == pagetab::ListBox1) {
+        if (control.name == PageTab::names::ListBox1) {
             auto* list = new PageListView(parent);
             model_ = new PageListModel(session_.pages, this);
             list->setPageModel(model_);
@@ -140,16 +140,16 @@ void Window1::buildPageTab()
         canvas->setBackdrop(appPictures().quillora());
         return canvas;
     };
-    controls_ = buildForm(pageTabTable(), &tab, options);
-    controls_.insert(pagetab::TabPanel1, TabPanel1);
-    ListBox1 = controls_.get<PageListView>(pagetab::ListBox1);
-    PageNum = controls_.get<QLabel>(pagetab::PageNum);
-    PreviewCheck = controls_.get<QCheckBox>(pagetab::PreviewCheck);
-    Canvas2 = controls_.get<PreviewCanvas>(pagetab::Canvas2);
-    StaticText1 = controls_.get<QLabel>(pagetab::StaticText1);
-    StaticText29 = controls_.get<QLabel>(pagetab::StaticText29);
-    PushButton13 = controls_.get<QPushButton>(pagetab::PushButton13);
-    PushButton14 = controls_.get<QPushButton>(pagetab::PushButton14);
+    controls_ = buildForm(PageTab::table(), &tab, options);
+    controls_.insert(PageTab::names::TabPanel1, TabPanel1);
+    ListBox1 = controls_.get<PageListView>(PageTab::names::ListBox1);
+    PageNum = controls_.get<QLabel>(PageTab::names::PageNum);
+    PreviewCheck = controls_.get<QCheckBox>(PageTab::names::PreviewCheck);
+    Canvas2 = controls_.get<PreviewCanvas>(PageTab::names::Canvas2);
+    StaticText1 = controls_.get<QLabel>(PageTab::names::StaticText1);
+    StaticText29 = controls_.get<QLabel>(PageTab::names::StaticText29);
+    PushButton13 = controls_.get<QPushButton>(PageTab::names::PushButton13);
+    PushButton14 = controls_.get<QPushButton>(PageTab::names::PushButton14);
     PageNum->setText(session_.pages.pageCountText());
 
     marks_ = std::make_unique<ViewMarks>(ListBox1);
@@ -162,31 +162,32 @@ void Window1::buildPageTab()
         const std::int64_t count = PDFAnalyze::inddCountPage(*services_.bridge, path);
         return int(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
     };
-    import.message = [this](const QString& text) {
+    PageTab::Hooks hooks;
+    hooks.setPageNumText = [this](const QString& text) { PageNum->setText(text); };
+    hooks.clearPreviewName = [this] { StaticText1->clear(); };
+    hooks.chooseFile = [this] { return services_.chooseFile ? services_.chooseFile() : defaultChooseFile(); };
+    MessageSink messages = [this](const QString& text) {
         if (services_.message)
             services_.message(text);
         else
             defaultMessage(text);
     };
-    PageTab::Hooks hooks;
-    hooks.setPageNumText = [this](const QString& text) { PageNum->setText(text); };
-    hooks.clearPreviewName = [this] { StaticText1->clear(); };
-    hooks.chooseFile = [this] { return services_.chooseFile ? services_.chooseFile() : defaultChooseFile(); };
-    pageTab_ = std::make_unique<PageTab>(session_.pages, *marks_, std::move(import), std::move(hooks));
+    pageTab_ = std::make_unique<PageTab::Behaviour>(session_.pages, *marks_, std::move(import), std::move(hooks),
+                                                    std::move(messages));
 
-    PageTab* pt = pageTab_.get();
-    const auto button = [this, pt](const ControlName& name, void (PageTab::*action)()) {
+    PageTab::Behaviour* pt = pageTab_.get();
+    const auto button = [this, pt](const ControlName& name, void (PageTab::Behaviour::*action)()) {
         connect(controls_.get<QPushButton>(name), &QPushButton::clicked, this,
                 [this, pt, action] { editList([pt, action] { (pt->*action)(); }); });
     };
-    button(pagetab::PushButton1, &PageTab::PushButton1_Action);
-    button(pagetab::PushButton2, &PageTab::PushButton2_Action);
-    button(pagetab::PushButton3, &PageTab::PushButton3_Action);
-    button(pagetab::PushButton4, &PageTab::PushButton4_Action);
-    button(pagetab::PushButton5, &PageTab::PushButton5_Action);
-    button(pagetab::PushButton6, &PageTab::PushButton6_Action);
-    button(pagetab::PushButton7, &PageTab::PushButton7_Action);
-    button(pagetab::PushButton8, &PageTab::PushButton8_Action);
+    button(PageTab::names::PushButton1, &PageTab::Behaviour::PushButton1_Action);
+    button(PageTab::names::PushButton2, &PageTab::Behaviour::PushButton2_Action);
+    button(PageTab::names::PushButton3, &PageTab::Behaviour::PushButton3_Action);
+    button(PageTab::names::PushButton4, &PageTab::Behaviour::PushButton4_Action);
+    button(PageTab::names::PushButton5, &PageTab::Behaviour::PushButton5_Action);
+    button(PageTab::names::PushButton6, &PageTab::Behaviour::PushButton6_Action);
+    button(PageTab::names::PushButton7, &PageTab::Behaviour::PushButton7_Action);
+    button(PageTab::names::PushButton8, &PageTab::Behaviour::PushButton8_Action);
     // Dropped files are imported once the drop itself has ended: the import
     // may show modal dialogs, which must not hold the desktop's drag open.
     connect(

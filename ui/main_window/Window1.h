@@ -14,7 +14,7 @@
 #include "platform/pdf_engine/PdfEngine.h"
 #include "ui/main_window/PagePreview.h"
 #include "ui/forms/FormBuilder.h"
-#include "ui/main_window/PageTab.h"
+#include "ui/main_window/PageTabBehaviour.h"
 #include "ui/main_window/PageTabForm.h"
 
 #include <QMainWindow>
@@ -113,8 +113,8 @@ public:
     // Repaints the two canvases, the tab panel and the window, in this order.
     void TabPanel1_Change();
 
-    // The controls of the page tab (pagetab:: names, ui/main_window/PageTabForm.h)
-    // and the tab panel, by their names: controls().get<QPushButton>(pagetab::PushButton1).
+    // The controls of the page tab (PageTab::names, ui/main_window/PageTabForm.h)
+    // and the tab panel, by their names: controls().get<QPushButton>(PageTab::names::PushButton1).
     const FormWidgets& controls() const { return controls_; }
 
     PageListModel* pageModel() const { return model_; }
@@ -171,7 +171,7 @@ private:
     PDFModule::Services pdf_;
     std::unique_ptr<PDFModule::ErrorDialog> ownPdfDialog_;
     std::unique_ptr<RowMarks> marks_;
-    std::unique_ptr<PageTab> pageTab_;
+    std::unique_ptr<PageTab::Behaviour> pageTab_;
     PageListModel* model_ = nullptr;
     QWidget* content_ = nullptr;
     TabPage* pagesTab_ = nullptr;

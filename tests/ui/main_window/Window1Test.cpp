@@ -90,9 +90,9 @@ class Window1Test : public QObject {
     {
         // A drop arrives after the drag entered the list.
         QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w.controls().get<PageListView>(pagetab::ListBox1)->viewport(), &enter);
+        QCoreApplication::sendEvent(w.controls().get<PageListView>(PageTab::names::ListBox1)->viewport(), &enter);
         QDropEvent event(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w.controls().get<PageListView>(pagetab::ListBox1)->viewport(), &event);
+        QCoreApplication::sendEvent(w.controls().get<PageListView>(PageTab::names::ListBox1)->viewport(), &event);
         QCoreApplication::processEvents();  // dropped files are imported after the drop
         delete mime;
     }
@@ -114,7 +114,7 @@ class Window1Test : public QObject {
     }
     static void select(Window1& w, std::initializer_list<int> rows)
     {
-        w.controls().get<PageListView>(pagetab::ListBox1)->clearSelection();
+        w.controls().get<PageListView>(PageTab::names::ListBox1)->clearSelection();
         for (int r : rows)
             w.marks().setSelected(r, true);
     }
@@ -122,7 +122,7 @@ class Window1Test : public QObject {
     // click on each further one, through the list box's own mouse handling.
     static void clickRows(Window1& w, const std::vector<int>& rows)
     {
-        auto* list = w.controls().get<PageListView>(pagetab::ListBox1);
+        auto* list = w.controls().get<PageListView>(PageTab::names::ListBox1);
         list->clearSelection();
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const QModelIndex at = w.pageModel()->index(rows[i], 1);
@@ -155,11 +155,11 @@ class Window1Test : public QObject {
     static void previewAgrees(Window1& w, const QString& after)
     {
         const QByteArray what = after.toUtf8();
-        const auto* canvas = w.controls().get<PreviewCanvas>(pagetab::Canvas2);
-        const QString name = w.controls().get<QLabel>(pagetab::StaticText1)->text();
-        const QString size = w.controls().get<QLabel>(pagetab::StaticText29)->text();
+        const auto* canvas = w.controls().get<PreviewCanvas>(PageTab::names::Canvas2);
+        const QString name = w.controls().get<QLabel>(PageTab::names::StaticText1)->text();
+        const QString size = w.controls().get<QLabel>(PageTab::names::StaticText29)->text();
         const int s = w.marks().firstSelected();
-        if (s < 0 || !w.controls().get<QCheckBox>(pagetab::PreviewCheck)->isChecked()) {
+        if (s < 0 || !w.controls().get<QCheckBox>(PageTab::names::PreviewCheck)->isChecked()) {
             QVERIFY2(canvas->backdrop().cacheKey() == appPictures().quillora().cacheKey(), what.constData());
             QVERIFY2(name.isEmpty(), what.constData());
             QVERIFY2(size.isEmpty(), what.constData());
@@ -216,11 +216,11 @@ private slots:
         QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
 
-        QCOMPARE(w->controls().get<QTabWidget>(pagetab::TabPanel1)->count(), 2);
-        QCOMPARE(w->controls().get<QTabWidget>(pagetab::TabPanel1)->tabText(0), QStringLiteral("ページ設定"));
-        QCOMPARE(w->controls().get<QTabWidget>(pagetab::TabPanel1)->tabText(1), QStringLiteral("面付設定"));
-        QCOMPARE(w->controls().get<QTabWidget>(pagetab::TabPanel1)->currentIndex(), 0);
-        QCOMPARE(boxOf(w->controls().get<QTabWidget>(pagetab::TabPanel1), content), QRect(10, 0, 620, 550));
+        QCOMPARE(w->controls().get<QTabWidget>(PageTab::names::TabPanel1)->count(), 2);
+        QCOMPARE(w->controls().get<QTabWidget>(PageTab::names::TabPanel1)->tabText(0), QStringLiteral("ページ設定"));
+        QCOMPARE(w->controls().get<QTabWidget>(PageTab::names::TabPanel1)->tabText(1), QStringLiteral("面付設定"));
+        QCOMPARE(w->controls().get<QTabWidget>(PageTab::names::TabPanel1)->currentIndex(), 0);
+        QCOMPARE(boxOf(w->controls().get<QTabWidget>(PageTab::names::TabPanel1), content), QRect(10, 0, 620, 550));
 
         struct Control {
             QWidget* widget;
@@ -228,23 +228,23 @@ private slots:
             QString caption;
         };
         const Control controls[] = {
-            {w->controls().get<PageListView>(pagetab::ListBox1), QRect(15, 40, 290, 340), {}},
-            {w->controls().get<QLabel>(pagetab::PageNum), QRect(33, 389, 245, 20), QStringLiteral("登録頁数：--")},
-            {w->controls().get<QGroupBox>(pagetab::GroupBox1), QRect(315, 33, 301, 500), {}},
-            {w->controls().get<QCheckBox>(pagetab::PreviewCheck), QRect(326, 39, 80, 14), QStringLiteral("プレビュー")},
-            {w->controls().get<PreviewCanvas>(pagetab::Canvas2), QRect(326, 55, 280, 396), {}},
-            {w->controls().get<QLabel>(pagetab::StaticText1), QRect(327, 463, 280, 12), {}},
-            {w->controls().get<QLabel>(pagetab::StaticText29), QRect(327, 479, 280, 12), {}},
-            {w->controls().get<QPushButton>(pagetab::PushButton13), QRect(331, 503, 100, 20), QStringLiteral("<<\u3000前ページ")},
-            {w->controls().get<QPushButton>(pagetab::PushButton14), QRect(506, 503, 100, 20), QStringLiteral("次ページ\u3000>>")},
-            {w->controls().get<QPushButton>(pagetab::PushButton1), QRect(30, 416, 120, 30), QStringLiteral("ファイル取込み")},
-            {w->controls().get<QPushButton>(pagetab::PushButton2), QRect(160, 416, 120, 30), QStringLiteral("白ページ追加")},
-            {w->controls().get<QPushButton>(pagetab::PushButton3), QRect(30, 448, 120, 30), QStringLiteral("全ページ削除")},
-            {w->controls().get<QPushButton>(pagetab::PushButton4), QRect(160, 448, 120, 30), QStringLiteral("選択ページ削除")},
-            {w->controls().get<QPushButton>(pagetab::PushButton5), QRect(30, 480, 120, 30), QStringLiteral("選択ページを先頭に")},
-            {w->controls().get<QPushButton>(pagetab::PushButton6), QRect(160, 480, 120, 30), QStringLiteral("順番を一つ上げる")},
-            {w->controls().get<QPushButton>(pagetab::PushButton7), QRect(30, 512, 120, 30), QStringLiteral("選択ページを末尾に")},
-            {w->controls().get<QPushButton>(pagetab::PushButton8), QRect(160, 512, 120, 30), QStringLiteral("順番を一つ下げる")},
+            {w->controls().get<PageListView>(PageTab::names::ListBox1), QRect(15, 40, 290, 340), {}},
+            {w->controls().get<QLabel>(PageTab::names::PageNum), QRect(33, 389, 245, 20), QStringLiteral("登録頁数：--")},
+            {w->controls().get<QGroupBox>(PageTab::names::GroupBox1), QRect(315, 33, 301, 500), {}},
+            {w->controls().get<QCheckBox>(PageTab::names::PreviewCheck), QRect(326, 39, 80, 14), QStringLiteral("プレビュー")},
+            {w->controls().get<PreviewCanvas>(PageTab::names::Canvas2), QRect(326, 55, 280, 396), {}},
+            {w->controls().get<QLabel>(PageTab::names::StaticText1), QRect(327, 463, 280, 12), {}},
+            {w->controls().get<QLabel>(PageTab::names::StaticText29), QRect(327, 479, 280, 12), {}},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton13), QRect(331, 503, 100, 20), QStringLiteral("<<\u3000前ページ")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton14), QRect(506, 503, 100, 20), QStringLiteral("次ページ\u3000>>")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton1), QRect(30, 416, 120, 30), QStringLiteral("ファイル取込み")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton2), QRect(160, 416, 120, 30), QStringLiteral("白ページ追加")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton3), QRect(30, 448, 120, 30), QStringLiteral("全ページ削除")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton4), QRect(160, 448, 120, 30), QStringLiteral("選択ページ削除")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton5), QRect(30, 480, 120, 30), QStringLiteral("選択ページを先頭に")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton6), QRect(160, 480, 120, 30), QStringLiteral("順番を一つ上げる")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton7), QRect(30, 512, 120, 30), QStringLiteral("選択ページを末尾に")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton8), QRect(160, 512, 120, 30), QStringLiteral("順番を一つ下げる")},
         };
         for (const auto& c : controls) {
             QVERIFY2(c.widget->isVisible() && c.widget->isEnabled(), qPrintable(c.widget->objectName()));
@@ -254,10 +254,10 @@ private slots:
             if (auto* l = qobject_cast<QLabel*>(c.widget))
                 QCOMPARE(l->text(), c.caption);
         }
-        QVERIFY(w->controls().get<QCheckBox>(pagetab::PreviewCheck)->isChecked());
-        QVERIFY(!w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().isNull());  // the logo
+        QVERIFY(w->controls().get<QCheckBox>(PageTab::names::PreviewCheck)->isChecked());
+        QVERIFY(!w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().isNull());  // the logo
 
-        QHeaderView* h = w->controls().get<PageListView>(pagetab::ListBox1)->header();
+        QHeaderView* h = w->controls().get<PageListView>(PageTab::names::ListBox1)->header();
         QCOMPARE(w->pageModel()->columnCount(), 4);
         const QStringList headings = {"登録", "ファイル名", "", "頁"};
         for (int c = 0; c < 4; ++c)
@@ -270,8 +270,8 @@ private slots:
         // The columns fill the list inside its frame; the file name takes
         // what the frame leaves of its 200.
         QVERIFY(h->sectionSize(1) >= 190 && h->sectionSize(1) <= 200);
-        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), w->controls().get<PageListView>(pagetab::ListBox1)->viewport()->width());
-        QCOMPARE(w->controls().get<PageListView>(pagetab::ListBox1)->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), w->controls().get<PageListView>(PageTab::names::ListBox1)->viewport()->width());
+        QCOMPARE(w->controls().get<PageListView>(PageTab::names::ListBox1)->selectionMode(), QAbstractItemView::ExtendedSelection);
     }
 
     void openHandlerRunsItsStepsInOrder()
@@ -319,7 +319,7 @@ private slots:
                        empty("logo.EPS")});
         QCOMPARE(names(*w), (QStringList{"three.pdf", "three.pdf", "three.pdf", "Art.AI", "Art.AI", "Art.AI", "Photo.JPG",
                                          "scan.Tiff", "job.indd", "job.indd", "job.indd", "job.indd", "logo.EPS"}));
-        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：13"));
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：13"));
         QCOMPARE(w->pageModel()->index(0, 0).data().toString(), QStringLiteral("01"));
         QCOMPARE(w->pageModel()->index(12, 0).data().toString(), QStringLiteral("13"));
         QCOMPARE(w->session().pages.cell(5, 3), QStringLiteral("3"));
@@ -337,7 +337,7 @@ private slots:
         // drop goes on with the next file.
         dropFiles(*w, {path("broken.pdf"), path("locked.pdf"), empty("notes.txt"), path("three.pdf")});
         QCOMPARE(names(*w), (QStringList{"one.pdf", "three.pdf", "three.pdf", "three.pdf"}));
-        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：4"));
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：4"));
         QList<int> codes;
         for (const auto& r : pdfDialog.asked)
             if (!r.warning)
@@ -354,7 +354,7 @@ private slots:
         messages.clear();
         dropFiles(*w, {path("one.pdf"), path("Pages.pdf"), path("one.pdf")});
         QCOMPARE(w->pageModel()->rowCount(), 5);
-        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：5"));
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：5"));
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0].contains(QStringLiteral("Pages.pdf")));
 
@@ -362,7 +362,7 @@ private slots:
         bridge.setDefaultReply(QStringLiteral("inddPage"), QStringLiteral("0"));
         messages.clear();
         chosen = empty("Empty.indd");
-        w->controls().get<QPushButton>(pagetab::PushButton1)->click();
+        w->controls().get<QPushButton>(PageTab::names::PushButton1)->click();
         bridge.setDefaultReply(QStringLiteral("inddPage"), QStringLiteral("4:ok"));
         QCOMPARE(w->pageModel()->rowCount(), 5);
         QCOMPARE(messages.size(), 1);
@@ -401,7 +401,7 @@ private slots:
         QCOMPARE(w.session().pages.cell(3, 2), indd);
         QCOMPARE(w.session().pages.cell(4, 3), QStringLiteral("2"));
         QCOMPARE(w.session().pages.cell(5, 2), jpg);
-        QCOMPARE(w.controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：6"));
+        QCOMPARE(w.controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：6"));
         QVERIFY(messages.isEmpty());
         QVERIFY(pdfDialog.asked.isEmpty());
     }
@@ -416,7 +416,7 @@ private slots:
         QCOMPARE(w.pageModel()->rowCount(), 1);
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0].contains(QStringLiteral("book.indd")));
-        QCOMPARE(w.controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：1"));
+        QCOMPARE(w.controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：1"));
     }
 
     void buttonsEditRowsAndSelection()
@@ -424,49 +424,49 @@ private slots:
         auto w = makeWindow();
         dropFiles(*w, {path("three.pdf"), path("one.pdf")});  // rows p1 p2 p3 one
         select(*w, {2});
-        w->controls().get<QPushButton>(pagetab::PushButton5)->click();  // to the top
+        w->controls().get<QPushButton>(PageTab::names::PushButton5)->click();  // to the top
         QCOMPARE(w->session().pages.cell(0, 3), QStringLiteral("3"));
         QCOMPARE(w->marks().selectedRows(), std::vector<int>{0});
         QCOMPARE(w->pageModel()->index(0, 0).data().toString(), QStringLiteral("3"));  // not renumbered
 
         select(*w, {1, 2});
-        w->controls().get<QPushButton>(pagetab::PushButton8)->click();  // down
+        w->controls().get<QPushButton>(PageTab::names::PushButton8)->click();  // down
         QCOMPARE(w->marks().selectedRows(), std::vector<int>{2});
         QCOMPARE(w->session().pages.cell(2, 3), QStringLiteral("1"));
 
         select(*w, {0});
-        w->controls().get<QPushButton>(pagetab::PushButton7)->click();  // to the end
+        w->controls().get<QPushButton>(PageTab::names::PushButton7)->click();  // to the end
         QCOMPARE(w->session().pages.cell(3, 3), QStringLiteral("3"));
         QCOMPARE(w->marks().selectedRows(), std::vector<int>{3});
 
-        w->controls().get<QPushButton>(pagetab::PushButton6)->click();  // up
+        w->controls().get<QPushButton>(PageTab::names::PushButton6)->click();  // up
         QCOMPARE(w->marks().selectedRows(), std::vector<int>{2});
 
         select(*w, {1});
-        w->controls().get<QPushButton>(pagetab::PushButton2)->click();  // blank page after row 1
+        w->controls().get<QPushButton>(PageTab::names::PushButton2)->click();  // blank page after row 1
         QCOMPARE(w->session().pages.cell(2, 1), QStringLiteral("白ページ"));
-        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：5"));
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：5"));
         QCOMPARE(w->pageModel()->index(4, 0).data().toString(), QStringLiteral("5"));
 
         select(*w, {0, 2});
-        w->controls().get<QPushButton>(pagetab::PushButton4)->click();  // delete selected
+        w->controls().get<QPushButton>(PageTab::names::PushButton4)->click();  // delete selected
         QCOMPARE(w->pageModel()->rowCount(), 3);
-        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：3"));
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：3"));
         QVERIFY(w->marks().selectedRows().empty());
 
         // Previous / next page move the one selected row.
-        w->controls().get<QPushButton>(pagetab::PushButton14)->click();
+        w->controls().get<QPushButton>(PageTab::names::PushButton14)->click();
         QCOMPARE(w->marks().selectedRows(), std::vector<int>{0});
-        w->controls().get<QPushButton>(pagetab::PushButton14)->click();
+        w->controls().get<QPushButton>(PageTab::names::PushButton14)->click();
         QCOMPARE(w->marks().selectedRows(), std::vector<int>{1});
-        w->controls().get<QPushButton>(pagetab::PushButton13)->click();
+        w->controls().get<QPushButton>(PageTab::names::PushButton13)->click();
         QCOMPARE(w->marks().selectedRows(), std::vector<int>{0});
 
-        w->controls().get<QLabel>(pagetab::StaticText1)->setText(QStringLiteral("x.pdf"));
-        w->controls().get<QPushButton>(pagetab::PushButton3)->click();  // delete all
+        w->controls().get<QLabel>(PageTab::names::StaticText1)->setText(QStringLiteral("x.pdf"));
+        w->controls().get<QPushButton>(PageTab::names::PushButton3)->click();  // delete all
         QCOMPARE(w->pageModel()->rowCount(), 0);
-        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：--"));
-        QVERIFY(w->controls().get<QLabel>(pagetab::StaticText1)->text().isEmpty());
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：--"));
+        QVERIFY(w->controls().get<QLabel>(PageTab::names::StaticText1)->text().isEmpty());
     }
 
     // Once the rows need a scroll bar, the page column stays whole in view.
@@ -476,23 +476,23 @@ private slots:
         for (int i = 0; i < 10; ++i)
             dropFiles(*w, {path("three.pdf")});
         QCoreApplication::processEvents();
-        QVERIFY(w->controls().get<PageListView>(pagetab::ListBox1)->verticalScrollBar()->isVisible());
-        QHeaderView* h = w->controls().get<PageListView>(pagetab::ListBox1)->header();
+        QVERIFY(w->controls().get<PageListView>(PageTab::names::ListBox1)->verticalScrollBar()->isVisible());
+        QHeaderView* h = w->controls().get<PageListView>(PageTab::names::ListBox1)->header();
         QCOMPARE(h->sectionSize(3), 50);
         QCOMPARE(h->sectionSize(0), 40);
-        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), w->controls().get<PageListView>(pagetab::ListBox1)->viewport()->width());
-        QVERIFY(w->controls().get<PageListView>(pagetab::ListBox1)->visualRect(w->pageModel()->index(0, 3)).right() < w->controls().get<PageListView>(pagetab::ListBox1)->viewport()->width());
+        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), w->controls().get<PageListView>(PageTab::names::ListBox1)->viewport()->width());
+        QVERIFY(w->controls().get<PageListView>(PageTab::names::ListBox1)->visualRect(w->pageModel()->index(0, 3)).right() < w->controls().get<PageListView>(PageTab::names::ListBox1)->viewport()->width());
     }
 
     void importButtonAndCancel()
     {
         auto w = makeWindow();
         chosen.clear();
-        w->controls().get<QPushButton>(pagetab::PushButton1)->click();
-        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：--"));
+        w->controls().get<QPushButton>(PageTab::names::PushButton1)->click();
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：--"));
         chosen = path("three.pdf");
-        w->controls().get<QPushButton>(pagetab::PushButton1)->click();
-        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：3"));
+        w->controls().get<QPushButton>(PageTab::names::PushButton1)->click();
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：3"));
     }
 
     void openDialogOfTheImportButton()
@@ -511,12 +511,12 @@ private slots:
     {
         auto w = makeWindow();
         dropFiles(*w, {path("three.pdf"), path("one.pdf")});
-        w->controls().get<QPushButton>(pagetab::PushButton2)->click();  // a blank page at the end: 5 rows
+        w->controls().get<QPushButton>(PageTab::names::PushButton2)->click();  // a blank page at the end: 5 rows
         const std::vector<PageEntry> before = w->session().pages.rows();
         // Drag rows 3 and 4 (one.pdf and the blank page) onto the top half of row 0.
         select(*w, {3, 4});
         QMimeData* mime = w->pageModel()->mimeData({w->pageModel()->index(3, 0), w->pageModel()->index(4, 0)});
-        const QRect first = w->controls().get<PageListView>(pagetab::ListBox1)->visualRect(w->pageModel()->index(0, 0));
+        const QRect first = w->controls().get<PageListView>(PageTab::names::ListBox1)->visualRect(w->pageModel()->index(0, 0));
         drop(*w, mime, first.center() - QPoint(0, first.height() / 4));
         const auto& after = w->session().pages.rows();
         QCOMPARE(int(after.size()), 5);
@@ -525,7 +525,7 @@ private slots:
             for (int c = 0; c < PageEntry::CellCount; ++c)
                 QCOMPARE(after[std::size_t(r)].cells[std::size_t(c)], before[std::size_t(order[r])].cells[std::size_t(c)]);
         QCOMPARE(w->marks().selectedRows(), (std::vector<int>{0, 1}));
-        QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), QStringLiteral("登録頁数：5"));
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：5"));
 
         // A drag from another list is not ours and moves nothing.
         auto* foreign = new QMimeData;
@@ -545,10 +545,10 @@ private slots:
             page.place(probe, QRect(40, 40, 340, 270));
         });
         QVERIFY(probe);
-        w->controls().get<QTabWidget>(pagetab::TabPanel1)->setCurrentIndex(1);
+        w->controls().get<QTabWidget>(PageTab::names::TabPanel1)->setCurrentIndex(1);
         QCoreApplication::processEvents();
         QCOMPARE(boxOf(probe, w->centralWidget()), QRect(40, 40, 340, 270));
-        w->controls().get<QTabWidget>(pagetab::TabPanel1)->setCurrentIndex(0);
+        w->controls().get<QTabWidget>(PageTab::names::TabPanel1)->setCurrentIndex(0);
     }
 
     void closingTheMainWindowQuits()
@@ -572,55 +572,55 @@ private slots:
         auto w = makeWindow();
         dropFiles(*w, {path("three.pdf"), path("photo.jpg"), path("logo.eps")});
         select(*w, {2});
-        w->controls().get<QPushButton>(pagetab::PushButton2)->click();  // a blank page after the third page: rows p1 p2 p3 blank photo logo
+        w->controls().get<QPushButton>(PageTab::names::PushButton2)->click();  // a blank page after the third page: rows p1 p2 p3 blank photo logo
         const auto shows = [&](QSize picture, const QString& name, const QString& size) {
-            QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), name);
-            QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText29)->text(), size);
-            QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->shownBox(), previewBox(picture));
+            QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), name);
+            QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText29)->text(), size);
+            QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->shownBox(), previewBox(picture));
         };
 
         select(*w, {1});
         shows(QSize(595, 842), "three.pdf", "Width 209.9mm Height 297.04mm");
-        QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->shownBox(), QRect(326, 55, 279, 395));
+        QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->shownBox(), QRect(326, 55, 279, 395));
         // Page 2 of the file: its box sits 20 pt further right than page 1's.
-        QCOMPARE(QColor(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().pixel(80, 100)).lightness(), 0);
-        QVERIFY(QColor(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().pixel(60, 100)).lightness() > 200);
+        QCOMPARE(QColor(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().pixel(80, 100)).lightness(), 0);
+        QVERIFY(QColor(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().pixel(60, 100)).lightness() > 200);
 
-        w->controls().get<QPushButton>(pagetab::PushButton14)->click();  // p3
-        w->controls().get<QPushButton>(pagetab::PushButton14)->click();  // blank
-        QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
-        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QStringLiteral("白ページ"));
-        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText29)->text(), QString());
+        w->controls().get<QPushButton>(PageTab::names::PushButton14)->click();  // p3
+        w->controls().get<QPushButton>(PageTab::names::PushButton14)->click();  // blank
+        QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QStringLiteral("白ページ"));
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText29)->text(), QString());
 
-        w->controls().get<QPushButton>(pagetab::PushButton14)->click();
+        w->controls().get<QPushButton>(PageTab::names::PushButton14)->click();
         // The picture's file states 96 ppi (Qt writes the screen's), so its
         // 300 × 200 pixels stand 79.38 × 52.92 mm on the sheet.
         shows(QSize(300, 200), "photo.jpg", "Width 79.38mm Height 52.92mm");
-        w->controls().get<QPushButton>(pagetab::PushButton14)->click();
+        w->controls().get<QPushButton>(PageTab::names::PushButton14)->click();
         shows(QSize(144, 72), "logo.eps", "Width 50.8mm Height 25.4mm");
-        const QImage eps = w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop();
+        const QImage eps = w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop();
         QCOMPARE(QColor(eps.pixel(eps.width() / 2, eps.height() / 2)), QColor(Qt::blue));
-        w->controls().get<QPushButton>(pagetab::PushButton14)->click();  // the last row: nothing changes
-        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QStringLiteral("logo.eps"));
+        w->controls().get<QPushButton>(PageTab::names::PushButton14)->click();  // the last row: nothing changes
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QStringLiteral("logo.eps"));
         QVERIFY(pdfDialog.asked.isEmpty());
 
         select(*w, {5, 4});  // several rows: the first of them
-        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QStringLiteral("photo.jpg"));
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QStringLiteral("photo.jpg"));
 
         // The check box: off shows the logo and empties the labels, on shows
         // the selected row at once.
-        w->controls().get<QCheckBox>(pagetab::PreviewCheck)->click();
-        QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().cacheKey(), appPictures().quillora().cacheKey());
-        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QString());
-        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText29)->text(), QString());
-        w->controls().get<QPushButton>(pagetab::PushButton13)->click();  // a selection change while off: the blank page
-        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QString());
-        w->controls().get<QCheckBox>(pagetab::PreviewCheck)->click();
-        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QStringLiteral("白ページ"));
+        w->controls().get<QCheckBox>(PageTab::names::PreviewCheck)->click();
+        QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(), appPictures().quillora().cacheKey());
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QString());
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText29)->text(), QString());
+        w->controls().get<QPushButton>(PageTab::names::PushButton13)->click();  // a selection change while off: the blank page
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QString());
+        w->controls().get<QCheckBox>(PageTab::names::PreviewCheck)->click();
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QStringLiteral("白ページ"));
 
-        w->controls().get<PageListView>(pagetab::ListBox1)->clearSelection();
-        QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().cacheKey(), appPictures().quillora().cacheKey());
-        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QString());
+        w->controls().get<PageListView>(PageTab::names::ListBox1)->clearSelection();
+        QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(), appPictures().quillora().cacheKey());
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QString());
     }
 
     // A file changed or gone since it was listed: no page, "プレビューなし"
@@ -657,9 +657,9 @@ private slots:
             pdfDialog.asked.clear();
             messages.clear();
             select(*w, {c.row});
-            QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
-            QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), c.name);
-            QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText29)->text(), QStringLiteral("プレビューなし"));
+            QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
+            QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), c.name);
+            QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText29)->text(), QStringLiteral("プレビューなし"));
             QCOMPARE(messages, c.messages);
             QCOMPARE(pdfDialog.asked.size(), c.codes.size());
             for (int i = 0; i < c.codes.size(); ++i)
@@ -671,7 +671,7 @@ private slots:
         messages.clear();
         select(*w, {0, 1, 2, 7});
         messages.clear();
-        w->controls().get<QPushButton>(pagetab::PushButton4)->click();
+        w->controls().get<QPushButton>(PageTab::names::PushButton4)->click();
         QVERIFY(messages.isEmpty());
 
         // An EPS file that cannot be converted (here: no Ghostscript) is
@@ -683,9 +683,9 @@ private slots:
         pdfDialog.asked.clear();
         select(*w, {w->pageModel()->rowCount() - 1});
         qputenv("PATH", searchPath);
-        QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
-        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), QStringLiteral("fresh.eps"));
-        QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText29)->text(), QStringLiteral("プレビューなし"));
+        QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QStringLiteral("fresh.eps"));
+        QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText29)->text(), QStringLiteral("プレビューなし"));
         QCOMPARE(pdfDialog.asked.size(), 1);
         QVERIFY2(pdfDialog.asked[0].explanation.contains(QStringLiteral("Ghostscript")),
                  qPrintable(pdfDialog.asked[0].explanation));
@@ -734,14 +734,14 @@ private slots:
             QCOMPARE(w->marks().selectedRows(), c.selected);
             previewAgrees(*w, what + QStringLiteral(" before"));
 
-            press(*w, pagetab::PushButton4);
+            press(*w, PageTab::names::PushButton4);
             QStringList kept;
             for (int r = 0; r < c.rows; ++r)
                 if (std::find(c.selected.begin(), c.selected.end(), r) == c.selected.end())
                     kept.append(before[r]);
             QCOMPARE(rowTexts(*w), kept);
             QCOMPARE(w->pageModel()->rowCount(), int(kept.size()));
-            QCOMPARE(w->controls().get<QLabel>(pagetab::PageNum)->text(), w->session().pages.pageCountText());
+            QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), w->session().pages.pageCountText());
             for (int r = 0; r < int(kept.size()); ++r)
                 QCOMPARE(w->pageModel()->index(r, 0).data().toString(), QString::number(r + 1));
             QVERIFY(w->marks().selectedRows().empty());
@@ -758,14 +758,14 @@ private slots:
         previewAgrees(*w, "import, nothing selected");
         clickRows(*w, {3});
         previewAgrees(*w, "photo selected");
-        press(*w, pagetab::PushButton5);
+        press(*w, PageTab::names::PushButton5);
         QCOMPARE(rowTexts(*w).first(), QStringLiteral("photo.jpg/1"));
         previewAgrees(*w, "to the top");
-        press(*w, pagetab::PushButton7);
+        press(*w, PageTab::names::PushButton7);
         previewAgrees(*w, "to the end");
-        press(*w, pagetab::PushButton6);
+        press(*w, PageTab::names::PushButton6);
         previewAgrees(*w, "up one");
-        press(*w, pagetab::PushButton8);
+        press(*w, PageTab::names::PushButton8);
         previewAgrees(*w, "down one");
         QCOMPARE(rowTexts(*w), (QStringList{"three.pdf/1", "three.pdf/2", "three.pdf/3", "photo.jpg/1"}));
 
@@ -773,42 +773,42 @@ private slots:
         // row that is first selected afterwards is shown.
         clickRows(*w, {2, 3});
         previewAgrees(*w, "pages 3 and photo selected");
-        press(*w, pagetab::PushButton6);  // page 3 up: rows p1 p3 p2 photo, p3 and photo selected
+        press(*w, PageTab::names::PushButton6);  // page 3 up: rows p1 p3 p2 photo, p3 and photo selected
         QCOMPARE(w->marks().selectedRows(), (std::vector<int>{1, 3}));
         previewAgrees(*w, "up one under a selection");
 
         // Dragging the last selected row above the first: the selection goes
         // with the rows, and the preview shows the row now first.
-        const QRect top = w->controls().get<PageListView>(pagetab::ListBox1)->visualRect(w->pageModel()->index(0, 0));
+        const QRect top = w->controls().get<PageListView>(PageTab::names::ListBox1)->visualRect(w->pageModel()->index(0, 0));
         drop(*w, w->pageModel()->mimeData({w->pageModel()->index(3, 0)}), top.center() - QPoint(0, top.height() / 4));
         QCOMPARE(rowTexts(*w), (QStringList{"photo.jpg/1", "three.pdf/1", "three.pdf/3", "three.pdf/2"}));
         QCOMPARE(w->marks().selectedRows(), (std::vector<int>{0, 2}));
         previewAgrees(*w, "drag");
 
-        press(*w, pagetab::PushButton2);  // a blank page after the photo
+        press(*w, PageTab::names::PushButton2);  // a blank page after the photo
         previewAgrees(*w, "blank page added");
         dropFiles(*w, {path("three.pdf")});
         previewAgrees(*w, "drop under a selection");
 
         clickRows(*w, {w->pageModel()->rowCount() - 1});
         previewAgrees(*w, "last page selected");
-        press(*w, pagetab::PushButton4);
+        press(*w, PageTab::names::PushButton4);
         previewAgrees(*w, "last page deleted");
 
         // 全ページ削除 with a page shown: the logo and empty labels, also once
         // new files are imported into the emptied list.
         clickRows(*w, {0});
-        QVERIFY(!w->controls().get<QLabel>(pagetab::StaticText29)->text().isEmpty());
-        press(*w, pagetab::PushButton3);
+        QVERIFY(!w->controls().get<QLabel>(PageTab::names::StaticText29)->text().isEmpty());
+        press(*w, PageTab::names::PushButton3);
         QCOMPARE(w->pageModel()->rowCount(), 0);
         previewAgrees(*w, "all deleted");
         chosen = path("photo.jpg");
-        press(*w, pagetab::PushButton1);
+        press(*w, PageTab::names::PushButton1);
         QCOMPARE(w->pageModel()->rowCount(), 1);
         previewAgrees(*w, "import into the emptied list");
         dropFiles(*w, {path("three.pdf")});
         previewAgrees(*w, "drop into the list");
-        press(*w, pagetab::PushButton14);  // next page: the first row
+        press(*w, PageTab::names::PushButton14);  // next page: the first row
         previewAgrees(*w, "next page");
         QVERIFY(messages.isEmpty());
         QVERIFY(pdfDialog.asked.isEmpty());
@@ -877,9 +877,9 @@ private slots:
         QCOMPARE(w->pageModel()->rowCount(), int(std::size(cases)));
         for (int r = 0; r < int(std::size(cases)); ++r) {
             select(*w, {r});
-            QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText1)->text(), cases[r].name);
-            QCOMPARE(w->controls().get<QLabel>(pagetab::StaticText29)->text(), cases[r].label);
-            QCOMPARE(w->controls().get<PreviewCanvas>(pagetab::Canvas2)->shownBox(), previewBox(cases[r].fit));
+            QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), cases[r].name);
+            QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText29)->text(), cases[r].label);
+            QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->shownBox(), previewBox(cases[r].fit));
         }
         QVERIFY(messages.isEmpty());
     }
@@ -897,7 +897,7 @@ private slots:
             for (int i = 0; i < 8; ++i)
                 dropFiles(*w, {path("three.pdf")});
         select(*w, {1});
-        w->controls().get<QPushButton>(pagetab::PushButton2)->click();
+        w->controls().get<QPushButton>(PageTab::names::PushButton2)->click();
         select(*w, {0});
         QCoreApplication::processEvents();
         QVERIFY(w->grab().save(out));

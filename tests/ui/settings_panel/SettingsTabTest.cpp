@@ -211,7 +211,7 @@ private:
     QRect windowBox(QWidget* c) { return QRect(c->mapTo(window->centralWidget(), QPoint(0, 0)), c->size()); }
     void showSettingsTab()
     {
-        window->controls().get<QTabWidget>(pagetab::TabPanel1)->setCurrentIndex(1);
+        window->controls().get<QTabWidget>(PageTab::names::TabPanel1)->setCurrentIndex(1);
         QCoreApplication::processEvents();
     }
 

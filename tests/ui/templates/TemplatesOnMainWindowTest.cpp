@@ -59,7 +59,7 @@ private slots:
         });
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->controls().get<QTabWidget>(pagetab::TabPanel1)->setCurrentIndex(1);
+        window->controls().get<QTabWidget>(PageTab::names::TabPanel1)->setCurrentIndex(1);
     }
 
     void cleanup()

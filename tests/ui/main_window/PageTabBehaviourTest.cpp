@@ -1,7 +1,7 @@
 // Editing the page list from the page tab: the eight buttons, drops, dragged
 // rows, the label and the numbering, with the list box's selection marks.
 
-#include "ui/main_window/PageTab.h"
+#include "ui/main_window/PageTabBehaviour.h"
 #include "ui/main_window/Pictures.h"
 #include "ui/main_window/PreviewBox.h"
 
@@ -27,7 +27,7 @@ public:
     QString chosen;
     QTemporaryDir dir;
     std::set<QString> failing;  // paths whose count throws
-    std::unique_ptr<PageTab> tab;
+    std::unique_ptr<PageTab::Behaviour> tab;
 
     explicit Tab(int rows = 0, std::set<int> selected = {})
     {
@@ -43,12 +43,12 @@ public:
                 throw std::runtime_error("cannot count");
             return 2;
         };
-        import.message = [this](const QString& m) { messages.append(m); };
         PageTab::Hooks hooks;
         hooks.setPageNumText = [this](const QString& t) { labels.append(t); };
         hooks.clearPreviewName = [this] { ++previewCleared; };
         hooks.chooseFile = [this] { return chosen; };
-        tab = std::make_unique<PageTab>(list, marks, import, hooks);
+        tab = std::make_unique<PageTab::Behaviour>(list, marks, import, hooks,
+                                                   [this](const QString& m) { messages.append(m); });
     }
 
     QString file(const QString& name)
@@ -146,7 +146,7 @@ TEST(PageTabEditing, EveryButtonOnRowsAndMarks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Tab t(c.rows, c.selected);
-        PageTab& tab = *t.tab;
+        PageTab::Behaviour& tab = *t.tab;
         switch (c.op) {
         case Blank: tab.PushButton2_Action(); break;
         case DeleteAll: tab.PushButton3_Action(); break;

@@ -1,4 +1,4 @@
-#include "ui/main_window/PageTab.h"
+#include "ui/main_window/PageTabBehaviour.h"
 
 #include "engine/ErrorText.h"
 
@@ -64,27 +64,33 @@ MarkSet::~MarkSet() { list_.unsubscribe(subscription_); }
 bool MarkSet::isSelected(int row) const { return marks_.at(std::size_t(row)); }
 void MarkSet::setSelected(int row, bool on) { marks_.at(std::size_t(row)) = on; }
 
-PageTab::PageTab(PageList& list, RowMarks& marks, PDFAnalyze::ImportServices import, Hooks hooks)
-    : list_(list), marks_(marks), import_(std::move(import)), hooks_(std::move(hooks))
+namespace PageTab {
+
+Behaviour::Behaviour(PageList& list, RowMarks& marks, PDFAnalyze::ImportServices import, Hooks hooks,
+                     MessageSink messages)
+    : list_(list), marks_(marks), import_(std::move(import)), hooks_(std::move(hooks)), messages_(std::move(messages))
 {
+    // The import's own messages (a kind of file not handled, a document
+    // without pages) reach the operator the same way as the behaviour's.
+    import_.message = messages_;
 }
 
-bool PageTab::importOne(const QString& path)
+bool Behaviour::importOne(const QString& path)
 {
     try {
         PDFAnalyze::pdflist(list_, path, import_);
         return true;
     } catch (const PDFAnalyze::ImportError& e) {
-        if (import_.message)
-            import_.message(PDFAnalyze::importFailedMessage(e.fileName(), e.reason()));
+        if (messages_)
+            messages_(PDFAnalyze::importFailedMessage(e.fileName(), e.reason()));
     } catch (const std::exception& e) {
-        if (import_.message)
-            import_.message(PDFAnalyze::importFailedMessage(QFileInfo(path).fileName(), quillora::errorText(e)));
+        if (messages_)
+            messages_(PDFAnalyze::importFailedMessage(QFileInfo(path).fileName(), quillora::errorText(e)));
     }
     return false;
 }
 
-void PageTab::PushButton1_Action()
+void Behaviour::PushButton1_Action()
 {
     const QString path = hooks_.chooseFile ? hooks_.chooseFile() : QString();
     if (path.isEmpty())
@@ -93,7 +99,7 @@ void PageTab::PushButton1_Action()
     PageCount();
 }
 
-void PageTab::ListBox1_DropObject(const QStringList& files)
+void Behaviour::ListBox1_DropObject(const QStringList& files)
 {
     if (files.isEmpty() || files.first().isEmpty())
         return;
@@ -106,7 +112,7 @@ void PageTab::ListBox1_DropObject(const QStringList& files)
     PageCount();
 }
 
-void PageTab::PushButton2_Action()
+void Behaviour::PushButton2_Action()
 {
     const int n = list_.rowCount();
     const int s = marks_.firstSelected();
@@ -117,7 +123,7 @@ void PageTab::PushButton2_Action()
     PageCount();
 }
 
-void PageTab::PushButton3_Action()
+void Behaviour::PushButton3_Action()
 {
     list_.clear();
     if (hooks_.clearPreviewName)
@@ -125,7 +131,7 @@ void PageTab::PushButton3_Action()
     PageCount();
 }
 
-void PageTab::PushButton4_Action()
+void Behaviour::PushButton4_Action()
 {
     if (marks_.firstSelected() < 0)
         return;
@@ -134,7 +140,7 @@ void PageTab::PushButton4_Action()
     PageCount();
 }
 
-void PageTab::exchange(int a, int b)
+void Behaviour::exchange(int a, int b)
 {
     const PageEntry ea = list_.row(a);
     const PageEntry eb = list_.row(b);
@@ -144,7 +150,7 @@ void PageTab::exchange(int a, int b)
     }
 }
 
-void PageTab::PushButton5_Action()
+void Behaviour::PushButton5_Action()
 {
     const int s = marks_.firstSelected();
     if (s <= 0)
@@ -153,7 +159,7 @@ void PageTab::PushButton5_Action()
     marks_.setSelected(0, true);
 }
 
-void PageTab::PushButton6_Action()
+void Behaviour::PushButton6_Action()
 {
     const int s = marks_.firstSelected();
     if (s <= 0)
@@ -163,7 +169,7 @@ void PageTab::PushButton6_Action()
     marks_.setSelected(s - 1, true);
 }
 
-void PageTab::PushButton7_Action()
+void Behaviour::PushButton7_Action()
 {
     const int s = marks_.firstSelected();
     const int n = list_.rowCount();
@@ -173,7 +179,7 @@ void PageTab::PushButton7_Action()
     marks_.setSelected(n - 1, true);
 }
 
-void PageTab::PushButton8_Action()
+void Behaviour::PushButton8_Action()
 {
     const int s = marks_.firstSelected();
     const int n = list_.rowCount();
@@ -184,7 +190,7 @@ void PageTab::PushButton8_Action()
     marks_.setSelected(s + 1, true);
 }
 
-void PageTab::dragRows(std::vector<int> rows, int before)
+void Behaviour::dragRows(std::vector<int> rows, int before)
 {
     const int n = list_.rowCount();
     std::sort(rows.begin(), rows.end());
@@ -224,11 +230,12 @@ void PageTab::dragRows(std::vector<int> rows, int before)
     }
 }
 
-void PageTab::PageCount()
+void Behaviour::PageCount()
 {
     if (hooks_.setPageNumText)
         hooks_.setPageNumText(list_.pageCountText());
     Derenum();
 }
 
+}  // namespace PageTab
 }  // namespace quillora

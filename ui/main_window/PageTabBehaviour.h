@@ -1,10 +1,12 @@
 #pragma once
 // The page tab's editing of the page list, without widgets: the handlers of
 // the eight buttons, the drop of files, dragging rows to a new place, the
-// page-count label and the renumbering. The window binds its controls to a
-// PageTab; tests drive it directly.
+// page-count label and the renumbering. The main window binds the page
+// tab's controls (PageTab::names, ui/main_window/PageTabForm.h) to a
+// PageTab::Behaviour; tests drive it directly.
 
 #include "engine/PageList.h"
+#include "ui/forms/MessageSink.h"
 #include "ui/main_window/PDFAnalyze.h"
 
 #include <QString>
@@ -49,15 +51,23 @@ private:
     std::vector<bool> marks_;
 };
 
-class PageTab {
-public:
-    struct Hooks {
-        std::function<void(const QString&)> setPageNumText;  // the label under the list
-        std::function<void()> clearPreviewName;              // the preview's file-name label
-        std::function<QString()> chooseFile;                 // open dialog; empty on Cancel
-    };
+namespace PageTab {
 
-    PageTab(PageList& list, RowMarks& marks, PDFAnalyze::ImportServices import, Hooks hooks);
+// What the behaviour needs of the widgets; each may be left empty.
+struct Hooks {
+    std::function<void(const QString&)> setPageNumText;  // the label under the list
+    std::function<void()> clearPreviewName;              // the preview's file-name label
+    std::function<QString()> chooseFile;                 // open dialog; empty on Cancel
+};
+
+class Behaviour {
+public:
+    // Edits `list` (its model) with the selection `marks`. Everything the
+    // import has to tell the operator (an unsupported file, a file that
+    // cannot be read) goes to `messages`; the message of `import` is not
+    // used.
+    Behaviour(PageList& list, RowMarks& marks, PDFAnalyze::ImportServices import, Hooks hooks,
+              MessageSink messages);
 
     // "ファイル取込み": one file through the open dialog.
     void PushButton1_Action();
@@ -87,7 +97,7 @@ public:
     void PageCount();
     void Derenum() { list_.renumber(); }
 
-    PageList& list() { return list_; }
+    PageList& model() { return list_; }
 
 private:
     // Imports one file; on failure tells the operator which file and why and
@@ -99,6 +109,8 @@ private:
     RowMarks& marks_;
     PDFAnalyze::ImportServices import_;
     Hooks hooks_;
+    MessageSink messages_;
 };
 
+}  // namespace PageTab
 }  // namespace quillora
