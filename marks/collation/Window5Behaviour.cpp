@@ -1,6 +1,7 @@
 #include "marks/collation/Window5Behaviour.h"
 
 #include "bridge/SwatchList.h"
+#include "engine/ErrorText.h"
 #include "engine/NumberText.h"
 #include "engine/SettingsTabForm.h"
 
@@ -52,8 +53,15 @@ void Behaviour::open()
 void Behaviour::fillColours()
 {
     // The reply is read before any row goes, so a failing operation leaves
-    // the menu as it was.
-    const QStringList swatches = readSwatchList(bridge_.ScriptCall(QStringLiteral("swatch"), {}));
+    // the menu as it was; its reason is told, and the window stays open.
+    QStringList swatches;
+    try {
+        swatches = readSwatchList(bridge_.ScriptCall(QStringLiteral("swatch"), {}));
+    } catch (const std::exception& e) {
+        if (tell_)
+            tell_(errorText(e));
+        return;
+    }
     model_.setItems(PopupMenu3, swatches);
     model_.setIndex(PopupMenu3, swatches.isEmpty() ? -1 : 0);
 }

@@ -211,6 +211,27 @@ TEST(CollationWindow, ColourRowsFollowTheSwatchListRule)
     EXPECT_EQ(d.s.run.collation.setyousettei[6], "");
 }
 
+TEST(CollationWindow, AFailingSwatchListIsToldAndKeepsTheMenu)
+{
+    // At opening and on 取り込む: the reason is shown, the window opens and
+    // the menu keeps what it had; nothing escapes to end the program.
+    Desk d;
+    d.bridge.setError("swatch", "スウォッチを取得できません。");
+    d.tick(true);
+    EXPECT_TRUE(d.window.shown());
+    EXPECT_EQ(d.messages, QStringList{QStringLiteral("スウォッチを取得できません。")});
+    EXPECT_TRUE(d.m().items(w5::PopupMenu3).isEmpty());
+
+    Desk e;
+    e.tick(true);
+    const QStringList rows = e.m().items(w5::PopupMenu3);
+    ASSERT_FALSE(rows.isEmpty());
+    e.bridge.setError("swatch", "スウォッチを取得できません。");
+    e.window.fillColours();
+    EXPECT_EQ(e.messages, QStringList{QStringLiteral("スウォッチを取得できません。")});
+    EXPECT_EQ(e.m().items(w5::PopupMenu3), rows);
+}
+
 TEST(CollationWindow, WithoutInstalledFontsNothingCanBeStored)
 {
     Desk d;
