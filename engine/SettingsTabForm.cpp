@@ -33,6 +33,7 @@ const QStringList& presetMenuTexts()
     return texts;
 }
 
+// clang-format off
 const ControlTable& table()
 {
     using namespace names;
@@ -145,5 +146,6 @@ const ControlTable& table()
     }();
     return table;
 }
+// clang-format on
 
 }  // namespace quillora::SettingsTab

@@ -2,6 +2,7 @@
 
 namespace quillora::Window5 {
 
+// clang-format off
 const ControlTable& table()
 {
     using namespace names;
@@ -40,5 +41,6 @@ const ControlTable& table()
     };
     return t;
 }
+// clang-format on
 
 }  // namespace quillora::Window5

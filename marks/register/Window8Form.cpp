@@ -2,6 +2,7 @@
 
 namespace quillora::Window8 {
 
+// clang-format off
 const ControlTable& table()
 {
     using namespace names;
@@ -57,5 +58,6 @@ const ControlTable& table()
     }();
     return rows;
 }
+// clang-format on
 
 }  // namespace quillora::Window8

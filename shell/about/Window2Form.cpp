@@ -2,6 +2,7 @@
 
 namespace quillora::Window2 {
 
+// clang-format off
 const ControlTable& table()
 {
     using namespace names;
@@ -18,5 +19,6 @@ const ControlTable& table()
     };
     return rows;
 }
+// clang-format on
 
 }  // namespace quillora::Window2

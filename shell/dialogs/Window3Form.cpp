@@ -2,6 +2,7 @@
 
 namespace quillora::Window3 {
 
+// clang-format off
 const ControlTable& table()
 {
     using namespace names;
@@ -22,5 +23,6 @@ const ControlTable& table()
     };
     return rows;
 }
+// clang-format on
 
 }  // namespace quillora::Window3

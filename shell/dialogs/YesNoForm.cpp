@@ -2,6 +2,7 @@
 
 namespace quillora::YesNo {
 
+// clang-format off
 const ControlTable& table()
 {
     using namespace names;
@@ -16,5 +17,6 @@ const ControlTable& table()
     };
     return rows;
 }
+// clang-format on
 
 }  // namespace quillora::YesNo

@@ -4,6 +4,7 @@ namespace quillora::UpdateWin {
 
 QString title(const QString& longVersion) { return QString::fromUtf8(kTitle) + longVersion; }
 
+// clang-format off
 const ControlTable& table()
 {
     using namespace names;
@@ -21,5 +22,6 @@ const ControlTable& table()
     };
     return rows;
 }
+// clang-format on
 
 }  // namespace quillora::UpdateWin

@@ -4,6 +4,7 @@
 
 namespace quillora::PageTab {
 
+// clang-format off
 const ControlTable& table()
 {
     using namespace names;
@@ -39,5 +40,6 @@ const ControlTable& table()
     };
     return rows;
 }
+// clang-format on
 
 }  // namespace quillora::PageTab

@@ -2,6 +2,7 @@
 
 namespace quillora::Window4 {
 
+// clang-format off
 const ControlTable& table()
 {
     using namespace names;
@@ -31,5 +32,6 @@ const ControlTable& table()
     };
     return rows;
 }
+// clang-format on
 
 }  // namespace quillora::Window4
