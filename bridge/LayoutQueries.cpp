@@ -6,10 +6,7 @@
 
 namespace quillora {
 
-bool inddversion(LayoutBridge& bridge)
-{
-    return bridge.isRunning();
-}
+bool inddversion(LayoutBridge& bridge) { return bridge.isRunning(); }
 
 }  // namespace quillora
 

@@ -17,15 +17,11 @@ QStringList RecordingBridge::Call::texts() const
     return out;
 }
 
-bool RecordingBridge::Call::isInteger(std::size_t i) const
-{
-    return i < values.size() && isIntegerValue(values[i]);
-}
+bool RecordingBridge::Call::isInteger(std::size_t i) const { return i < values.size() && isIntegerValue(values[i]); }
 
 QString RecordingBridge::defaultSwatchReply()
 {
-    return QStringLiteral(
-        "\"None\", \"Registration\", \"Paper\", \"Black\", \"Cyan\", \"Magenta\", \"Yellow\"");
+    return QStringLiteral("\"None\", \"Registration\", \"Paper\", \"Black\", \"Cyan\", \"Magenta\", \"Yellow\"");
 }
 
 RecordingBridge::RecordingBridge()
@@ -82,15 +78,9 @@ void RecordingBridge::queueError(const QString& operation, const QString& messag
     queued_[operation].push_back({message, true});
 }
 
-void RecordingBridge::runFailed()
-{
-    calls_.push_back({QStringLiteral("runFailed"), {}, QString(), false});
-}
+void RecordingBridge::runFailed() { calls_.push_back({QStringLiteral("runFailed"), {}, QString(), false}); }
 
-void RecordingBridge::setError(const QString& operation, const QString& message)
-{
-    errors_.insert(operation, message);
-}
+void RecordingBridge::setError(const QString& operation, const QString& message) { errors_.insert(operation, message); }
 
 void RecordingBridge::setDefaultReply(const QString& operation, const QString& reply)
 {

@@ -27,7 +27,7 @@ public:
     struct Call {
         QString operation;
         ScriptValues values;
-        QString reply;     // what was answered (empty when it raised)
+        QString reply;  // what was answered (empty when it raised)
         bool raised = false;
 
         // Value i as text (an integer value as its decimal text).
@@ -38,8 +38,7 @@ public:
     };
 
     // Decides a reply from the call; std::nullopt leaves it to the defaults.
-    using Responder = std::function<std::optional<QString>(const QString& operation,
-                                                           const ScriptValues& values)>;
+    using Responder = std::function<std::optional<QString>(const QString& operation, const ScriptValues& values)>;
 
     RecordingBridge();
 
@@ -71,7 +70,11 @@ public:
     QStringList operations() const;  // the operation names in call order
     int runningChecks() const { return runningChecks_; }
     int runFailedCalls() const { return count(QStringLiteral("runFailed")); }
-    void clearCalls() { calls_.clear(); runningChecks_ = 0; }
+    void clearCalls()
+    {
+        calls_.clear();
+        runningChecks_ = 0;
+    }
 
     // The swatch list the recording bridge answers by default.
     static QString defaultSwatchReply();

@@ -18,9 +18,6 @@ double replyValue(const QString& reply)
     return n->range == NumberRange::TooLarge ? 1.0 : n->value;
 }
 
-void ReplySum::addValue(double value)
-{
-    sum_ = toInt64(static_cast<double>(sum_) + value);
-}
+void ReplySum::addValue(double value) { sum_ = toInt64(static_cast<double>(sum_) + value); }
 
 }  // namespace quillora

@@ -32,8 +32,8 @@ void appendJsonString(QString& out, const QString& text)
 
 }  // namespace
 
-QString traceLine(const QString& operation, const ScriptValues& values,
-                  const std::optional<QString>& reply, const std::optional<QString>& error)
+QString traceLine(const QString& operation, const ScriptValues& values, const std::optional<QString>& reply,
+                  const std::optional<QString>& error)
 {
     QString line = QStringLiteral("{\"op\": ");
     appendJsonString(line, operation);
@@ -72,8 +72,7 @@ void appendTrace(const QString& path, const QString& operation, const ScriptValu
         static bool warned = false;
         if (!warned) {
             warned = true;
-            qWarning("trace: cannot append to %s: %s", qPrintable(path),
-                     qPrintable(file.errorString()));
+            qWarning("trace: cannot append to %s: %s", qPrintable(path), qPrintable(file.errorString()));
         }
     }
 }

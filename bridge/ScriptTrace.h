@@ -19,16 +19,14 @@
 namespace quillora {
 
 // One trace line without the line end.
-QString traceLine(const QString& operation, const ScriptValues& values,
-                  const std::optional<QString>& reply,
+QString traceLine(const QString& operation, const ScriptValues& values, const std::optional<QString>& reply,
                   const std::optional<QString>& error = std::nullopt);
 
 // Appends one line to `traceFile`; does nothing when it is empty. A trace
 // that cannot be written never disturbs the operation: it is reported once
 // on the console.
 void appendTrace(const QString& traceFile, const QString& operation, const ScriptValues& values,
-                 const std::optional<QString>& reply,
-                 const std::optional<QString>& error = std::nullopt);
+                 const std::optional<QString>& reply, const std::optional<QString>& error = std::nullopt);
 
 // Carries out one call with `run` and traces it into `traceFile`: its reply
 // (none for `activate`), or the error it raised, which then passes on

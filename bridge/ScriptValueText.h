@@ -14,9 +14,6 @@ inline QString valueText(const ScriptValue& value)
     return std::get<QString>(value);
 }
 
-inline bool isIntegerValue(const ScriptValue& value)
-{
-    return std::holds_alternative<std::int64_t>(value);
-}
+inline bool isIntegerValue(const ScriptValue& value) { return std::holds_alternative<std::int64_t>(value); }
 
 }  // namespace quillora

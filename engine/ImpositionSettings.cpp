@@ -30,8 +30,8 @@ ImpositionSettings::ImpositionSettings() { addFromTable(SettingsTab::table()); }
 
 void ImpositionSettings::openWindow()
 {
-    for (const ControlName& ps : {SettingsTab::names::PS1, SettingsTab::names::PS2, SettingsTab::names::PS3,
-                                   SettingsTab::names::PS4})
+    for (const ControlName& ps :
+         {SettingsTab::names::PS1, SettingsTab::names::PS2, SettingsTab::names::PS3, SettingsTab::names::PS4})
         setIndex(ps, 1);
 }
 
@@ -51,8 +51,8 @@ const ControlName& ofPanel(const ControlName (&four)[4], int panel)
 
 double ImpositionSettings::tune(int panel) const
 {
-    static constexpr ControlName tunes[] = {SettingsTab::names::Tune1, SettingsTab::names::Tune2, SettingsTab::names::Tune3,
-                                            SettingsTab::names::Tune4};
+    static constexpr ControlName tunes[] = {SettingsTab::names::Tune1, SettingsTab::names::Tune2,
+                                            SettingsTab::names::Tune3, SettingsTab::names::Tune4};
     return number(ofPanel(tunes, panel));
 }
 
@@ -63,10 +63,7 @@ int ImpositionSettings::panelAlignment(int panel) const
     return index(ofPanel(menus, panel));
 }
 
-double ImpositionSettings::yokoakiIfEnabled() const
-{
-    return enabled(SettingsTab::names::Yokoaki) ? yokoaki() : 0.0;
-}
+double ImpositionSettings::yokoakiIfEnabled() const { return enabled(SettingsTab::names::Yokoaki) ? yokoaki() : 0.0; }
 
 double ImpositionSettings::dobuTateIfEnabled() const
 {

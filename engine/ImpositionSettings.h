@@ -72,8 +72,8 @@ public:
     double tateAki() const { return number(SettingsTab::names::TateAki); }
     double tonboTyou() const { return number(SettingsTab::names::TonboTyou); }
     QString tonboHabaText() const { return text(SettingsTab::names::TonboHaba); }
-    double tune(int panel) const;        // panel 1..4
-    int panelAlignment(int panel) const; // PS1..PS4 index: 0 left, 1 centre, 2 right
+    double tune(int panel) const;         // panel 1..4
+    int panelAlignment(int panel) const;  // PS1..PS4 index: 0 left, 1 centre, 2 right
 
     // The horizontal gap as the content offsets and collation marks read it
     // (whatever its Enabled state) ...
@@ -118,7 +118,6 @@ public:
     double hanYoko() const { return number(SettingsTab::names::HanYoko); }
     double hanTate() const { return number(SettingsTab::names::HanTate); }
     double shiagariYoko() const { return number(SettingsTab::names::ShiagariYoko); }
-
 };
 
 }  // namespace quillora

@@ -15,7 +15,7 @@ struct State {
     // (the diagram in diagram pixels, the folded marks and placement in
     // millimetres), and stores single-precision values only.
     std::array<double, 4> tyousei{};
-    std::int64_t RotatePage = 0;      // 0 or 90
+    std::int64_t RotatePage = 0;  // 0 or 90
 };
 
 }  // namespace ZumenSakusei

@@ -10,10 +10,7 @@ namespace ZumenSakusei {
 using quillora::ImpositionLayout;
 using quillora::ImpositionSettings;
 
-float lengthPx(double millimetres)
-{
-    return static_cast<float>(millimetres * 4.0);
-}
+float lengthPx(double millimetres) { return static_cast<float>(millimetres * 4.0); }
 
 SheetGeometry measureSheet(const ImpositionSettings& form, const State& zumen)
 {
@@ -59,8 +56,8 @@ SheetGeometry measureSheet(const ImpositionSettings& form, const State& zumen)
     g.finishH = static_cast<float>(double(g.pageH) * rows + double(g.gapY) * (rows - 1.0));
 
     g.plateW = static_cast<float>(double(g.finishW) + double(g.bleed) * 2.0 + double(g.marginSide) * 2.0);
-    g.plateH = static_cast<float>(double(g.finishH) + double(g.bleed) * 2.0 + double(g.marginTop) +
-                                  double(g.marginBottom));
+    g.plateH =
+        static_cast<float>(double(g.finishH) + double(g.bleed) * 2.0 + double(g.marginTop) + double(g.marginBottom));
 
     g.originX = g.bleed + g.marginSide;
     g.originY = g.bleed + g.marginTop;

@@ -44,7 +44,7 @@ struct SheetGeometry {
 
     float finishW = 0;  // finished sheet width (all cells, no outer bleed)
     float finishH = 0;
-    float plateW = 0;   // finished sheet + outer bleed + plate margins
+    float plateW = 0;  // finished sheet + outer bleed + plate margins
     float plateH = 0;
     float originX = 0;  // top-left finished corner of the first cell, from
     float originY = 0;  // the top-left corner of the plate
@@ -73,10 +73,7 @@ SheetGeometry measureSheet(const quillora::ImpositionSettings& form, const State
 // order ShiagariYoko, ShiagariTate, HanYoko, HanTate. Returns the values for
 // the drawing that follows.
 SheetGeometry updateSheetGeometry(quillora::ImpositionSettings& form, State& zumen);
-inline SheetGeometry updateSheetGeometry(quillora::Session& s)
-{
-    return updateSheetGeometry(s.form, s.zumen);
-}
+inline SheetGeometry updateSheetGeometry(quillora::Session& s) { return updateSheetGeometry(s.form, s.zumen); }
 
 // The text a size label shows for a value in pixels: the shortest decimal
 // text that reads back to the single-precision millimetre value.

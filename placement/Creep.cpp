@@ -12,10 +12,7 @@ float CreepStep(QStringView thicknessText)
     return static_cast<float>((((t * 2.0) * 3.14) / 4.0) * 1.1);
 }
 
-bool creepApplies(const quillora::ImpositionSettings& form)
-{
-    return form.creepThickness() > 0.0;
-}
+bool creepApplies(const quillora::ImpositionSettings& form) { return form.creepThickness() > 0.0; }
 
 namespace {
 
@@ -35,8 +32,7 @@ int pagesHalf(ImpositionLayout layout)
 int remainder(ImpositionLayout layout, bool footClosed, std::int64_t side, int column, int row)
 {
     switch (layout) {
-    case ImpositionLayout::FourPage:
-        return footClosed ? row : 1 - row;
+    case ImpositionLayout::FourPage: return footClosed ? row : 1 - row;
     case ImpositionLayout::EightPage: {
         // Rows 0 and 1 of the left pair (columns 0, 1) and of the right pair
         // (columns 2, 3), foot closed, odd side.
@@ -49,8 +45,7 @@ int remainder(ImpositionLayout layout, bool footClosed, std::int64_t side, int c
         const int r = footOdd[swapPairs ? 1 - pair : pair][footClosed ? row : 1 - row];
         return r;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -22,8 +22,7 @@ bool creepApplies(const quillora::ImpositionSettings& form);
 // The whole number of steps of a slot (without its sign): m × q + r, with m
 // half the pages of a side, q the sheet index (side − 1) \ 2 and r the
 // remainder of the slot's position, closed edge and side parity.
-std::int64_t creepSteps(quillora::ImpositionLayout layout, bool footClosed, std::int64_t side, int column,
-                        int row);
+std::int64_t creepSteps(quillora::ImpositionLayout layout, bool footClosed, std::int64_t side, int column, int row);
 
 // The signed shift of a slot in millimetres, double precision: positive in
 // the even columns, negative in the odd ones. 0 for a layout that is not a

@@ -98,14 +98,20 @@ bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
         } else {
             const quillora::PageEntry& e = s.pages.row(int(row));
             if (!e.page().isEmpty() &&
-                !finiteFrame(s.run.failureReasons, {x, top, bottom, right, offset}, QStringLiteral("設定の数値が大きすぎて、貼り込み枠の位置を計算できません。"))) {
+                !finiteFrame(s.run.failureReasons, {x, top, bottom, right, offset},
+                             QStringLiteral("設定の数値が大きすぎて、貼り込み枠の位置を計算できません。"))) {
                 sum.addValue(1.0);
             } else if (!e.page().isEmpty()) {
-                const quillora::ScriptValues values{
-                    QString::number(side), absoluteSourcePath(e.path()), e.page(),
-                    writeNumber(x),        writeNumber(top),             writeNumber(bottom),
-                    writeNumber(right),    rotation,                     writeNumber(offset),
-                    writeNumber(0.0f)};
+                const quillora::ScriptValues values{QString::number(side),
+                                                    absoluteSourcePath(e.path()),
+                                                    e.page(),
+                                                    writeNumber(x),
+                                                    writeNumber(top),
+                                                    writeNumber(bottom),
+                                                    writeNumber(right),
+                                                    rotation,
+                                                    writeNumber(offset),
+                                                    writeNumber(0.0f)};
                 sum.add(bridge.ScriptCall(QStringLiteral("makerectangle"), values));
             }
         }

@@ -46,8 +46,7 @@ int orderPages(quillora::Session& s, ImpositionLayout layout)
             PageList8(s);
         PageOffset8(s);
         return 8;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -114,10 +113,10 @@ const quillora::PageEntry* slotEntry(const quillora::Session& s, std::int64_t sl
 
 // Where one slot stands on the sheet.
 struct Slot {
-    std::int64_t side = 0;      // 1-based side of the sheet run
-    std::int64_t column = 0;    // 0-based, from the left
-    std::int64_t row = 0;       // 0-based, from the top
-    std::size_t position = 0;   // the slot's index into the offset tables
+    std::int64_t side = 0;     // 1-based side of the sheet run
+    std::int64_t column = 0;   // 0-based, from the left
+    std::int64_t row = 0;      // 0-based, from the top
+    std::size_t position = 0;  // the slot's index into the offset tables
 };
 
 // The page's offset within its frame across the sheet: the layout's own
@@ -228,12 +227,16 @@ bool AddPage(quillora::Session& s, quillora::LayoutBridge& bridge, const Progres
                     if (!finiteFrame(run.failureReasons, {x, y, bottom, right, offX, offY}, whyUnplaceable)) {
                         sum.addValue(1.0);
                     } else {
-                        const quillora::ScriptValues values{
-                            QString::number(side),       absoluteSourcePath(e->path()),
-                            e->page(),                   writeNumber(x),
-                            writeNumber(y),              writeNumber(bottom),
-                            writeNumber(right),          QString::number(r),
-                            writeNumber(offX),           writeNumber(offY)};
+                        const quillora::ScriptValues values{QString::number(side),
+                                                            absoluteSourcePath(e->path()),
+                                                            e->page(),
+                                                            writeNumber(x),
+                                                            writeNumber(y),
+                                                            writeNumber(bottom),
+                                                            writeNumber(right),
+                                                            QString::number(r),
+                                                            writeNumber(offX),
+                                                            writeNumber(offY)};
                         sum.add(bridge.ScriptCall(QStringLiteral("makerectangle"), values));
                     }
                 }

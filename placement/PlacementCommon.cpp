@@ -34,9 +34,6 @@ bool usablePageSize(QStringList& reasons, double typedW, double typedH, float w,
     return false;
 }
 
-bool isPageListRow(const quillora::PageList& pages, std::int64_t row)
-{
-    return row >= 0 && row < pages.rowCount();
-}
+bool isPageListRow(const quillora::PageList& pages, std::int64_t row) { return row >= 0 && row < pages.rowCount(); }
 
 }  // namespace MakeRuvuvora

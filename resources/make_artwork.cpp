@@ -194,7 +194,8 @@ int main(int argc, char** argv)
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const std::pair<const char*, QImage> pictures[] = {
-        {"quillora", logo()}, {"NoImage", noImage()}, {"INDDDOC", inddDoc()}, {"icon32", icon(32)}, {"icon48", icon(48)},
+        {"quillora", logo()}, {"NoImage", noImage()}, {"INDDDOC", inddDoc()},
+        {"icon32", icon(32)}, {"icon48", icon(48)},
     };
     for (const auto& [name, image] : pictures) {
         const QString file = out.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));

@@ -5,14 +5,14 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTranslator>
 
 namespace quillora {
 
@@ -20,20 +20,31 @@ const std::vector<FileType>& FileTypes()
 {
     static const std::vector<FileType> types = {
         {QStringLiteral("special/any"), {}, QStringLiteral("????"), QStringLiteral("????"), {}},
-        {QStringLiteral("application/pdf"), {QStringLiteral(".pdf")}, QStringLiteral("PDF "), QStringLiteral("????"), {}},
-        {QStringLiteral("application/postscript"), {QStringLiteral(".eps")}, QStringLiteral("EPSF"),
-         QStringLiteral("????"), {}},
-        {QStringLiteral("application/indd"), {QStringLiteral(".indd")}, QStringLiteral("????"), QStringLiteral("InDn"), {}},
-        {QStringLiteral("text/plain"), {QStringLiteral(".text"), QStringLiteral(".txt")}, QStringLiteral("????"),
-         QStringLiteral("????"), QStringLiteral("public.text")},
+        {QStringLiteral("application/pdf"),
+         {QStringLiteral(".pdf")},
+         QStringLiteral("PDF "),
+         QStringLiteral("????"),
+         {}},
+        {QStringLiteral("application/postscript"),
+         {QStringLiteral(".eps")},
+         QStringLiteral("EPSF"),
+         QStringLiteral("????"),
+         {}},
+        {QStringLiteral("application/indd"),
+         {QStringLiteral(".indd")},
+         QStringLiteral("????"),
+         QStringLiteral("InDn"),
+         {}},
+        {QStringLiteral("text/plain"),
+         {QStringLiteral(".text"), QStringLiteral(".txt")},
+         QStringLiteral("????"),
+         QStringLiteral("????"),
+         QStringLiteral("public.text")},
     };
     return types;
 }
 
-QString App::shortVersion()
-{
-    return QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion);
-}
+QString App::shortVersion() { return QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion); }
 
 bool App::installQtTranslations()
 {
@@ -48,7 +59,10 @@ bool App::installQtTranslations()
     return QCoreApplication::installTranslator(translator);
 }
 
-QString App::longVersion() { return shortVersion() + QStringLiteral(" (") + QStringLiteral(__DATE__) + QLatin1Char(')'); }
+QString App::longVersion()
+{
+    return shortVersion() + QStringLiteral(" (") + QStringLiteral(__DATE__) + QLatin1Char(')');
+}
 
 namespace {
 
@@ -115,7 +129,8 @@ QMenuBar* App::buildMenuBar(QWidget* parent)
     // boxes included: the quit cannot be refused by a window that does not
     // close (Qt's own quit first closes every window and gives up when one
     // stays). Queued, so a quit chosen before the event loop runs still ends it.
-    QObject::connect(quit, &QAction::triggered, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QObject::connect(
+        quit, &QAction::triggered, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 
     QMenu* edit = bar->addMenu(QStringLiteral("編集"));
     edit->setObjectName(QStringLiteral("EditMenu"));

@@ -29,12 +29,8 @@ public:
     {
         QWidget* window = label_->window();
         switch (event->type()) {
-        case QEvent::Enter:
-            guarded(window, events_.enter);
-            break;
-        case QEvent::Leave:
-            guarded(window, events_.leave);
-            break;
+        case QEvent::Enter: guarded(window, events_.enter); break;
+        case QEvent::Leave: guarded(window, events_.leave); break;
         case QEvent::MouseButtonPress: {
             const QPoint p = label_->mapTo(window, static_cast<QMouseEvent*>(event)->position().toPoint());
             bool take = false;
@@ -49,8 +45,7 @@ public:
             });
             return true;
         }
-        default:
-            break;
+        default: break;
         }
         return false;
     }

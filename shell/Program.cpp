@@ -20,9 +20,7 @@ Window1::Services Program::servicesFor(LayoutBridge& bridge, const host::HostOpt
 }
 
 Program::Program(const Settings& settings)
-    : bridge_(settings.host),
-      window_(servicesFor(bridge_, settings.host)),
-      runUi_(&window_)
+    : bridge_(settings.host), window_(servicesFor(bridge_, settings.host)), runUi_(&window_)
 {
     QMenuBar* menu = App::buildMenuBar();
     window_.setMenuBar(menu);

@@ -42,9 +42,6 @@ public:
 
 // The question text of the blank-page dialog (two lines, joined by CR as the
 // dialog shows it).
-inline QString blankPageQuestion()
-{
-    return QStringLiteral("面付けページ数が足りません。\r白ページを追加します。");
-}
+inline QString blankPageQuestion() { return QStringLiteral("面付けページ数が足りません。\r白ページを追加します。"); }
 
 }  // namespace quillora

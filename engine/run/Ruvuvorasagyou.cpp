@@ -71,8 +71,7 @@ void Shintyoku(quillora::Session& s, quillora::RunUi& ui, std::int64_t done)
     ui.progressRepaint();
 }
 
-bool Ruvuvorasagyou(quillora::Session& s, quillora::LayoutBridge& bridge, quillora::RunUi& ui,
-                    const RunSteps& steps)
+bool Ruvuvorasagyou(quillora::Session& s, quillora::LayoutBridge& bridge, quillora::RunUi& ui, const RunSteps& steps)
 {
     s.run.PNum = s.pages.rowCount();
     s.run.failureReasons.clear();
@@ -93,8 +92,8 @@ bool Ruvuvorasagyou(quillora::Session& s, quillora::LayoutBridge& bridge, quillo
     // One reading of the layout decides both the marks and the placement.
     const bool folded = s.form.isFoldedLayout();
 
-    const bool marksOk = folded ? need(steps.makeTonbo34, "MakeTonbo34")(s, bridge)
-                                : need(steps.makeTonbo, "MakeTonbo")(s, bridge);
+    const bool marksOk =
+        folded ? need(steps.makeTonbo34, "MakeTonbo34")(s, bridge) : need(steps.makeTonbo, "MakeTonbo")(s, bridge);
     if (!marksOk) {
         ui.progressHide();
         return false;

@@ -17,15 +17,15 @@ namespace MakeRuvuvora {
 // A step left empty is not available: the run fails with that as its detail.
 struct RunSteps {
     using Marks = std::function<bool(quillora::Session&, quillora::LayoutBridge&)>;
-    using GridPlacement = std::function<bool(quillora::Session&, quillora::LayoutBridge&, const ProgressStep&,
-                                             const GridMarkHooks&)>;
+    using GridPlacement =
+        std::function<bool(quillora::Session&, quillora::LayoutBridge&, const ProgressStep&, const GridMarkHooks&)>;
     using FoldedPlacement = std::function<bool(quillora::Session&, quillora::LayoutBridge&)>;
     // Builds the optional marks of a grid run (collation, register). Empty:
     // the grid placement draws none.
     using MarkHooks = std::function<GridMarkHooks(quillora::Session&, quillora::LayoutBridge&)>;
 
-    Marks makeTonbo;      // crop and fold marks, grid layouts
-    Marks makeTonbo34;    // crop and fold marks, folded layouts
+    Marks makeTonbo;    // crop and fold marks, grid layouts
+    Marks makeTonbo34;  // crop and fold marks, folded layouts
     GridPlacement addPage;
     FoldedPlacement addPage34;
     MarkHooks markHooks;
@@ -45,7 +45,6 @@ void Shintyoku(quillora::Session& s, quillora::RunUi& ui, std::int64_t done);
 // Sets PNum, shows the progress window, creates the document, draws the
 // marks, places the pages and hides the window. False when a step failed.
 // Errors raised by a step pass to the caller, which handles them.
-bool Ruvuvorasagyou(quillora::Session& s, quillora::LayoutBridge& bridge, quillora::RunUi& ui,
-                    const RunSteps& steps);
+bool Ruvuvorasagyou(quillora::Session& s, quillora::LayoutBridge& bridge, quillora::RunUi& ui, const RunSteps& steps);
 
 }  // namespace MakeRuvuvora

@@ -82,7 +82,11 @@ namespace {
 // what to do.
 QString negativeSizes(const ImpositionSettings& f)
 {
-    struct Field { const char* caption; const char* unit; double value; };
+    struct Field {
+        const char* caption;
+        const char* unit;
+        double value;
+    };
     const Field fields[] = {
         {"塗り足し", "mm", f.nuritashi()},
         {"トンボ長", "mm", f.tonboTyou()},
@@ -93,7 +97,8 @@ QString negativeSizes(const ImpositionSettings& f)
     for (const Field& field : fields)
         if (field.value < 0.0)
             lines << QStringLiteral("%1が%2%3になっています。")
-                         .arg(QString::fromUtf8(field.caption), writeNumber(field.value), QString::fromUtf8(field.unit));
+                         .arg(QString::fromUtf8(field.caption), writeNumber(field.value),
+                              QString::fromUtf8(field.unit));
     if (lines.isEmpty())
         return {};
     lines << QStringLiteral("0以上の数値を設定して下さい。");
@@ -130,8 +135,7 @@ bool PushButton11_Checks(Session& s, LayoutBridge& bridge, RunUi& ui, const Star
                 warnings << texts::tooManySignatures;
             const double fit = std::floor((f.pageY() - 10.0) / 16.0);
             if (signatures > fit)
-                warnings << texts::noHeight + QLatin1Char('\n') + QString::number(fit + 0.0, 'f', 0) +
-                                texts::onlyUpTo;
+                warnings << texts::noHeight + QLatin1Char('\n') + QString::number(fit + 0.0, 'f', 0) + texts::onlyUpTo;
         }
         // 3. The operator decides whether to go on.
         if (!warnings.isEmpty() && !ui.askYesNo(join(warnings) + QLatin1Char('\n') + texts::goOn))
@@ -164,8 +168,7 @@ bool PushButton11_Checks(Session& s, LayoutBridge& bridge, RunUi& ui, const Star
 
     // 6. Finished size and layout. A menu with no entry selected counts as no
     // layout, like "…".
-    if (f.pageX() <= 0.0 || f.pageY() <= 0.0 ||
-        f.layoutText().compare(QStringLiteral("…"), Qt::CaseInsensitive) == 0 ||
+    if (f.pageX() <= 0.0 || f.pageY() <= 0.0 || f.layoutText().compare(QStringLiteral("…"), Qt::CaseInsensitive) == 0 ||
         f.layout() == quillora::ImpositionLayout::NoLayout) {
         ui.message(texts::missingValues);
         return false;

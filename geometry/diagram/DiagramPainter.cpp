@@ -11,13 +11,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <memory>
-#include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace ZumenSakusei {
@@ -28,17 +28,14 @@ QColor qcolour(Colour c) { return QColor(c.r, c.g, c.b); }
 
 bool finite(const Primitive& p)
 {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.w) && std::isfinite(p.h)
-           && std::isfinite(p.x2) && std::isfinite(p.y2);
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.w) && std::isfinite(p.h) &&
+           std::isfinite(p.x2) && std::isfinite(p.y2);
 }
 
 // A pixel belongs to a rectangle when its centre lies inside it: the pixel
 // edge of a coordinate v is ceil(v - 0.5). Far-off coordinates are held to a
 // range that integers can carry; they lie outside the picture either way.
-int edge(double v)
-{
-    return int(std::clamp(std::ceil(v - 0.5), -1073741824.0, 1073741824.0));
-}
+int edge(double v) { return int(std::clamp(std::ceil(v - 0.5), -1073741824.0, 1073741824.0)); }
 
 // The pixels of a rectangle of the drawing, at scale s.
 QRect pixels(double x, double y, double w, double h, double s)
@@ -220,12 +217,8 @@ public:
     {
         const QRect r = pixels(item.x, item.y, item.w, item.h, s);
         switch (item.kind) {
-        case Primitive::Kind::Fill:
-            fill(r & clip, argb(item.colour));
-            return true;
-        case Primitive::Kind::Outline:
-            outline(r, clip, argb(item.colour));
-            return true;
+        case Primitive::Kind::Fill: fill(r & clip, argb(item.colour)); return true;
+        case Primitive::Kind::Outline: outline(r, clip, argb(item.colour)); return true;
         case Primitive::Kind::Picture:
             if (item.image.isNull())
                 return true;  // an empty picture draws nothing
@@ -233,8 +226,7 @@ public:
                 return false;
             stretchOpaque(item.image, r & clip, item.x * s, item.y * s, item.w * s, item.h * s);
             return true;
-        case Primitive::Kind::Line:
-            return false;
+        case Primitive::Kind::Line: return false;
         }
         return false;
     }

@@ -4,10 +4,7 @@
 
 #include <vector>
 
-static void initPictogramResources()
-{
-    Q_INIT_RESOURCE(pictograms);
-}
+static void initPictogramResources() { Q_INIT_RESOURCE(pictograms); }
 
 namespace ZumenSakusei {
 
@@ -22,11 +19,11 @@ struct Info {
 };
 
 constexpr std::array<Info, PictogramCount> kInfo{{
-    {"p1", 'p', 1}, {"p2", 'p', 2}, {"p3", 'p', 3}, {"p4", 'p', 4}, {"p5", 'p', 5},
+    {"p1", 'p', 1}, {"p2", 'p', 2}, {"p3", 'p', 3}, {"p4", 'p', 4},   {"p5", 'p', 5},
     {"p6", 'p', 6}, {"p7", 'p', 7}, {"p8", 'p', 8}, {"p13", 'p', 13}, {"p16", 'p', 16},
-    {"n4", 'n', 4}, {"n5", 'n', 5}, {"n8", 'n', 8}, {"n9", 'n', 9}, {"n12", 'n', 12},
+    {"n4", 'n', 4}, {"n5", 'n', 5}, {"n8", 'n', 8}, {"n9", 'n', 9},   {"n12", 'n', 12},
     {"l1", 'l', 1}, {"l4", 'l', 4}, {"l8", 'l', 8}, {"l13", 'l', 13}, {"l16", 'l', 16},
-    {"r4", 'r', 4}, {"r5", 'r', 5}, {"r8", 'r', 8}, {"r9", 'r', 9}, {"r12", 'r', 12},
+    {"r4", 'r', 4}, {"r5", 'r', 5}, {"r8", 'r', 8}, {"r9", 'r', 9},   {"r12", 'r', 12},
 }};
 
 const Info& info(Pictogram id) { return kInfo[std::size_t(id)]; }
@@ -80,8 +77,7 @@ const std::vector<P>& gridRow(const PictogramInputs& in)
         if (in.leftBinding)
             return in.footClosed ? eight_left_foot : eight_left_head;
         return in.footClosed ? eight_right_foot : eight_right_head;
-    default:
-        return none;
+    default: return none;
     }
 }
 

@@ -19,10 +19,31 @@ namespace ZumenSakusei {
 // left: the page the layout host places with rotation 90), r turned a quarter
 // clockwise (head to the right: rotation -90).
 enum class Pictogram {
-    p1, p2, p3, p4, p5, p6, p7, p8, p13, p16,
-    n4, n5, n8, n9, n12,
-    l1, l4, l8, l13, l16,
-    r4, r5, r8, r9, r12,
+    p1,
+    p2,
+    p3,
+    p4,
+    p5,
+    p6,
+    p7,
+    p8,
+    p13,
+    p16,
+    n4,
+    n5,
+    n8,
+    n9,
+    n12,
+    l1,
+    l4,
+    l8,
+    l13,
+    l16,
+    r4,
+    r5,
+    r8,
+    r9,
+    r12,
 };
 inline constexpr int PictogramCount = 25;
 
@@ -33,11 +54,11 @@ int pictogramNumber(Pictogram id);    // the page number it shows
 
 // What the choice reads of the settings, all at the moment of the call.
 struct PictogramInputs {
-    int layoutIndex = 0;       // ruvuvora's list index
-    bool turned = false;       // RotatePage is not 0
-    bool rotaryFold = false;   // RintenOri
-    bool leftBinding = true;   // Hidaritoji
-    bool footClosed = true;    // Chibukuro
+    int layoutIndex = 0;      // ruvuvora's list index
+    bool turned = false;      // RotatePage is not 0
+    bool rotaryFold = false;  // RintenOri
+    bool leftBinding = true;  // Hidaritoji
+    bool footClosed = true;   // Chibukuro
 };
 PictogramInputs pictogramInputs(const quillora::Session& s);
 

@@ -62,8 +62,8 @@ Drawing drawSheet(quillora::Session& s, const SheetGeometry& g, Pictograms& stor
         }
     }
 
-    const MarkLineSizes sizes{g.pageW,  g.pageH, g.marginTop, g.marginBottom, g.marginSide, g.bleed, g.gapX,
-                              g.gapY,   g.gutter, g.markLen,  g.plateW,       g.plateH};
+    const MarkLineSizes sizes{g.pageW, g.pageH, g.marginTop, g.marginBottom, g.marginSide, g.bleed,
+                              g.gapX,  g.gapY,  g.gutter,    g.markLen,      g.plateW,     g.plateH};
     tomboLine(s, d, sizes, g.centreBand);
 
     d.outline(colours::plateOutline, 0, 0, g.plateW, g.plateH);

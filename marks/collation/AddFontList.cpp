@@ -35,8 +35,7 @@ std::vector<FontRow> readFontReport(const QString& output)
             continue;
         rows.push_back({family, style});
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const FontRow& a, const FontRow& b) { return a.family < b.family; });
+    std::stable_sort(rows.begin(), rows.end(), [](const FontRow& a, const FontRow& b) { return a.family < b.family; });
     return rows;
 }
 

@@ -33,17 +33,11 @@ struct Bar {
     std::int64_t step = 1;
 };
 
-bool sameFloat(float a, float b)
-{
-    return a == b || (a != a && b != b);
-}
+bool sameFloat(float a, float b) { return a == b || (a != a && b != b); }
 
 // The test is made on the bar just used, so a bar past the limit is still
 // drawn once before the next sheet starts again at the top.
-bool startsAgain(const Bar& bar, const Cycle& c)
-{
-    return double(bar.y) > double(c.limitY) || bar.step >= c.foldBack;
-}
+bool startsAgain(const Bar& bar, const Cycle& c) { return double(bar.y) > double(c.limitY) || bar.step >= c.foldBack; }
 
 void stepOnce(Bar& bar, const Cycle& c)
 {
@@ -223,7 +217,8 @@ std::int64_t sendCollationCalls(quillora::LayoutBridge& bridge, const std::vecto
         return soFar < std::numeric_limits<std::int64_t>::max() ? soFar + 1 : soFar;
     }
     if (fontMissing && reasons)
-        reasons->append(QStringLiteral("背丁の書体がインストールされた書体の中にありません。背丁設定で書体を選び直して下さい。"));
+        reasons->append(
+            QStringLiteral("背丁の書体がインストールされた書体の中にありません。背丁設定で書体を選び直して下さい。"));
     return sum.value();
 }
 

@@ -39,11 +39,8 @@ void Window::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    default:
-        FormWindow::keyPressEvent(event);
+    case Qt::Key_Escape: event->accept(); return;
+    default: FormWindow::keyPressEvent(event);
     }
 }
 

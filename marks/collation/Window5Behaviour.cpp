@@ -20,10 +20,7 @@ QString Behaviour::incompleteMessage()
     return QStringLiteral("設定が正しく入力されていません。もう一度確認をして下さい。");
 }
 
-bool Behaviour::stored() const
-{
-    return session_.run.collation.stored();
-}
+bool Behaviour::stored() const { return session_.run.collation.stored(); }
 
 void Behaviour::setShown(bool on)
 {
@@ -120,12 +117,9 @@ bool Behaviour::store()
         return false;
     }
     MakeRuvuvora::CollationMarkSettings& c = session_.run.collation;
-    c.setyousettei = {model_.text(EditField1),
-                      model_.text(EditField2),
-                      model_.text(EditField3),
-                      QString::number(model_.index(PopupMenu2)),
-                      model_.menuText(PopupMenu2),
-                      model_.text(EditField4),
+    c.setyousettei = {model_.text(EditField1),     model_.text(EditField2),
+                      model_.text(EditField3),     QString::number(model_.index(PopupMenu2)),
+                      model_.menuText(PopupMenu2), model_.text(EditField4),
                       model_.menuText(PopupMenu3)};
     c.SetyouStart = toInt64(readNumber(model_.text(EditField41)));
     c.SetyouOrikaeshi = toInt64(readNumber(model_.text(EditField21)));

@@ -79,10 +79,7 @@ class LineList {
 public:
     explicit LineList(QString stroke) : stroke_(std::move(stroke)) {}
 
-    void line(float x1, float y1, float x2, float y2)
-    {
-        lines_.push_back({kMakeline, coords(x1, y1, x2, y2)});
-    }
+    void line(float x1, float y1, float x2, float y2) { lines_.push_back({kMakeline, coords(x1, y1, x2, y2)}); }
 
     void foldLine(float x1, float y1, float x2, float y2, std::int64_t side)
     {

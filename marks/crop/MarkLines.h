@@ -48,9 +48,9 @@ std::vector<MarkLine> foldedMarkLines(const quillora::Session& s);
 
 // What sending a list of lines came to.
 struct SendOutcome {
-    std::size_t sent = 0;        // lines the layout application answered
-    std::int64_t replySum = 0;   // sum of the replies by the reply rule
-    bool raised = false;         // an error ended the sending early
+    std::size_t sent = 0;       // lines the layout application answered
+    std::int64_t replySum = 0;  // sum of the replies by the reply rule
+    bool raised = false;        // an error ended the sending early
     bool ok() const { return !raised && replySum <= 0; }
 };
 

@@ -201,15 +201,9 @@ std::vector<RegisterMark> registerMarks(const quillora::Session& s)
 
     std::vector<RegisterMark> marks;
     switch (s.form.layout()) {
-    case quillora::ImpositionLayout::FourPage:
-        fourPage(r, plate, marks);
-        break;
-    case quillora::ImpositionLayout::EightPage:
-        eightPage(r, plate, marks);
-        break;
-    default:
-        firstSidesOnly(r, plate, marks);
-        break;
+    case quillora::ImpositionLayout::FourPage: fourPage(r, plate, marks); break;
+    case quillora::ImpositionLayout::EightPage: eightPage(r, plate, marks); break;
+    default: firstSidesOnly(r, plate, marks); break;
     }
     return marks;
 }
@@ -224,8 +218,8 @@ void DrawRegiMark(std::vector<MarkLine>& out, const RegisterMarkStyle& style, co
 
     const float boxTop = mark.top - style.margin;
     const double boxBottom = (double(mark.top) + 16) + double(style.margin);
-    out.push_back({operation, {page, left, writeNumber(boxTop), writeNumber(boxBottom), right,
-                               QStringLiteral("Paper")}});
+    out.push_back(
+        {operation, {page, left, writeNumber(boxTop), writeNumber(boxBottom), right, QStringLiteral("Paper")}});
 
     // No pattern, no bars: splitting the empty text would give one bar of
     // height 0, which draws nothing anyone could read.

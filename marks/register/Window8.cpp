@@ -86,8 +86,7 @@ void Window::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Escape:
         event->accept();  // no default or cancel button
         return;
-    default:
-        FormWindow::keyPressEvent(event);
+    default: FormWindow::keyPressEvent(event);
     }
 }
 

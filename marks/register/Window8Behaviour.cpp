@@ -98,7 +98,8 @@ bool Behaviour::ok()
     auto length = [](double mm) { return toSingle(std::clamp(mm, -kLengthBound, kLengthBound)); };
     MakeRuvuvora::RegisterMarkSettings& stored = session_.run.registerMarks;
     // Truncated toward zero: 2.9 is stored as 2, -1.5 as -1.
-    stored.oriRegiStart = std::clamp(toInt64(readNumber(model_.text(TextField1))), -kStartNumberBound, kStartNumberBound);
+    stored.oriRegiStart =
+        std::clamp(toInt64(readNumber(model_.text(TextField1))), -kStartNumberBound, kStartNumberBound);
     stored.gyakuRegi = model_.checked(RadioButton1) ? 1 : -1;
     stored.nakaRegiFuchi = model_.checked(CheckBox1) ? 0 : 1;
     // Kept even while the field is disabled, so it is there when the margin

@@ -91,10 +91,12 @@ double timeLimitSeconds(qint64 fileSize, double baseSeconds)
 QString toPdf(const QString& file, const QString& folder, double baseSeconds)
 {
     const QFileInfo info(file);
-    const QByteArray id = QCryptographicHash::hash(
-        (file + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n') +
-         QString::number(info.lastModified().toMSecsSinceEpoch())).toUtf8(),
-        QCryptographicHash::Sha1).toHex();
+    const QByteArray id =
+        QCryptographicHash::hash((file + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n') +
+                                  QString::number(info.lastModified().toMSecsSinceEpoch()))
+                                     .toUtf8(),
+                                 QCryptographicHash::Sha1)
+            .toHex();
     const QString target = QDir(folder).filePath(QString::fromLatin1(id) + QLatin1String(".pdf"));
     if (QFileInfo::exists(target))
         return target;
@@ -119,15 +121,15 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
     proc.setProcessEnvironment(env);
     proc.setProcessChannelMode(QProcess::MergedChannels);
     proc.start(gs, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-                    QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
-                    QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + partial,
-                    QStringLiteral("-f"), file});
+                    QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"), QStringLiteral("-sDEVICE=pdfwrite"),
+                    QStringLiteral("-sOutputFile=") + partial, QStringLiteral("-f"), file});
     const double limit = timeLimitSeconds(info.size(), baseSeconds);
     if (!proc.waitForFinished(int(limit * 1000))) {
         proc.kill();
         proc.waitForFinished(5000);
         QFile::remove(partial);
-        throw ConversionError(QStringLiteral("EPSの変換が%1秒で終わりませんでした。").arg(limit, 0, 'f', 1).toStdString());
+        throw ConversionError(
+            QStringLiteral("EPSの変換が%1秒で終わりませんでした。").arg(limit, 0, 'f', 1).toStdString());
     }
     if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 || !QFileInfo(partial).size()) {
         QFile::remove(partial);

@@ -41,7 +41,6 @@ QString refusedAccess(const QString& ghostscriptOutput);
 // its own, removed afterwards: the file may not read or write anything but
 // itself and the result. An empty file is refused; one that takes longer
 // than timeLimitSeconds(size, baseSeconds) is stopped. Throws ConversionError.
-QString toPdf(const QString& file, const QString& folder = cacheFolder(),
-              double baseSeconds = kDefaultBaseSeconds);
+QString toPdf(const QString& file, const QString& folder = cacheFolder(), double baseSeconds = kDefaultBaseSeconds);
 
 }  // namespace quillora::eps

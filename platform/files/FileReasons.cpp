@@ -13,27 +13,17 @@ namespace quillora {
 QString errorReason(int error)
 {
     switch (error) {
-    case ENOSPC:
-        return QStringLiteral("ディスクの空き容量が足りません。");
-    case EDQUOT:
-        return QStringLiteral("ディスクの使用量の上限に達しました。");
+    case ENOSPC: return QStringLiteral("ディスクの空き容量が足りません。");
+    case EDQUOT: return QStringLiteral("ディスクの使用量の上限に達しました。");
     case EACCES:
-    case EPERM:
-        return QStringLiteral("このフォルダに書き込む権限がありません。");
-    case EROFS:
-        return QStringLiteral("このフォルダは読み取り専用です。");
-    case ENOENT:
-        return QStringLiteral("このフォルダがありません。");
-    case ENOTDIR:
-        return QStringLiteral("フォルダではなくファイルです。");
-    case EIO:
-        return QStringLiteral("ディスクの読み書きでエラーが起きました。");
-    case EFBIG:
-        return QStringLiteral("ファイルが大きすぎます。");
-    case EEXIST:
-        return QStringLiteral("同じ名前のファイルがあります。");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
+    case EPERM: return QStringLiteral("このフォルダに書き込む権限がありません。");
+    case EROFS: return QStringLiteral("このフォルダは読み取り専用です。");
+    case ENOENT: return QStringLiteral("このフォルダがありません。");
+    case ENOTDIR: return QStringLiteral("フォルダではなくファイルです。");
+    case EIO: return QStringLiteral("ディスクの読み書きでエラーが起きました。");
+    case EFBIG: return QStringLiteral("ファイルが大きすぎます。");
+    case EEXIST: return QStringLiteral("同じ名前のファイルがあります。");
+    default: return QString::fromLocal8Bit(std::strerror(error));
     }
 }
 
@@ -90,8 +80,7 @@ QString describe(const FolderTrouble& trouble, const QString& folder)
 {
     const bool itself = QDir::cleanPath(QDir(folder).absolutePath()) == trouble.where;
     switch (trouble.error) {
-    case ENOTDIR:
-        return QStringLiteral("「%1」はフォルダではなくファイルです。").arg(trouble.where);
+    case ENOTDIR: return QStringLiteral("「%1」はフォルダではなくファイルです。").arg(trouble.where);
     case EACCES:
     case EPERM:
         return itself ? errorReason(trouble.error)
@@ -99,7 +88,8 @@ QString describe(const FolderTrouble& trouble, const QString& folder)
     case EROFS:
         return itself ? errorReason(trouble.error) : QStringLiteral("「%1」は読み取り専用です。").arg(trouble.where);
     default:
-        return itself ? errorReason(trouble.error) : QStringLiteral("「%1」: ").arg(trouble.where) + errorReason(trouble.error);
+        return itself ? errorReason(trouble.error)
+                      : QStringLiteral("「%1」: ").arg(trouble.where) + errorReason(trouble.error);
     }
 }
 

@@ -8,10 +8,7 @@ namespace quillora::platform {
 
 namespace {
 
-QString utf8(const FcChar8* text)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(text));
-}
+QString utf8(const FcChar8* text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
 
 // The name of `object` (family or style) whose language is Japanese, else
 // the first one.

@@ -16,20 +16,20 @@ public:
     // an earlier writer is not continued: every writer starts a new one.
     explicit ContentStream(std::string& out) : out_(out) {}
 
-    ContentStream& save();        // q: keep the graphics state
-    ContentStream& restore();     // Q: back to the kept state
+    ContentStream& save();                                                                 // q: keep the graphics state
+    ContentStream& restore();                                                              // Q: back to the kept state
     ContentStream& transform(double a, double b, double c, double d, double e, double f);  // cm
-    ContentStream& rect(double x, double y, double w, double h);  // re
-    ContentStream& moveTo(double x, double y);                    // m
-    ContentStream& lineTo(double x, double y);                    // l
+    ContentStream& rect(double x, double y, double w, double h);                           // re
+    ContentStream& moveTo(double x, double y);                                             // m
+    ContentStream& lineTo(double x, double y);                                             // l
     ContentStream& curveTo(double x1, double y1, double x2, double y2, double x3, double y3);  // c
-    ContentStream& closePath();   // h
-    ContentStream& stroke();      // S
-    ContentStream& fill();        // f: non-zero winding
-    ContentStream& fillEvenOdd(); // f*
-    ContentStream& clip();        // W n: clip to the path, paint nothing
-    ContentStream& lineWidth(double w);  // w
-    ContentStream& lineCap(int cap);     // J
+    ContentStream& closePath();                                                                // h
+    ContentStream& stroke();                                                                   // S
+    ContentStream& fill();                                                                     // f: non-zero winding
+    ContentStream& fillEvenOdd();                                                              // f*
+    ContentStream& clip();                                // W n: clip to the path, paint nothing
+    ContentStream& lineWidth(double w);                   // w
+    ContentStream& lineCap(int cap);                      // J
     ContentStream& draw(const std::string& xobjectName);  // Do
     // Operators already written out, such as a swatch's colour ("/CSAll cs
     // 1 scn"), on the current line.

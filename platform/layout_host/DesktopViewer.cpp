@@ -43,14 +43,10 @@ QString openInDesktopViewer(const QString& file, int wait)
     const int code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
     delete process;
     switch (code) {
-    case 0:
-        return QString();
-    case 3:
-        return cannotShow(QStringLiteral("PDFを開くアプリケーションが見つかりません"));
-    case -1:
-        return cannotShow(QStringLiteral("xdg-open が異常終了しました"));
-    default:
-        return cannotShow(QStringLiteral("xdg-open の終了コード %1").arg(code));
+    case 0: return QString();
+    case 3: return cannotShow(QStringLiteral("PDFを開くアプリケーションが見つかりません"));
+    case -1: return cannotShow(QStringLiteral("xdg-open が異常終了しました"));
+    default: return cannotShow(QStringLiteral("xdg-open の終了コード %1").arg(code));
     }
 }
 

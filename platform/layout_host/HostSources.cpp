@@ -1,6 +1,6 @@
 #include "platform/layout_host/HostSources.h"
-#include "platform/layout_host/JpegCheck.h"
 #include "platform/image_resolution/ImageResolution.h"
+#include "platform/layout_host/JpegCheck.h"
 
 #include "platform/eps/EpsToPdf.h"
 
@@ -25,10 +25,7 @@ namespace {
 // thousands of single-page files does not run out of file handles.
 constexpr int kOpenFileLimit = 64;
 
-std::string std8(const QString& s)
-{
-    return s.toStdString();
-}
+std::string std8(const QString& s) { return s.toStdString(); }
 
 quint16 be16(const uchar* p) { return quint16(p[0] << 8 | p[1]); }
 
@@ -46,10 +43,19 @@ JpegInfo jpegInfo(const QByteArray& bytes)
         return info;
     std::size_t i = 2;
     while (i + 4 <= n) {
-        if (d[i] != 0xFF) { ++i; continue; }
+        if (d[i] != 0xFF) {
+            ++i;
+            continue;
+        }
         const uchar m = d[i + 1];
-        if (m == 0xFF) { ++i; continue; }
-        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) { i += 2; continue; }
+        if (m == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+            i += 2;
+            continue;
+        }
         if (m == 0xD9 || m == 0xDA)
             break;
         const std::size_t len = be16(d + i + 2);
@@ -81,8 +87,8 @@ struct SourceCache::PdfFile {
 };
 
 SourceCache::SourceCache(QPDF& out, QString scratch, double epsSeconds)
-    : out_(out), scratch_(std::move(scratch)), epsSeconds_(epsSeconds), xobjectName_(QPDFObjectHandle::newName("/XObject")),
-      formName_(QPDFObjectHandle::newName("/Form"))
+    : out_(out), scratch_(std::move(scratch)), epsSeconds_(epsSeconds),
+      xobjectName_(QPDFObjectHandle::newName("/XObject")), formName_(QPDFObjectHandle::newName("/Form"))
 {
 }
 SourceCache::~SourceCache() = default;
@@ -204,8 +210,10 @@ namespace {
 
 struct Box {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool valid() const { return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) &&
-                                std::isfinite(y1) && x1 > x0 && y1 > y0; }
+    bool valid() const
+    {
+        return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) && x1 > x0 && y1 > y0;
+    }
 };
 
 Box readBox(QPDFObjectHandle h)

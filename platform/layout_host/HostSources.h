@@ -14,8 +14,8 @@
 
 #include <array>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -35,9 +35,9 @@ struct Placeable {
     // The box that is centred in the frame, in the XObject's own space: the
     // page's trim box for PDF pages, 0 0 w h for images.
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int rotate = 0;          // the source page's /Rotate, clockwise, 0..270
-    double userUnit = 1.0;   // the source page's /UserUnit
-    bool image = false;      // an image is drawn through a w × h scaling
+    int rotate = 0;         // the source page's /Rotate, clockwise, 0..270
+    double userUnit = 1.0;  // the source page's /UserUnit
+    bool image = false;     // an image is drawn through a w × h scaling
 };
 
 class SourceCache {
@@ -59,7 +59,7 @@ private:
         std::string error;  // why none of its pages can be placed
         QString file;       // the canonical path
         Kind kind = Kind::Pdf;
-        QString pdf;        // the PDF its pages come from (an EPS file's conversion)
+        QString pdf;  // the PDF its pages come from (an EPS file's conversion)
     };
     const SourceFile& resolve(const QString& path);
     Placeable pdfPage(const QString& file, int page);
@@ -71,7 +71,7 @@ private:
     QPDF& out_;
     QString scratch_;
     double epsSeconds_;
-    std::map<QString, SourceFile> files_;  // by the path as given
+    std::map<QString, SourceFile> files_;                  // by the path as given
     std::map<std::pair<QString, int>, Placeable> placed_;  // by file and page
     std::map<std::pair<QString, int>, std::string> failed_;
     std::set<QPDFObjGen> forms_;  // content streams standing as a form

@@ -15,7 +15,6 @@
 namespace quillora::host {
 namespace {
 
-
 struct OutlineSink {
     ContentStream out;
     double ox, oy, scale;
@@ -237,10 +236,7 @@ TextOutliner::~TextOutliner() = default;
 
 void releaseFonts() { FcFini(); }
 
-bool TextOutliner::hasFont(const QString& fontName)
-{
-    return d->isInstalled(fontName);
-}
+bool TextOutliner::hasFont(const QString& fontName) { return d->isInstalled(fontName); }
 
 double TextOutliner::lineWidth(const QString& fontName, const QString& text, double sizePt)
 {
@@ -263,8 +259,7 @@ double TextOutliner::ascent(const QString& fontName, double sizePt)
     return f->ascender * sizePt / f->units_per_EM;
 }
 
-std::string TextOutliner::lineText(const QString& fontName, const QString& text, double sizePt,
-                                   double x, double y)
+std::string TextOutliner::lineText(const QString& fontName, const QString& text, double sizePt, double x, double y)
 {
     std::string out;
     if (!d->lib)
@@ -277,8 +272,7 @@ std::string TextOutliner::lineText(const QString& fontName, const QString& text,
     return out;
 }
 
-std::string TextOutliner::frameText(const QString& fontName, const QString& text, double sizePt,
-                                    const QRectF& frame)
+std::string TextOutliner::frameText(const QString& fontName, const QString& text, double sizePt, const QRectF& frame)
 {
     std::string out;
     if (!d->lib || sizePt <= 0)

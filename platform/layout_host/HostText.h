@@ -33,12 +33,10 @@ public:
     // break at line ends in the text; a line wider than the frame is set one
     // character per line, top down. Neither clip nor colour: the caller adds
     // both.
-    std::string frameText(const QString& fontName, const QString& text, double sizePt,
-                          const QRectF& frame);
+    std::string frameText(const QString& fontName, const QString& text, double sizePt, const QRectF& frame);
 
     // One line, its baseline starting at (x, y).
-    std::string lineText(const QString& fontName, const QString& text, double sizePt,
-                         double x, double y);
+    std::string lineText(const QString& fontName, const QString& text, double sizePt, double x, double y);
 
     // The ascent of the font in points at the given size.
     double ascent(const QString& fontName, double sizePt);

@@ -1,10 +1,10 @@
 #include "platform/layout_host/JpegCheck.h"
 
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace quillora::host {
 namespace {

@@ -5,9 +5,9 @@
 #include "engine/NumberText.h"
 #include "platform/eps/EpsToPdf.h"
 #include "platform/files/FileReasons.h"
+#include "platform/layout_host/ContentStream.h"
 #include "platform/layout_host/DesktopViewer.h"
 #include "platform/layout_host/HostMemory.h"
-#include "platform/layout_host/ContentStream.h"
 #include "platform/layout_host/HostSources.h"
 #include "platform/layout_host/HostText.h"
 #include "platform/layout_host/OutputFile.h"
@@ -26,8 +26,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <thread>
 #include <mutex>
+#include <thread>
 
 namespace quillora::host {
 namespace {
@@ -44,7 +44,6 @@ constexpr double kMaxStrokePt = 1000.0;
 // The resource name of the lines every side shows; placed pages are named
 // /Fx and /Im with a number.
 constexpr const char* kMarksName = "/Marks";
-
 
 // A value that must be a number: the whole text a decimal number that a
 // double holds.
@@ -102,8 +101,8 @@ public:
     Args(const QString& op, const ScriptValues& values, std::size_t expected) : values_(values)
     {
         if (values.size() != expected)
-            throw LayoutError(QStringLiteral("%1 takes %2 values, got %3")
-                                  .arg(op).arg(expected).arg(values.size()).toStdString());
+            throw LayoutError(
+                QStringLiteral("%1 takes %2 values, got %3").arg(op).arg(expected).arg(values.size()).toStdString());
     }
     QString text(std::size_t i) const { return valueText(values_[i]); }
     // A length, an offset or an angle: a number of a size the host can draw.
@@ -117,10 +116,7 @@ private:
     const ScriptValues& values_;
 };
 
-QString unwritableFolder(const QString& folder)
-{
-    return QStringLiteral("出力フォルダに書き込めません。\n") + folder;
-}
+QString unwritableFolder(const QString& folder) { return QStringLiteral("出力フォルダに書き込めません。\n") + folder; }
 
 }  // namespace
 
@@ -280,8 +276,7 @@ bool LayoutHost::canWork() const
             probe.flush();
         } catch (const LayoutError& e) {
             // The error's last line is its cause (no space, no permission …).
-            why = unwritableFolder(folder) + QLatin1Char('\n') +
-                  quillora::errorText(e).section(QLatin1Char('\n'), -1);
+            why = unwritableFolder(folder) + QLatin1Char('\n') + quillora::errorText(e).section(QLatin1Char('\n'), -1);
         }
     }
     std::lock_guard lock(d->probeMutex);
@@ -358,8 +353,8 @@ QString LayoutHost::Impl::makedocu(const ScriptValues& values)
     for (auto& p : next->pages) {
         QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
         dict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        dict.replaceKey("/MediaBox", QPDFObjectHandle::newArray(
-                                         QPDFObjectHandle::Rectangle(0, 0, next->widthPt, next->heightPt)));
+        dict.replaceKey("/MediaBox",
+                        QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, next->widthPt, next->heightPt)));
         dict.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
         p.object = next->pdf->makeIndirectObject(dict);
         pages.addPage(QPDFPageObjectHelper(p.object), false);
@@ -526,8 +521,7 @@ QString LayoutHost::Impl::inddPage(const ScriptValues& values)
     // The page count stands in the document's XMP packet, as an element
     // (<xmpTPg:NPages>12</xmpTPg:NPages>) or an attribute (xmpTPg:NPages="12").
     // Documents can be large, so the file is read in overlapping chunks.
-    static const QRegularExpression re(
-        QStringLiteral("xmpTPg:NPages\\s*(?:>\\s*(\\d+)\\s*<|=\\s*[\"'](\\d+)[\"'])"));
+    static const QRegularExpression re(QStringLiteral("xmpTPg:NPages\\s*(?:>\\s*(\\d+)\\s*<|=\\s*[\"'](\\d+)[\"'])"));
     constexpr qint64 chunk = 4 << 20, overlap = 256;
     QByteArray carry;
     while (true) {
@@ -598,8 +592,9 @@ QString LayoutHost::Impl::writeDocument()
     }
     QPDFObjectHandle info = doc->pdf->makeIndirectObject(QPDFObjectHandle::newDictionary());
     info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString("PDFQuillora layout host"));
-    info.replaceKey("/CreationDate", QPDFObjectHandle::newString(
-        QDateTime::currentDateTime().toString(QStringLiteral("'D:'yyyyMMddHHmmss")).toStdString()));
+    info.replaceKey("/CreationDate",
+                    QPDFObjectHandle::newString(
+                        QDateTime::currentDateTime().toString(QStringLiteral("'D:'yyyyMMddHHmmss")).toStdString()));
     doc->pdf->getTrailer().replaceKey("/Info", info);
 
     OutputFile file(folder);

@@ -16,15 +16,9 @@ QString LayoutHostBridge::ScriptCall(const QString& operation, const ScriptValue
     return tracedCall(host_->options().traceFile, operation, values, [&] { return host_->run(operation, values); });
 }
 
-bool LayoutHostBridge::isRunning()
-{
-    return host_->canWork();
-}
+bool LayoutHostBridge::isRunning() { return host_->canWork(); }
 
-LayoutBridge::Delivery LayoutHostBridge::delivery() const
-{
-    return {host_->lastWrittenFile(), host_->viewerProblem()};
-}
+LayoutBridge::Delivery LayoutHostBridge::delivery() const { return {host_->lastWrittenFile(), host_->viewerProblem()}; }
 QString LayoutHostBridge::notRunningReason() { return host_->notWorkingReason(); }
 QStringList LayoutHostBridge::problems() { return host_->problems(); }
 void LayoutHostBridge::runFailed() { host_->runFailed(); }

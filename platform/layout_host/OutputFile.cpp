@@ -16,8 +16,7 @@ constexpr int kMaxNames = 10000;
 
 [[noreturn]] void fail(const QString& what, const QString& folder, int error)
 {
-    throw LayoutError(
-        (what + QLatin1Char('\n') + folder + QLatin1Char('\n') + errorReason(error)).toStdString());
+    throw LayoutError((what + QLatin1Char('\n') + folder + QLatin1Char('\n') + errorReason(error)).toStdString());
 }
 
 // qpdf finishes its pipelines where nothing may be thrown (while unwinding,
@@ -110,13 +109,11 @@ QString OutputFile::commit(const QString& base)
         return QDir(folder).filePath(name);
     } catch (const NewFileError& e) {
         switch (e.step) {
-        case NewFileError::Sync:
-            fail(QStringLiteral("面付け結果のPDFを書き込めませんでした。"), folder, e.code);
+        case NewFileError::Sync: fail(QStringLiteral("面付け結果のPDFを書き込めませんでした。"), folder, e.code);
         case NewFileError::NamesUsedUp:
-            fail(QStringLiteral("面付け結果のPDFに名前を付けられませんでした（同じ名前のファイルが多すぎます）。"), folder,
-                 e.code);
-        default:
-            fail(QStringLiteral("面付け結果のPDFに名前を付けられませんでした。"), folder, e.code);
+            fail(QStringLiteral("面付け結果のPDFに名前を付けられませんでした（同じ名前のファイルが多すぎます）。"),
+                 folder, e.code);
+        default: fail(QStringLiteral("面付け結果のPDFに名前を付けられませんでした。"), folder, e.code);
         }
     }
 }

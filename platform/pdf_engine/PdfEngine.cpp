@@ -131,17 +131,14 @@ int EngineObject::Event_Error(int code, const QString& message, int errorType)
         return 0;
 
     switch (services_.dialog->ask(request)) {
-    case ErrorDialog::Answer::Continue:
-        return 0;
+    case ErrorDialog::Answer::Continue: return 0;
     case ErrorDialog::Answer::IgnoreWarnings:
         // Only the warning dialog offers this button.
         if (request.warning)
             IgnoreWarnings = true;
         return 0;
-    case ErrorDialog::Answer::Cancel:
-        return -1;
-    case ErrorDialog::Answer::Other:
-        break;
+    case ErrorDialog::Answer::Cancel: return -1;
+    case ErrorDialog::Answer::Other: break;
     }
     return 0;
 }
@@ -171,9 +168,9 @@ PagePicture renderPage(const QString& path, int page, const Services& services, 
     if (!doc)
         return {};
     if (page < 1 || page > doc->numPages()) {
-        object.Event_Error(NoSuchPage,
-                           QStringLiteral("Page %1 does not exist in %2 (%3 pages)").arg(page).arg(path).arg(doc->numPages()),
-                           0);
+        object.Event_Error(
+            NoSuchPage,
+            QStringLiteral("Page %1 does not exist in %2 (%3 pages)").arg(page).arg(path).arg(doc->numPages()), 0);
         return {};
     }
     if (!(pixelRatio >= 1.0 && pixelRatio <= 8.0))

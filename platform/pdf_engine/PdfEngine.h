@@ -21,11 +21,11 @@ inline constexpr int WarningFlag = 0x2000000;
 
 // The engine's own error codes (the numbers the log line and the dialog show).
 enum ErrorCode : int {
-    CannotOpen = 1,     // missing, unreadable, not a PDF or damaged beyond repair
-    Encrypted = 2,      // needs a password
-    NoSuchPage = 3,     // page number outside 1..page count
-    RenderFailed = 4,   // the page could not be drawn
-    Diagnostics = 10,   // what the library reported while reading the file
+    CannotOpen = 1,    // missing, unreadable, not a PDF or damaged beyond repair
+    Encrypted = 2,     // needs a password
+    NoSuchPage = 3,    // page number outside 1..page count
+    RenderFailed = 4,  // the page could not be drawn
+    Diagnostics = 10,  // what the library reported while reading the file
 };
 
 // Codes that are logged and otherwise ignored.

@@ -15,10 +15,7 @@ host::HostOptions hostOptionsFrom(const QProcessEnvironment& env)
     return options;
 }
 
-host::HostOptions hostOptionsFromEnvironment()
-{
-    return hostOptionsFrom(QProcessEnvironment::systemEnvironment());
-}
+host::HostOptions hostOptionsFromEnvironment() { return hostOptionsFrom(QProcessEnvironment::systemEnvironment()); }
 
 std::optional<QString> updateServerFrom(const QProcessEnvironment& env)
 {

@@ -42,9 +42,11 @@ QUrl MakerAddresses::serverFrom(const QString& text, QString* why)
     if (trimmed.isEmpty())
         return {};
     const QUrl url(trimmed, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0 || url.host().isEmpty()) {
+    if (!url.isValid() || url.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0 ||
+        url.host().isEmpty()) {
         if (why)
-            *why = QStringLiteral("the update server \"%1\" is not an https:// address; no update check is made").arg(trimmed);
+            *why = QStringLiteral("the update server \"%1\" is not an https:// address; no update check is made")
+                       .arg(trimmed);
         return {};
     }
     // Only scheme, host and port count: the paths of the check and of the

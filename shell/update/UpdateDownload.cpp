@@ -28,7 +28,8 @@ QString UpdateDownload::tooSlowMessage(qint64 deadlineMs)
 {
     const QString limit = deadlineMs % 60000 == 0 ? QStringLiteral("%1分").arg(deadlineMs / 60000)
                                                   : QStringLiteral("%1秒").arg((deadlineMs + 999) / 1000);
-    return failureMessage() + QLatin1Char('\n') + QStringLiteral("%1以内に終わらなかったため、中止しました。").arg(limit);
+    return failureMessage() + QLatin1Char('\n') +
+           QStringLiteral("%1以内に終わらなかったため、中止しました。").arg(limit);
 }
 
 QString UpdateDownload::completionMessage(const QString& savedName)
@@ -156,7 +157,13 @@ void UpdateDownload::failSoon(const QString& message)
     if (failing_)
         return;
     failing_ = true;
-    QMetaObject::invokeMethod(this, [this, message] { if (reply_) fail(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            if (reply_)
+                fail(message);
+        },
+        Qt::QueuedConnection);
 }
 
 void UpdateDownload::onMetaData()

@@ -14,9 +14,8 @@ using namespace names;
 
 Window::Window(const Setup& setup, QWidget* parent)
     : FormWindow(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
-      download_(setup.folder),
-      behaviour_(download_, setup.addresses, setup.newversionFile, setup.open,
-                 [this](const QString& text) { showMessage(text); })
+      download_(setup.folder), behaviour_(download_, setup.addresses, setup.newversionFile, setup.open,
+                                          [this](const QString& text) { showMessage(text); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title(setup.longVersion));

@@ -13,12 +13,8 @@ using namespace names;
 
 Behaviour::Behaviour(UpdateDownload& download, const MakerAddresses& addresses, QString newversionFile, Opener open,
                      MessageSink message)
-    : download_(download),
-      server_(addresses.server),
-      webSite_(addresses.webSite),
-      newversionFile_(std::move(newversionFile)),
-      open_(std::move(open)),
-      message_(std::move(message)),
+    : download_(download), server_(addresses.server), webSite_(addresses.webSite),
+      newversionFile_(std::move(newversionFile)), open_(std::move(open)), message_(std::move(message)),
       linkColour_(linkBlack)
 {
     model_.addFromTable(table());
@@ -27,8 +23,7 @@ Behaviour::Behaviour(UpdateDownload& download, const MakerAddresses& addresses, 
                      [this](qint64 received, qint64 total) { progressed(received, total); });
     QObject::connect(&download_, &UpdateDownload::finished, &download_,
                      [this](const QString& path) { finished(path); });
-    QObject::connect(&download_, &UpdateDownload::failed, &download_,
-                     [this](const QString& text) { failed(text); });
+    QObject::connect(&download_, &UpdateDownload::failed, &download_, [this](const QString& text) { failed(text); });
 }
 
 void Behaviour::PushButton1_Action()

@@ -9,11 +9,13 @@ using namespace quillora;
 
 TEST(LayoutQueries, PageCountReadsTheTextBeforeTheFirstColon)
 {
-    struct Case { const char* reply; std::int64_t count; };
+    struct Case {
+        const char* reply;
+        std::int64_t count;
+    };
     const Case cases[] = {
-        {"12:anything", 12}, {"12", 12}, {"3.7", 3}, {"", 0}, {":12", 0}, {"0", 0},
-        {"abc", 0}, {"12:3:4", 12}, {" 7 ", 7}, {"0.9", 0}, {"-0.9", 0}, {"-3", -3},
-        {"5 pages", 5}, {"1e3", 1000},
+        {"12:anything", 12}, {"12", 12}, {"3.7", 3}, {"", 0},     {":12", 0}, {"0", 0},       {"abc", 0},
+        {"12:3:4", 12},      {" 7 ", 7}, {"0.9", 0}, {"-0.9", 0}, {"-3", -3}, {"5 pages", 5}, {"1e3", 1000},
     };
     for (const auto& c : cases) {
         RecordingBridge bridge;

@@ -1,5 +1,5 @@
-#include "bridge/RecordingBridge.h"
 #include "bridge/ScriptTrace.h"
+#include "bridge/RecordingBridge.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -13,8 +13,7 @@ using namespace quillora;
 
 TEST(ScriptTrace, LineFormat)
 {
-    EXPECT_EQ(traceLine("makerectangle", {QString("1"), QString("/abs/a.pdf"), std::int64_t{3}},
-                        QString("0")),
+    EXPECT_EQ(traceLine("makerectangle", {QString("1"), QString("/abs/a.pdf"), std::int64_t{3}}, QString("0")),
               R"({"op": "makerectangle", "values": ["1", "/abs/a.pdf", 3], "reply": "0"})");
     EXPECT_EQ(traceLine("activate", {}, std::nullopt), R"({"op": "activate", "values": [], "reply": null})");
     // texts that need escaping stay valid JSON and read back unchanged
@@ -39,8 +38,8 @@ TEST(ScriptTrace, TracingBridgeAppendsOneLinePerCall)
     RecordingBridge inner;
     inner.queueError("swatch", "gone");
     TracingBridge bridge(inner, path);
-    bridge.ScriptCall("makeline34", {QString("1.5"), QString("2"), QString("3"), QString("4"),
-                                     QString("0.2"), std::int64_t{2}});
+    bridge.ScriptCall("makeline34",
+                      {QString("1.5"), QString("2"), QString("3"), QString("4"), QString("0.2"), std::int64_t{2}});
     EXPECT_THROW(bridge.ScriptCall("swatch", {}), LayoutError);
     bridge.ScriptCall("activate", {});
     TracingBridge untraced(inner, QString());

@@ -6,7 +6,10 @@ using namespace quillora;
 
 TEST(SwatchList, ReadsNamesByTheRule)
 {
-    struct Case { const char* reply; QStringList names; };
+    struct Case {
+        const char* reply;
+        QStringList names;
+    };
     const Case cases[] = {
         {R"("None", "Paper", "Black", "Cyan")", {"Black", "Cyan"}},
         // "None" and "Paper" are skipped in any letter case, wherever they stand

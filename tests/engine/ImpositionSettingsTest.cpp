@@ -20,8 +20,8 @@ TEST(ImpositionSettings, DesignStateAndOpenedWindow)
     EXPECT_TRUE(f.leftBinding());
     EXPECT_TRUE(f.footClosed());
     EXPECT_FALSE(f.headClosed());
-    for (const char* off : {"RintenOri", "Yokoaki", "DobuTate", "kamiatsu", "Tune1", "Tune4", "PS1",
-                            "PS4", "omotePage", "uraPage", "setyou", "PushButton12"})
+    for (const char* off : {"RintenOri", "Yokoaki", "DobuTate", "kamiatsu", "Tune1", "Tune4", "PS1", "PS4", "omotePage",
+                            "uraPage", "setyou", "PushButton12"})
         EXPECT_FALSE(f.enabled(off)) << off;
     for (const char* on : {"Chibukuro", "Tenbukuro", "naktojiregi", "PushButton16", "TateAki"})
         EXPECT_TRUE(f.enabled(on)) << on;

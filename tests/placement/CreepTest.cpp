@@ -42,7 +42,7 @@ TEST(CreepShift, FourPageSheetsOfTheWorkedExample)
 {
     // Steps by side 1..6 and position 0..3, foot closed (the worked example)
     // and head closed (rows exchanged).
-    const int foot[6][4] = {{0, 1, 0, -1}, {0, 1, 0, -1}, {2, 3, -2, -3},
+    const int foot[6][4] = {{0, 1, 0, -1},  {0, 1, 0, -1},  {2, 3, -2, -3},
                             {2, 3, -2, -3}, {4, 5, -4, -5}, {4, 5, -4, -5}};
     const float step = CreepStep(u"0.1");
     for (int side = 1; side <= 6; ++side) {
@@ -64,10 +64,8 @@ TEST(CreepShift, FourPageSheetsOfTheWorkedExample)
 TEST(CreepShift, EightPageTableAllFourCases)
 {
     // Remainders by position for foot/odd, foot/even, head/odd, head/even.
-    const int r[4][8] = {{0, 3, 0, 3, 1, 2, 1, 2},
-                         {1, 2, 1, 2, 0, 3, 0, 3},
-                         {2, 1, 2, 1, 3, 0, 3, 0},
-                         {3, 0, 3, 0, 2, 1, 2, 1}};
+    const int r[4][8] = {
+        {0, 3, 0, 3, 1, 2, 1, 2}, {1, 2, 1, 2, 0, 3, 0, 3}, {2, 1, 2, 1, 3, 0, 3, 0}, {3, 0, 3, 0, 2, 1, 2, 1}};
     for (int sheet = 0; sheet < 3; ++sheet) {
         for (int c = 0; c < 4; ++c) {
             const bool foot = c < 2;

@@ -70,7 +70,7 @@ TEST_F(FoldedPlacement, WorkedThreePanelExample)
     EXPECT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
     const QString p = QFileInfo(file).absoluteFilePath();
     const std::vector<QStringList> expected{
-        frame("1", p, 1, "10", "113", "1.5"),  frame("1", p, 2, "113", "213", "0"),
+        frame("1", p, 1, "10", "113", "1.5"),   frame("1", p, 2, "113", "213", "0"),
         frame("1", p, 3, "213", "314", "-0.5"), frame("2", p, 4, "10", "111", "0.5"),
         frame("2", p, 5, "111", "211", "0"),    frame("2", p, 6, "211", "314", "-1.5"),
     };
@@ -165,12 +165,8 @@ TEST_F(FoldedPlacement, OnlyAnExactZeroSumSucceeds)
         std::deque<QString> replies;
         bool ok;
     } cases[] = {
-        {{"0.5", "0.5"}, true},
-        {{"1", "-1"}, true},
-        {{"0", "-1"}, false},
-        {{"", "", "", "", "", ""}, true},
-        {{"0", "0", "2"}, false},
-        {{"garbled"}, false},
+        {{"0.5", "0.5"}, true},           {{"1", "-1"}, true},      {{"0", "-1"}, false},
+        {{"", "", "", "", "", ""}, true}, {{"0", "0", "2"}, false}, {{"garbled"}, false},
     };
     for (const auto& c : cases) {
         Session fresh;
@@ -194,8 +190,8 @@ TEST_F(FoldedPlacement, FieldsNamingNoRowFailThatFrameOnly)
         const char* back;
         std::size_t frames;
     } cases[] = {
-        {"0,2,3", "4,5,6", 5}, {"0.5,2,3", "4,5,6", 5}, {"1,-2,3", "4,5,6", 5}, {"1,2,7", "4,5,6", 5},
-        {"1,2,3", "abc,5,6", 5}, {"1,2,3", "4,5", 5},  {"99,0,", "x,,-1", 0},
+        {"0,2,3", "4,5,6", 5},   {"0.5,2,3", "4,5,6", 5}, {"1,-2,3", "4,5,6", 5}, {"1,2,7", "4,5,6", 5},
+        {"1,2,3", "abc,5,6", 5}, {"1,2,3", "4,5", 5},     {"99,0,", "x,,-1", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.front + std::string(" / ") + c.back);

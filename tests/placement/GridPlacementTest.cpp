@@ -30,10 +30,7 @@ struct Frame {
     float offX = 0, offY = 0;
 };
 
-float single(const QString& text)
-{
-    return static_cast<float>(quillora::readNumber(text));
-}
+float single(const QString& text) { return static_cast<float>(quillora::readNumber(text)); }
 
 std::vector<Frame> frames(const quillora::RecordingBridge& bridge)
 {
@@ -103,7 +100,8 @@ protected:
     bool run(const MakeRuvuvora::GridMarkHooks& hooks = {})
     {
         steps.clear();
-        return MakeRuvuvora::AddPage(s, bridge, [this](std::int64_t n) { steps.push_back(n); }, hooks);
+        return MakeRuvuvora::AddPage(
+            s, bridge, [this](std::int64_t n) { steps.push_back(n); }, hooks);
     }
 
     QTemporaryDir dir;
@@ -269,10 +267,8 @@ TEST_F(GridPlacement, ReplySumAndMarks)
         std::deque<QString> replies;
         bool ok;
     } cases[] = {
-        {{"1", "-1"}, true},
-        {{"0.9", "0.9"}, true},
-        {{"1.2"}, false},
-        {{"5"}, false},  // the first frame fails; the walk goes on
+        {{"1", "-1"}, true}, {{"0.9", "0.9"}, true},
+        {{"1.2"}, false},    {{"5"}, false},  // the first frame fails; the walk goes on
         {{"error"}, false},
     };
     for (const auto& c : cases) {
@@ -287,15 +283,14 @@ TEST_F(GridPlacement, ReplySumAndMarks)
     // Marks run after every frame, collation before register, and their
     // sums enter the result.
     QStringList order;
-    MakeRuvuvora::GridMarkHooks hooks{
-        [&] {
-            order << QString("setyou after %1 frames").arg(bridge.calls().size());
-            return QStringLiteral("-5");
-        },
-        [&] {
-            order << "register";
-            return QStringLiteral("0");
-        }};
+    MakeRuvuvora::GridMarkHooks hooks{[&] {
+                                          order << QString("setyou after %1 frames").arg(bridge.calls().size());
+                                          return QStringLiteral("-5");
+                                      },
+                                      [&] {
+                                          order << "register";
+                                          return QStringLiteral("0");
+                                      }};
     bridge.clearCalls();
     queueFrameReplies(bridge, {"5"});
     EXPECT_FALSE(run(hooks));  // neither box ticked: no marks, sum 5
@@ -449,9 +444,9 @@ TEST_F(GridPlacement, CreepShiftsOnlyWhenEnabledAndPositive)
     run();
     const auto f = frames(bridge);
     ASSERT_EQ(f.size(), 24u);
-    const int pages[6][4] = {{24, 21, 1, 4},   {2, 3, 23, 22},   {20, 17, 5, 8},
-                             {6, 7, 19, 18},   {16, 13, 9, 12},  {10, 11, 15, 14}};
-    const int stepsBy[6][4] = {{0, 1, 0, -1}, {0, 1, 0, -1}, {2, 3, -2, -3},
+    const int pages[6][4] = {{24, 21, 1, 4}, {2, 3, 23, 22},  {20, 17, 5, 8},
+                             {6, 7, 19, 18}, {16, 13, 9, 12}, {10, 11, 15, 14}};
+    const int stepsBy[6][4] = {{0, 1, 0, -1},  {0, 1, 0, -1},  {2, 3, -2, -3},
                                {2, 3, -2, -3}, {4, 5, -4, -5}, {4, 5, -4, -5}};
     const float step = MakeRuvuvora::CreepStep(u"0.1");
     for (int i = 0; i < 24; ++i) {
@@ -561,9 +556,9 @@ TEST_F(GridPlacement, TrimBoxesLieOnTheCellsOfTheFinishedSheet)
             for (bool perfect : {false, true}) {
                 for (bool foot : {true, false}) {
                     for (bool left : {true, false}) {
-                        SCOPED_TRACE(testing::Message() << z.W << "x" << z.H << " layout " << int(l) << " rotary "
-                                                        << rotary << " perfect " << perfect << " foot " << foot
-                                                        << " left " << left);
+                        SCOPED_TRACE(testing::Message()
+                                     << z.W << "x" << z.H << " layout " << int(l) << " rotary " << rotary << " perfect "
+                                     << perfect << " foot " << foot << " left " << left);
                         layout(l);
                         perfectBinding(perfect);
                         s.form.setChecked("RintenOri", rotary);

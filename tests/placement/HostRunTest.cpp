@@ -32,8 +32,8 @@ void writeNumberedPdf(const QString& path, int pages, double wMm, double hMm)
 }
 
 struct Placed {
-    int side = 0;     // from 1
-    QPointF centre;   // mm from the top-left corner of the side
+    int side = 0;    // from 1
+    QPointF centre;  // mm from the top-left corner of the side
 };
 
 // Page number → where its word stands in the written document.

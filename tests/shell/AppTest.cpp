@@ -6,11 +6,11 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace quillora;
@@ -18,7 +18,10 @@ using namespace quillora;
 class AppTest : public QObject {
     Q_OBJECT
 
-    static QAction* action(QMenuBar* bar, const char* name) { return bar->findChild<QAction*>(QString::fromLatin1(name)); }
+    static QAction* action(QMenuBar* bar, const char* name)
+    {
+        return bar->findChild<QAction*>(QString::fromLatin1(name));
+    }
 
 private slots:
     void versionText()
@@ -58,9 +61,12 @@ private slots:
             QString shortcut;
         };
         const Item items[] = {
-            {"FileQuit", QStringLiteral("終了"), "Ctrl+Q"},     {"EditUndo", QStringLiteral("取り消し"), "Ctrl+Z"},
-            {"EditCut", QStringLiteral("カット"), "Ctrl+X"},    {"EditCopy", QStringLiteral("コピー"), "Ctrl+C"},
-            {"EditPaste", QStringLiteral("ペースト"), "Ctrl+V"}, {"EditClear", QStringLiteral("クリア"), ""},
+            {"FileQuit", QStringLiteral("終了"), "Ctrl+Q"},
+            {"EditUndo", QStringLiteral("取り消し"), "Ctrl+Z"},
+            {"EditCut", QStringLiteral("カット"), "Ctrl+X"},
+            {"EditCopy", QStringLiteral("コピー"), "Ctrl+C"},
+            {"EditPaste", QStringLiteral("ペースト"), "Ctrl+V"},
+            {"EditClear", QStringLiteral("クリア"), ""},
             {"Info", QStringLiteral("PDFQuillora OS Xについて"), ""},
         };
         for (const auto& i : items) {

@@ -1,22 +1,22 @@
 // The composition root on the offscreen platform: every part is made and
 // every hook of the main window is wired, and the wiring works.
 
+#include "shell/Program.h"
 #include "engine/SettingsTabForm.h"
 #include "marks/register/Window8.h"
 #include "platform/layout_host/LayoutHost.h"
-#include "shell/Program.h"
 #include "shell/about/Window2.h"
 #include "shell/update/UpdateWin.h"
 #include "tests/support/QuietHost.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
-#include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace quillora;
@@ -99,7 +99,10 @@ private slots:
         Program p;
         p.start();
         QTRY_VERIFY(p.window().isVisible());
-        p.window().findChild<SettingsTab::Tab*>()->controls().get<QPushButton>(SettingsTab::names::PushButton10)
+        p.window()
+            .findChild<SettingsTab::Tab*>()
+            ->controls()
+            .get<QPushButton>(SettingsTab::names::PushButton10)
             ->click();
         auto* list = p.window().findChild<Window4::Window*>();
         QTRY_VERIFY(list && list->isVisible());

@@ -76,10 +76,7 @@ QRgb pixelAtMm(const QImage& image, double dpi, double xMm, double yMm)
     return image.pixel(x, y);
 }
 
-bool inked(QRgb c)
-{
-    return qRed(c) < 235 || qGreen(c) < 235 || qBlue(c) < 235;
-}
+bool inked(QRgb c) { return qRed(c) < 235 || qGreen(c) < 235 || qBlue(c) < 235; }
 
 int pageCount(const QString& pdf)
 {

@@ -25,7 +25,7 @@ struct Word {
     std::vector<QPointF> chars;
 };
 std::vector<Word> wordsOnPage(const QString& pdf, int page);  // page from 1
-int pageCount(const QString& pdf);  // 0 when it cannot be read
+int pageCount(const QString& pdf);                            // 0 when it cannot be read
 
 // The page rendered at `dpi`; pixel (x, y) of the image at mm coordinates.
 QImage renderPage(const QString& pdf, int page, double dpi);

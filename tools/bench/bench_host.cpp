@@ -8,16 +8,16 @@
 #include "platform/layout_host/LayoutHost.h"
 #include "shell/environment/ProgramEnvironment.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QBuffer>
-#include <QFile>
-#include <QImage>
 #include <QRandomGenerator>
 
 #include <qpdf/QPDF.hh>
@@ -43,8 +43,8 @@ int makeSource(int pages, const QString& out)
     big.setPointSize(40);
     QFont body(QStringLiteral("DejaVu Serif"));
     body.setPointSize(9);
-    const QString line = QStringLiteral(
-        "The quick brown fox jumps over the lazy dog; pack my box with five dozen liquor jugs.");
+    const QString line =
+        QStringLiteral("The quick brown fox jumps over the lazy dog; pack my box with five dozen liquor jugs.");
     for (int i = 1; i <= pages; ++i) {
         if (i > 1)
             writer.newPage();
@@ -128,8 +128,8 @@ int impose(const QString& src, int pages)
     // A5 with 3 mm bleed, two columns and two rows, heads towards the middle.
     const double bw = 154, bh = 216, gap = 6, margin = 15;
     const double plateW = 2 * margin + 2 * bw + gap, plateH = 2 * margin + 2 * bh + gap;
-    if (call(h, "makedocu", {QString::number(plateW), QString::number(plateH), QString::number(sides),
-                             "10", "10", "10"}) != "true")
+    if (call(h, "makedocu",
+             {QString::number(plateW), QString::number(plateH), QString::number(sides), "10", "10", "10"}) != "true")
         return 2;
     int failures = 0;
     // Crop marks at the finished corners of the four pages.
@@ -140,10 +140,12 @@ int impose(const QString& src, int pages)
             for (double x : {x0, x1})
                 for (double y : {y0, y1}) {
                     const double dx = x == x0 ? -1 : 1, dy = y == y0 ? -1 : 1;
-                    failures += call(h, "makeline", {QString::number(x + dx * 3), QString::number(y),
-                                                     QString::number(x + dx * 12), QString::number(y), "0.2"}) != "0";
-                    failures += call(h, "makeline", {QString::number(x), QString::number(y + dy * 3),
-                                                     QString::number(x), QString::number(y + dy * 12), "0.2"}) != "0";
+                    failures += call(h, "makeline",
+                                     {QString::number(x + dx * 3), QString::number(y), QString::number(x + dx * 12),
+                                      QString::number(y), "0.2"}) != "0";
+                    failures += call(h, "makeline",
+                                     {QString::number(x), QString::number(y + dy * 3), QString::number(x),
+                                      QString::number(y + dy * 12), "0.2"}) != "0";
                 }
         }
     }
@@ -152,10 +154,10 @@ int impose(const QString& src, int pages)
         for (int c = 0; c < 2; ++c) {
             for (int r = 0; r < 2; ++r) {
                 const double l = margin + c * (bw + gap), t = margin + r * (bh + gap);
-                failures += call(h, "makerectangle",
-                                 {QString::number(s), src, QString::number(++page), QString::number(l),
-                                  QString::number(t), QString::number(t + bh), QString::number(l + bw),
-                                  r == 0 ? "180" : "0", "0", "0"}) != "0";
+                failures +=
+                    call(h, "makerectangle",
+                         {QString::number(s), src, QString::number(++page), QString::number(l), QString::number(t),
+                          QString::number(t + bh), QString::number(l + bw), r == 0 ? "180" : "0", "0", "0"}) != "0";
             }
         }
     }
@@ -180,6 +182,7 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return impose(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     }
-    std::fprintf(stderr, "usage: %s make-source PAGES OUT.pdf | make-images PAGES OUT.pdf | impose SRC.pdf PAGES\n", argv[0]);
+    std::fprintf(stderr, "usage: %s make-source PAGES OUT.pdf | make-images PAGES OUT.pdf | impose SRC.pdf PAGES\n",
+                 argv[0]);
     return 64;
 }

@@ -42,8 +42,8 @@ bool makeSource(int pages, const QString& out)
     big.setPointSize(48);
     QFont body(QStringLiteral("DejaVu Serif"));
     body.setPointSize(9);
-    const QString line = QStringLiteral(
-        "The quick brown fox jumps over the lazy dog; pack my box with five dozen liquor jugs.");
+    const QString line =
+        QStringLiteral("The quick brown fox jumps over the lazy dog; pack my box with five dozen liquor jugs.");
     for (int i = 1; i <= pages; ++i) {
         if (i > 1)
             writer.newPage();
@@ -97,7 +97,8 @@ int main(int argc, char** argv)
     Window1 w(services);
     w.show();
     for (int i = 1; i <= pages; ++i)
-        w.session().pages.addRow({QString(), QStringLiteral("book.pdf"), pdf, QString::number(i), QString::number(pages)});
+        w.session().pages.addRow(
+            {QString(), QStringLiteral("book.pdf"), pdf, QString::number(i), QString::number(pages)});
     w.PageCount();
     QCoreApplication::processEvents();
 
@@ -112,7 +113,8 @@ int main(int argc, char** argv)
         w.controls().get<PreviewCanvas>(PageTab::names::Canvas2)->repaint();
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    if (dialog.asked || w.controls().get<PreviewCanvas>(PageTab::names::Canvas2)->shownBox().size() != QSize(279, 395)) {
+    if (dialog.asked ||
+        w.controls().get<PreviewCanvas>(PageTab::names::Canvas2)->shownBox().size() != QSize(279, 395)) {
         std::fprintf(stderr, "the pages were not previewed (%d dialogs)\n", dialog.asked);
         return 1;
     }

@@ -15,8 +15,8 @@ namespace {
 
 // Segments of a seven-segment digit: a top, b upper right, c lower right,
 // d bottom, e lower left, f upper left, g middle.
-constexpr std::array<const char*, 10> kSegments{
-    "abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+constexpr std::array<const char*, 10> kSegments{"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                                "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
 
 void drawDigit(QPainter& p, int digit, const QRectF& box)
 {

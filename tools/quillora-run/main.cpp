@@ -58,8 +58,8 @@
 #include "marks/collation/Window5Behaviour.h"
 #include "marks/collation/Window5Form.h"
 #include "marks/register/Window8Behaviour.h"
-#include "platform/layout_host/HostMemory.h"
 #include "platform/fonts/FontReport.h"
+#include "platform/layout_host/HostMemory.h"
 #include "platform/layout_host/HostText.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "platform/pdf_engine/PdfEngine.h"
@@ -83,11 +83,10 @@ using namespace quillora;
 
 namespace {
 
-const char* const usage =
-    "usage: quillora-run [--template NAME] [--set NAME=VALUE]... [--add FILE]...\n"
-    "                    [--blank]... [--regi KEY=VALUE]... [--answer ok|cancel]\n"
-    "                    [--yes|--no] [--save-template NAME]\n"
-    "                    [--collation H,W,TITLE,FONT,SIZE,COLOUR[,START[,FOLDBACK]]]\n";
+const char* const usage = "usage: quillora-run [--template NAME] [--set NAME=VALUE]... [--add FILE]...\n"
+                          "                    [--blank]... [--regi KEY=VALUE]... [--answer ok|cancel]\n"
+                          "                    [--yes|--no] [--save-template NAME]\n"
+                          "                    [--collation H,W,TITLE,FONT,SIZE,COLOUR[,START[,FOLDBACK]]]\n";
 
 QString printable(QString text)
 {
@@ -157,9 +156,7 @@ void setControl(ImpositionSettings& form, const QString& name, const QString& va
     };
     switch (c.kind) {
     case ControlKind::TextField:
-    case ControlKind::Label:
-        form.setText(name, value);
-        break;
+    case ControlKind::Label: form.setText(name, value); break;
     case ControlKind::CheckBox: {
         bool on = false;
         onOff(on);
@@ -177,13 +174,11 @@ void setControl(ImpositionSettings& form, const QString& name, const QString& va
         bool ok = false;
         const int index = value.toInt(&ok);
         if (!ok || index < 0 || index >= c.items.size())
-            badArguments(name + QStringLiteral(" takes a menu index from 0 to ") +
-                         QString::number(c.items.size() - 1));
+            badArguments(name + QStringLiteral(" takes a menu index from 0 to ") + QString::number(c.items.size() - 1));
         form.setIndex(name, index);
         break;
     }
-    default:
-        badArguments(name + QStringLiteral(" is not a setting"));
+    default: badArguments(name + QStringLiteral(" is not a setting"));
     }
 }
 
@@ -211,8 +206,9 @@ void setRegisterControl(Window8::Behaviour& window, const QString& key, const QS
         form.setText(TextField3, value);
     else if (key == QLatin1String("colour")) {
         if (!window.selectColour(value))
-            badArguments(QStringLiteral("the colour menu has no swatch named ") + value + QStringLiteral(" (it offers: ") +
-                         form.items(PopupMenu1).join(QStringLiteral(", ")) + QLatin1Char(')'));
+            badArguments(QStringLiteral("the colour menu has no swatch named ") + value +
+                         QStringLiteral(" (it offers: ") + form.items(PopupMenu1).join(QStringLiteral(", ")) +
+                         QLatin1Char(')'));
     } else
         badArguments(QStringLiteral("--regi has no setting named ") + key);
 }
@@ -241,25 +237,29 @@ void addFile(Session& s, LayoutBridge& bridge, const QString& file)
     };
 
     PDFAnalyze::ImportServices import;
-    import.pdfPageCount = [pdf](const QString& path) { return PDFModule::PDFCountPage(path, pdf); };
-    import.inddPageCount = [&bridge](const QString& path) -> int {
-        const std::int64_t count = PDFAnalyze::inddCountPage(bridge, path);
-        return int(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
-    };
-    import.message = [](const QString& text) { say(text); };
+    import.pdfPageCount = [pdf](const QString& path) { return PDFModule::PDFCountPage(path, pdf);
+};
+import.inddPageCount = [&bridge](const QString& path)
+                           ->int {
+                               const std::int64_t count = PDFAnalyze::inddCountPage(bridge, path);
+return int(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
+};  // namespace
+import.message = [](const QString& text) { say(text);
+}
+;
 
-    const int before = s.pages.rowCount();
-    try {
-        PDFAnalyze::pdflist(s.pages, file, import);
-    } catch (const PDFAnalyze::ImportError& e) {
-        say(PDFAnalyze::importFailedMessage(e.fileName(), e.reason()));
-        badArguments(QStringLiteral("cannot register ") + file);
-    } catch (const std::exception& e) {
-        say(PDFAnalyze::importFailedMessage(QFileInfo(file).fileName(), errorText(e)));
-        badArguments(QStringLiteral("cannot register ") + file);
-    }
-    if (s.pages.rowCount() == before)
-        badArguments(QStringLiteral("no page of ") + file + QStringLiteral(" could be registered"));
+const int before = s.pages.rowCount();
+try {
+    PDFAnalyze::pdflist(s.pages, file, import);
+} catch (const PDFAnalyze::ImportError& e) {
+    say(PDFAnalyze::importFailedMessage(e.fileName(), e.reason()));
+    badArguments(QStringLiteral("cannot register ") + file);
+} catch (const std::exception& e) {
+    say(PDFAnalyze::importFailedMessage(QFileInfo(file).fileName(), errorText(e)));
+    badArguments(QStringLiteral("cannot register ") + file);
+}
+if (s.pages.rowCount() == before)
+    badArguments(QStringLiteral("no page of ") + file + QStringLiteral(" could be registered"));
 }
 
 // The preference file's path; no place for it ends the tool with its
@@ -385,8 +385,8 @@ int runTool(int argc, char** argv)
     // The template goes in before every --set, whatever the order given.
     // Every option that takes a value is listed, so that a value is never
     // read as an option.
-    const QStringList takesValue{"--set", "--regi", "--add", "--answer", "--template", "--save-template",
-                                  "--collation"};
+    const QStringList takesValue{"--set",      "--regi",          "--add",      "--answer",
+                                 "--template", "--save-template", "--collation"};
     QString templateName, saveName;
     bool useTemplate = false, save = false;
     for (int i = 0; i + 1 < args.size(); ++i) {

@@ -109,12 +109,8 @@ void FormBinder::show(const QString& name, SettingChange what)
             m->setCurrentIndex(model_.index(name));
         }
         break;
-    case SettingChange::Enabled:
-        w->setEnabled(model_.enabled(name));
-        break;
-    case SettingChange::Visible:
-        w->setVisible(model_.visible(name));
-        break;
+    case SettingChange::Enabled: w->setEnabled(model_.enabled(name)); break;
+    case SettingChange::Visible: w->setVisible(model_.visible(name)); break;
     }
 }
 

@@ -24,11 +24,8 @@ QFont formFont(int pixels, FontFace face)
 {
     QFont f;
     switch (face) {
-    case FontFace::Ui:
-        f = QFont(QStringLiteral("Noto Sans CJK JP"));
-        break;
-    case FontFace::System:
-        break;
+    case FontFace::Ui: f = QFont(QStringLiteral("Noto Sans CJK JP")); break;
+    case FontFace::System: break;
     case FontFace::Dialog:
         f.setFamilies({QStringLiteral("Osaka"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans CJK")});
         break;
@@ -94,26 +91,25 @@ protected:
 };
 
 // The look that sets the wide buttons apart from the standard push buttons.
-const char* kWideButtonStyle =
-    "QPushButton { border: 1px solid #8a8a8a; border-radius: 7px; padding: 2px;"
-    " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e4e4e4); }"
-    "QPushButton:pressed { background: #cfd8e6; }"
-    "QPushButton:disabled { color: #a0a0a0; }"
-    "QPushButton:focus { border: 2px solid #5b8bd6; }";
+const char* kWideButtonStyle = "QPushButton { border: 1px solid #8a8a8a; border-radius: 7px; padding: 2px;"
+                               " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e4e4e4); }"
+                               "QPushButton:pressed { background: #cfd8e6; }"
+                               "QPushButton:disabled { color: #a0a0a0; }"
+                               "QPushButton:focus { border: 2px solid #5b8bd6; }";
 
 QWidget* makeWidget(const ControlSpec& d, QWidget* parent, const FormBuildOptions& options)
 {
     const QString caption = QString::fromUtf8(d.text);
     switch (d.kind) {
-    case ControlKind::GroupBox:
-        return new QGroupBox(caption, parent);
+    case ControlKind::GroupBox: return new QGroupBox(caption, parent);
     case ControlKind::Label: {
         auto* l = new QLabel(caption, parent);
         l->setTextInteractionFlags(Qt::NoTextInteraction);
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, QColor::fromRgb(d.colour));
         l->setPalette(pal);
-        l->setAlignment((d.alignRight ? Qt::AlignRight : Qt::AlignLeft) | (d.alignTop ? Qt::AlignTop : Qt::AlignVCenter));
+        l->setAlignment((d.alignRight ? Qt::AlignRight : Qt::AlignLeft) |
+                        (d.alignTop ? Qt::AlignTop : Qt::AlignVCenter));
         return l;
     }
     case ControlKind::TextField: {

@@ -65,8 +65,8 @@ enum class CaptionFit {
 struct ControlSpec {
     ControlName name{};
     ControlKind kind = ControlKind::Label;
-    ControlName parent{};  // the group box holding it; empty: the window itself
-    QRect box{};         // in window coordinates
+    ControlName parent{};   // the group box holding it; empty: the window itself
+    QRect box{};            // in window coordinates
     const char* text = "";  // caption, title or start text
     int focus = 0;          // place in the focus order among its parent's members
     int font = 12;          // pixels
@@ -76,8 +76,8 @@ struct ControlSpec {
     bool checked = false;
     bool enabled = true;
     bool visible = true;
-    QStringList items{};  // pop-up menu rows
-    int index = -1;     // pop-up menu: selected row, -1 none
+    QStringList items{};         // pop-up menu rows
+    int index = -1;              // pop-up menu: selected row, -1 none
     ControlName radioPartner{};  // the other button of a radio pair
 
     // Labels only: true when the program writes the text, so the form model
@@ -86,11 +86,11 @@ struct ControlSpec {
 
     // Look.
     FontFace face = FontFace::Ui;
-    bool alignRight = false;    // labels
-    bool alignTop = false;      // labels: top instead of centred
-    unsigned colour = 0;        // labels: text colour 0xRRGGBB (0 black)
-    bool wideButton = false;    // the rounded wide push button
-    bool defaultButton = false; // the dialog's default push button
+    bool alignRight = false;     // labels
+    bool alignTop = false;       // labels: top instead of centred
+    unsigned colour = 0;         // labels: text colour 0xRRGGBB (0 black)
+    bool wideButton = false;     // the rounded wide push button
+    bool defaultButton = false;  // the dialog's default push button
     CaptionFit fit = CaptionFit::None;
 };
 

@@ -27,8 +27,8 @@ void allowMovingOnly(QWidget* window)
         return;
     enum : std::uint32_t { Functions = 1, Decorations = 2, FunctionMove = 4, DecorBorder = 2, DecorTitle = 8 };
     const std::uint32_t hints[5] = {Functions | Decorations, FunctionMove, DecorBorder | DecorTitle, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom->atom, atom->atom, 32,
-                        5, hints);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom->atom, atom->atom, 32, 5,
+                        hints);
     xcb_flush(connection);
     std::free(atom);
 }

@@ -101,9 +101,7 @@ void pdflist(quillora::PageList& list, const QString& path, const ImportServices
             if (count <= 0 && services.message)
                 services.message(inddNoPagesMessage(name));
             break;
-        default:
-            count = 1;
-            break;
+        default: count = 1; break;
         }
     }
 

@@ -2,9 +2,9 @@
 
 #include "engine/ErrorText.h"
 #include "engine/NumberText.h"
-#include "ui/main_window/PDFAnalyze.h"
 #include "platform/eps/EpsToPdf.h"
 #include "platform/image_resolution/ImageResolution.h"
+#include "ui/main_window/PDFAnalyze.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,16 +39,13 @@ PreviewKind previewKind(const QString& fileName)
     // the one-page kinds apart, since EPS files are drawn by Ghostscript.
     using PDFAnalyze::SourceKind;
     switch (PDFAnalyze::sourceKind(fileName)) {
-    case SourceKind::PdfOrIllustrator:
-        return PreviewKind::PdfPage;
-    case SourceKind::InDesign:
-        return PreviewKind::InDesign;
+    case SourceKind::PdfOrIllustrator: return PreviewKind::PdfPage;
+    case SourceKind::InDesign: return PreviewKind::InDesign;
     case SourceKind::SinglePage:
         return PDFAnalyze::fileType(fileName).compare(QLatin1String("eps"), Qt::CaseInsensitive) == 0
                    ? PreviewKind::Eps
                    : PreviewKind::Image;
-    case SourceKind::Unsupported:
-        break;
+    case SourceKind::Unsupported: break;
     }
     return PreviewKind::Unsupported;
 }
@@ -147,8 +144,7 @@ PreviewShown preview(const PageEntry& row, const PreviewSources& sources)
     }
 
     switch (kind) {
-    case PreviewKind::InDesign:
-        return shown(B::INDDDOC, name);
+    case PreviewKind::InDesign: return shown(B::INDDDOC, name);
     case PreviewKind::Image:
         try {
             const PreviewPicture p = sources.readImage ? sources.readImage(path) : PreviewPicture();
@@ -171,21 +167,14 @@ PreviewShown preview(const PageEntry& row, const PreviewSources& sources)
         } catch (const std::exception&) {
             return shown(B::NoImage, name, noPreviewText());
         }
-    case PreviewKind::Unsupported:
-        break;
+    case PreviewKind::Unsupported: break;
     }
     return shown(B::NoImage, name);
 }
 
-int previousRow(int s, int n)
-{
-    return s > 0 && s < n ? s - 1 : -1;
-}
+int previousRow(int s, int n) { return s > 0 && s < n ? s - 1 : -1; }
 
-int nextRow(int s, int n)
-{
-    return s < n - 1 ? s + 1 : -1;
-}
+int nextRow(int s, int n) { return s < n - 1 ? s + 1 : -1; }
 
 PreviewSources platformPreviewSources(const PDFModule::Services& pdf, std::function<double()> pixelRatio,
                                       double epsSeconds)

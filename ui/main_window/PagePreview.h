@@ -62,7 +62,7 @@ struct PreviewShown {
         quillora,  // the logo
         INDDDOC,
         NoImage,
-        Picture,   // `picture`
+        Picture,  // `picture`
     };
     Backdrop backdrop = Backdrop::quillora;
     PreviewPicture picture;

@@ -38,23 +38,16 @@ MarkSet::MarkSet(PageList& list) : list_(list), marks_(std::size_t(list.rowCount
 {
     subscription_ = list_.subscribe([this](PageList::Change change, int first, int last) {
         switch (change) {
-        case PageList::Change::Inserted:
-            marks_.insert(marks_.begin() + first, false);
-            break;
-        case PageList::Change::Removed:
-            marks_.erase(marks_.begin() + first);
-            break;
+        case PageList::Change::Inserted: marks_.insert(marks_.begin() + first, false); break;
+        case PageList::Change::Removed: marks_.erase(marks_.begin() + first); break;
         case PageList::Change::Moved: {
             const bool m = marks_[std::size_t(first)];
             marks_.erase(marks_.begin() + first);
             marks_.insert(marks_.begin() + last, m);
             break;
         }
-        case PageList::Change::Reset:
-            marks_.assign(std::size_t(list_.rowCount()), false);
-            break;
-        case PageList::Change::CellChanged:
-            break;
+        case PageList::Change::Reset: marks_.assign(std::size_t(list_.rowCount()), false); break;
+        case PageList::Change::CellChanged: break;
         }
     });
 }

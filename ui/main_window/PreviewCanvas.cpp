@@ -19,10 +19,7 @@ void PreviewCanvas::setBackdrop(const QImage& picture, QSize size)
     update();
 }
 
-QRect PreviewCanvas::shownBox() const
-{
-    return backdrop_.isNull() ? QRect() : previewBox(size_);
-}
+QRect PreviewCanvas::shownBox() const { return backdrop_.isNull() ? QRect() : previewBox(size_); }
 
 void PreviewCanvas::paintEvent(QPaintEvent*)
 {

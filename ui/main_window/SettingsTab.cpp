@@ -48,8 +48,7 @@ void DiagramCanvas::paintEvent(QPaintEvent*)
     // every source pixel into the shown one keeps them in view (about a
     // millisecond and a half for an eight-page A4 sheet).
     QPainter p(this);
-    p.drawImage(QPoint(0, 0),
-                picture.scaled(fit->width, fit->height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.drawImage(QPoint(0, 0), picture.scaled(fit->width, fit->height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 // --- the tab -----------------------------------------------------------------

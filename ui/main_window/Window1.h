@@ -12,8 +12,8 @@
 
 #include "engine/Session.h"
 #include "platform/pdf_engine/PdfEngine.h"
-#include "ui/main_window/PagePreview.h"
 #include "ui/forms/FormBuilder.h"
+#include "ui/main_window/PagePreview.h"
 #include "ui/main_window/PageTabBehaviour.h"
 #include "ui/main_window/PageTabForm.h"
 
@@ -47,11 +47,11 @@ public:
     // window then uses the real dialogs, or (bridge) refuses InDesign files
     // with a message.
     struct Services {
-        LayoutBridge* bridge = nullptr;             // InDesign page counts
-        PDFModule::ErrorDialog* pdfDialog = nullptr;  // the PDF engine's dialog
-        std::function<void(const QString&)> pdfLog;   // default: the system log
-        std::function<QString()> chooseFile;          // the import dialog; empty on Cancel
-        std::function<void(const QString&)> message;  // a modal message box
+        LayoutBridge* bridge = nullptr;                // InDesign page counts
+        PDFModule::ErrorDialog* pdfDialog = nullptr;   // the PDF engine's dialog
+        std::function<void(const QString&)> pdfLog;    // default: the system log
+        std::function<QString()> chooseFile;           // the import dialog; empty on Cancel
+        std::function<void(const QString&)> message;   // a modal message box
         double epsSeconds = eps::kDefaultBaseSeconds;  // base time limit of the preview's EPS conversion
     };
 

@@ -8,10 +8,7 @@ namespace tani {
 
 namespace {
 
-bool isSeparator(QChar c)
-{
-    return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u',';
-}
+bool isSeparator(QChar c) { return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u','; }
 
 }  // namespace
 

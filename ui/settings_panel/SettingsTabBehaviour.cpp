@@ -17,8 +17,7 @@ const QString kTwoPageText = QStringLiteral("2ページ面付け");
 // The four size labels, in the order the diagram writes them.
 const QStringList& sizeLabels()
 {
-    static const QStringList list{names::ShiagariYoko, names::ShiagariTate,
-                                   names::HanYoko, names::HanTate};
+    static const QStringList list{names::ShiagariYoko, names::ShiagariTate, names::HanYoko, names::HanTate};
     return list;
 }
 
@@ -37,8 +36,8 @@ constexpr Preset kPresets[] = {
 Behaviour::Behaviour(Session& session, DiagramMaker zumen, MessageSink messages)
     : session_(session), zumen_(zumen ? std::move(zumen) : applicationDiagram()), messages_(std::move(messages))
 {
-    subscription_ = session_.form.subscribe(
-        [this](const QString& name, SettingChange what) { onFormChange(name, what); });
+    subscription_ =
+        session_.form.subscribe([this](const QString& name, SettingChange what) { onFormChange(name, what); });
 }
 
 Behaviour::~Behaviour() { session_.form.unsubscribe(subscription_); }
@@ -46,11 +45,9 @@ Behaviour::~Behaviour() { session_.form.unsubscribe(subscription_); }
 const QStringList& Behaviour::evaluatedFields()
 {
     static const QStringList list{
-        names::PageX,     names::PageY,       names::SeihanTen,
-        names::SeihanKuwae, names::SeihanSayuu, names::Nuritashi,
-        names::Yokoaki,   names::TateAki,     names::DobuTate,
-        names::TonboTyou, names::TonboHaba,   names::Tune1,
-        names::Tune2,     names::Tune3,       names::Tune4,
+        names::PageX,     names::PageY,   names::SeihanTen, names::SeihanKuwae, names::SeihanSayuu,
+        names::Nuritashi, names::Yokoaki, names::TateAki,   names::DobuTate,    names::TonboTyou,
+        names::TonboHaba, names::Tune1,   names::Tune2,     names::Tune3,       names::Tune4,
     };
     return list;
 }
@@ -58,12 +55,9 @@ const QStringList& Behaviour::evaluatedFields()
 const QStringList& Behaviour::redrawFields()
 {
     static const QStringList list{
-        names::PageX,     names::PageY,       names::SeihanTen,
-        names::SeihanKuwae, names::SeihanSayuu, names::Nuritashi,
-        names::Yokoaki,   names::TateAki,     names::DobuTate,
-        names::TonboTyou, names::Tune1,       names::Tune2,
-        names::Tune3,     names::Tune4,       names::omotePage,
-        names::uraPage,
+        names::PageX,   names::PageY,   names::SeihanTen, names::SeihanKuwae, names::SeihanSayuu, names::Nuritashi,
+        names::Yokoaki, names::TateAki, names::DobuTate,  names::TonboTyou,   names::Tune1,       names::Tune2,
+        names::Tune3,   names::Tune4,   names::omotePage, names::uraPage,
     };
     return list;
 }
@@ -120,8 +114,7 @@ void Behaviour::onFormChange(const QString& name, SettingChange what)
         break;
     case SettingChange::Enabled:
     case SettingChange::Visible:
-    case SettingChange::Items:
-        break;
+    case SettingChange::Items: break;
     }
 }
 
@@ -224,9 +217,9 @@ void Behaviour::ruvuvora_Change()
         f.setEnabled(names::RintenOri, false);
         f.setChecked(names::RintenOri, false);
     };
-    const std::initializer_list<ControlName> panelControls{
-        names::Tune1, names::Tune2, names::Tune3, names::Tune4,     names::PS1,
-        names::PS2,   names::PS3,   names::PS4,   names::omotePage, names::uraPage};
+    const std::initializer_list<ControlName> panelControls{names::Tune1,     names::Tune2,  names::Tune3, names::Tune4,
+                                                           names::PS1,       names::PS2,    names::PS3,   names::PS4,
+                                                           names::omotePage, names::uraPage};
 
     switch (layout) {
     case ImpositionLayout::NoLayout:  // "…"

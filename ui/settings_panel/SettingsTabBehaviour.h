@@ -51,7 +51,7 @@ public:
     const QImage& backdrop() const { return backdrop_; }
 
     // Hooks for the widgets; each may be left empty.
-    std::function<void()> backdropChanged;                  // the canvas repaints
+    std::function<void()> backdropChanged;                    // the canvas repaints
     std::function<void(const QString& field)> scrollToStart;  // show the start of the text
     // Called with a handler's name as it starts, for logs and tests.
     std::function<void(const QString& handler)> handlerStarted;

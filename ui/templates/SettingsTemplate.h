@@ -16,31 +16,31 @@ struct SettingsTemplate {
 
     // Field numbers, with the settings control each one stands for.
     enum Field : int {
-        Name = 0,      // 登録名: the name typed into the template window
-        PageX,         // 頁横サイズ
-        PageY,         // 頁縦サイズ
-        Rotation,      // 頁横使い: "ON" / "OFF" (Pagekaiten)
-        Layout,        // 丁付設定: the layout menu's text
-        Binding,       // 製本形式: "中綴じ" / "無線綴じ"
-        RotaryFold,    // 輪転折: "輪転折" / empty
-        BindingSide,   // 綴方向: "左綴" / "右綴"
-        ClosedEdge,    // 袋: "地袋" / "天袋"
-        SeihanTen,     // 余白天
-        SeihanKuwae,   // 余白咬
-        SeihanSayuu,   // 余白左右
-        Nuritashi,     // 塗り足し
-        Yokoaki,       // 横アキ
-        TateAki,       // 縦アキ
-        TonboTyou,     // トンボ長
-        TonboHaba,     // 線幅
-        DobuTate,      // ドブ幅
-        Kamiatsu,      // 用紙厚
-        Tune1,         // 頁調整1 .. 頁調整4
+        Name = 0,     // 登録名: the name typed into the template window
+        PageX,        // 頁横サイズ
+        PageY,        // 頁縦サイズ
+        Rotation,     // 頁横使い: "ON" / "OFF" (Pagekaiten)
+        Layout,       // 丁付設定: the layout menu's text
+        Binding,      // 製本形式: "中綴じ" / "無線綴じ"
+        RotaryFold,   // 輪転折: "輪転折" / empty
+        BindingSide,  // 綴方向: "左綴" / "右綴"
+        ClosedEdge,   // 袋: "地袋" / "天袋"
+        SeihanTen,    // 余白天
+        SeihanKuwae,  // 余白咬
+        SeihanSayuu,  // 余白左右
+        Nuritashi,    // 塗り足し
+        Yokoaki,      // 横アキ
+        TateAki,      // 縦アキ
+        TonboTyou,    // トンボ長
+        TonboHaba,    // 線幅
+        DobuTate,     // ドブ幅
+        Kamiatsu,     // 用紙厚
+        Tune1,        // 頁調整1 .. 頁調整4
         Tune2,
         Tune3,
         Tune4,
-        OmotePage,     // 頁順表
-        UraPage,       // 頁順裏
+        OmotePage,  // 頁順表
+        UraPage,    // 頁順裏
     };
 
     std::array<QString, FieldCount> fields;

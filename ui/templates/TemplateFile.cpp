@@ -121,18 +121,19 @@ ReadResult read(const QString& path)
         return result;
     }
     const auto tooLarge = [&] {
-        result.message = QStringLiteral("設定ファイル「%1」は大きすぎるため（%2 MBを超えています）、テンプレートの一覧として読み込めません。"
-                                        "ファイルは変更していません。")
-                             .arg(shown)
-                             .arg(MaxFileSize >> 20);
+        result.message =
+            QStringLiteral(
+                "設定ファイル「%1」は大きすぎるため（%2 MBを超えています）、テンプレートの一覧として読み込めません。"
+                "ファイルは変更していません。")
+                .arg(shown)
+                .arg(MaxFileSize >> 20);
         return result;
     };
     if (info.size() > MaxFileSize)
         return tooLarge();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.message =
-            QStringLiteral("設定ファイル「%1」を読み込めません。\n%2").arg(shown, file.errorString());
+        result.message = QStringLiteral("設定ファイル「%1」を読み込めません。\n%2").arg(shown, file.errorString());
         return result;
     }
     // Never more than the ceiling, should the file grow after the look above.
@@ -140,15 +141,15 @@ ReadResult read(const QString& path)
     if (bytes.size() > MaxFileSize)
         return tooLarge();
     if (file.error() != QFileDevice::NoError) {
-        result.message =
-            QStringLiteral("設定ファイル「%1」を読み込めません。\n%2").arg(shown, file.errorString());
+        result.message = QStringLiteral("設定ファイル「%1」を読み込めません。\n%2").arg(shown, file.errorString());
         return result;
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
         result.message =
-            QStringLiteral("設定ファイル「%1」はUTF-8のテキストではないため、読み込めません。ファイルは変更していません。")
+            QStringLiteral(
+                "設定ファイル「%1」はUTF-8のテキストではないため、読み込めません。ファイルは変更していません。")
                 .arg(shown);
         return result;
     }
@@ -179,8 +180,9 @@ bool write(const QString& path, const TemplateRows& rows, QString* error)
         const QString folder = QFileInfo(path).absolutePath();
         if (const FolderTrouble trouble = folderTrouble(folder)) {
             if (error)
-                *error = QStringLiteral("設定フォルダ「%1」に書き込めません。\n").arg(QDir::toNativeSeparators(folder)) +
-                         describe(trouble, folder);
+                *error =
+                    QStringLiteral("設定フォルダ「%1」に書き込めません。\n").arg(QDir::toNativeSeparators(folder)) +
+                    describe(trouble, folder);
             return false;
         }
         if (QFileInfo::exists(path) && !QFileInfo(path).isWritable())
@@ -193,8 +195,8 @@ bool write(const QString& path, const TemplateRows& rows, QString* error)
     // place of the old one. Flush here and check what reached the disk.
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     if (!written || file.size() != bytes.size()) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                    : QStringLiteral("書き込みが途中で止まりました");
+        const QString reason =
+            file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("書き込みが途中で止まりました");
         file.cancelWriting();
         return fail(reason);
     }

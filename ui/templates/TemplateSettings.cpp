@@ -18,14 +18,22 @@ struct TextField {
 };
 constexpr TextField kLeadingTexts[] = {{F::PageX, SettingsTab::names::PageX}, {F::PageY, SettingsTab::names::PageY}};
 constexpr TextField kTrailingTexts[] = {
-    {F::SeihanTen, SettingsTab::names::SeihanTen}, {F::SeihanKuwae, SettingsTab::names::SeihanKuwae},
-    {F::SeihanSayuu, SettingsTab::names::SeihanSayuu}, {F::Nuritashi, SettingsTab::names::Nuritashi},
-    {F::Yokoaki, SettingsTab::names::Yokoaki},     {F::TateAki, SettingsTab::names::TateAki},
-    {F::TonboTyou, SettingsTab::names::TonboTyou}, {F::TonboHaba, SettingsTab::names::TonboHaba},
-    {F::DobuTate, SettingsTab::names::DobuTate},   {F::Kamiatsu, SettingsTab::names::kamiatsu},
-    {F::Tune1, SettingsTab::names::Tune1},         {F::Tune2, SettingsTab::names::Tune2},
-    {F::Tune3, SettingsTab::names::Tune3},         {F::Tune4, SettingsTab::names::Tune4},
-    {F::OmotePage, SettingsTab::names::omotePage}, {F::UraPage, SettingsTab::names::uraPage},
+    {F::SeihanTen, SettingsTab::names::SeihanTen},
+    {F::SeihanKuwae, SettingsTab::names::SeihanKuwae},
+    {F::SeihanSayuu, SettingsTab::names::SeihanSayuu},
+    {F::Nuritashi, SettingsTab::names::Nuritashi},
+    {F::Yokoaki, SettingsTab::names::Yokoaki},
+    {F::TateAki, SettingsTab::names::TateAki},
+    {F::TonboTyou, SettingsTab::names::TonboTyou},
+    {F::TonboHaba, SettingsTab::names::TonboHaba},
+    {F::DobuTate, SettingsTab::names::DobuTate},
+    {F::Kamiatsu, SettingsTab::names::kamiatsu},
+    {F::Tune1, SettingsTab::names::Tune1},
+    {F::Tune2, SettingsTab::names::Tune2},
+    {F::Tune3, SettingsTab::names::Tune3},
+    {F::Tune4, SettingsTab::names::Tune4},
+    {F::OmotePage, SettingsTab::names::omotePage},
+    {F::UraPage, SettingsTab::names::uraPage},
 };
 
 }  // namespace
@@ -53,14 +61,11 @@ CaptureCheck checkCapture(const TemplateRows& rows, const QString& templateName,
 QString refusalMessage(CaptureCheck check)
 {
     switch (check) {
-    case CaptureCheck::EmptyName:
-        return QStringLiteral("新規テンプレート名を入力して下さい。");
-    case CaptureCheck::NameTaken:
-        return QStringLiteral("同じテンプレート名が有ります。変更して下さい。");
+    case CaptureCheck::EmptyName: return QStringLiteral("新規テンプレート名を入力して下さい。");
+    case CaptureCheck::NameTaken: return QStringLiteral("同じテンプレート名が有ります。変更して下さい。");
     case CaptureCheck::SettingsIncomplete:
         return QStringLiteral("必要な数値が設定されていません。もう一度確認して下さい。");
-    case CaptureCheck::Accepted:
-        break;
+    case CaptureCheck::Accepted: break;
     }
     return {};
 }
@@ -119,11 +124,11 @@ void apply(Session& session, const SettingsTemplate& t)
         form.setChecked(SettingsTab::names::Pagekaiten, false);
         session.zumen.RotatePage = 0;
         form.setChecked(same(t[F::Binding], TemplateWord::SaddleStitch) ? SettingsTab::names::Nakatoji
-                                                                       : SettingsTab::names::Musentoji,
+                                                                        : SettingsTab::names::Musentoji,
                         true);
         form.setChecked(SettingsTab::names::RintenOri, same(t[F::RotaryFold], TemplateWord::RotaryFold));
         form.setChecked(same(t[F::BindingSide], TemplateWord::LeftBinding) ? SettingsTab::names::Hidaritoji
-                                                                          : SettingsTab::names::Migitoji,
+                                                                           : SettingsTab::names::Migitoji,
                         true);
         form.setChecked(same(t[F::ClosedEdge], TemplateWord::FootClosed) ? SettingsTab::names::Chibukuro
                                                                          : SettingsTab::names::Tenbukuro,

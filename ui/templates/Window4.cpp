@@ -45,7 +45,8 @@ QTableWidget* makeList(const ControlSpec& control, QWidget* parent)
 
 Window::Window(Session& session, QWidget* parent, Services services)
     : FormWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      behaviour_(session, [this](const QString& text) { tell(text); }, std::move(services))
+      behaviour_(
+          session, [this](const QString& text) { tell(text); }, std::move(services))
 {
     setObjectName(QStringLiteral("Window4"));
     setWindowTitle(QString::fromUtf8(kTitle));
@@ -122,10 +123,7 @@ void Window::showSelection()
     showing_ = false;
 }
 
-void Window::showShown()
-{
-    setVisible(behaviour_.isShown());
-}
+void Window::showShown() { setVisible(behaviour_.isShown()); }
 
 void Window::closeEvent(QCloseEvent* event)
 {
@@ -155,8 +153,7 @@ void Window::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Escape:
         event->accept();  // no default or cancel button
         return;
-    default:
-        FormWindow::keyPressEvent(event);
+    default: FormWindow::keyPressEvent(event);
     }
 }
 

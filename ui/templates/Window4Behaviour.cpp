@@ -124,10 +124,7 @@ bool Behaviour::PushButton10_Action()
 
 void Behaviour::ListBox1_Change(int row) { setSelected(row); }
 
-void Behaviour::EditField1_TextChange()
-{
-    model_.setEnabled(PushButton4, !name().isEmpty());
-}
+void Behaviour::EditField1_TextChange() { model_.setEnabled(PushButton4, !name().isEmpty()); }
 
 void Behaviour::adopt(const TemplateRows& rows)
 {
@@ -161,9 +158,7 @@ TemplateFile::SaveResult::Status Behaviour::saveList(QString* clash)
         read_ = saved.rows;
         *clash = saved.name;
         break;
-    case SaveResult::Failed:
-        say(saved.message);
-        break;
+    case SaveResult::Failed: say(saved.message); break;
     }
     return saved.status;
 }

@@ -54,7 +54,7 @@ public:
 
     // --- what the window shows
     const TemplateRows& rows() const { return rows_; }
-    int selectedRow() const { return selected_; }  // -1: none
+    int selectedRow() const { return selected_; }                    // -1: none
     QString name() const { return model_.text(names::EditField1); }  // the new template's name
     bool isShown() const { return shown_; }
     bool applyEnabled() const { return model_.enabled(names::PushButton2); }   // 設定
@@ -77,7 +77,7 @@ public:
 
     void ListBox1_Change(int row);  // the selection moved (-1: none)
     void EditField1_TextChange();   // the name changed, by the operator or by code
-    void ListBox1_DoubleClick();                      // applies exactly as 設定
+    void ListBox1_DoubleClick();    // applies exactly as 設定
     // 閉じる: writes the file, clears the name and hides the window. When the
     // file cannot be written the window stays open; returns false then.
     bool PushButton1_Action();

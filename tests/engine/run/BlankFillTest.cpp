@@ -1,8 +1,8 @@
 // Blank-page filling before the run, the dialog's answers, the numbering
 // after filling, and the check of the folded page orders.
 
-#include "engine/run/Start.h"
 #include "RunFakes.h"
+#include "engine/run/Start.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +24,12 @@ TEST(BlankFill, MissingPagesPerLayout)
         int layout, rows, missing;
     };
     const std::vector<Case> cases{
-        {1, 4, 0},  {1, 5, 3},   {1, 1, 3},   {2, 9, 7},   {2, 16, 0}, {3, 17, 15}, {3, 32, 0},
-        {4, 1, 5},  {4, 5, 1},   {4, 6, 0},   {4, 7, 0},   {5, 1, 7},  {5, 7, 1},   {5, 8, 0},
-        {5, 9, 0},  {0, 5, 0},   {-1, 5, 0},  {9, 5, 0},
+        {1, 4, 0}, {1, 5, 3}, {1, 1, 3}, {2, 9, 7}, {2, 16, 0}, {3, 17, 15}, {3, 32, 0}, {4, 1, 5},  {4, 5, 1},
+        {4, 6, 0}, {4, 7, 0}, {5, 1, 7}, {5, 7, 1}, {5, 8, 0},  {5, 9, 0},   {0, 5, 0},  {-1, 5, 0}, {9, 5, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StartButton::missingPages(ImpositionLayout(c.layout), c.rows), c.missing) << c.layout << " / " << c.rows;
+        EXPECT_EQ(StartButton::missingPages(ImpositionLayout(c.layout), c.rows), c.missing)
+            << c.layout << " / " << c.rows;
 }
 
 TEST(BlankFill, OkAppendsBlankRowsRenumbersAndRuns)
@@ -39,13 +39,8 @@ TEST(BlankFill, OkAppendsBlankRowsRenumbersAndRuns)
         QString first, last;
     };
     const std::vector<Case> cases{
-        {1, 5, 8, "1", "8"},
-        {2, 9, 16, "01", "16"},
-        {3, 17, 32, "01", "32"},
-        {4, 1, 6, "1", "6"},
-        {4, 5, 6, "1", "6"},
-        {5, 1, 8, "1", "8"},
-        {5, 7, 8, "1", "8"},
+        {1, 5, 8, "1", "8"}, {2, 9, 16, "01", "16"}, {3, 17, 32, "01", "32"}, {4, 1, 6, "1", "6"},
+        {4, 5, 6, "1", "6"}, {5, 1, 8, "1", "8"},    {5, 7, 8, "1", "8"},
     };
     for (const auto& c : cases) {
         for (bool rotary : {false, true}) {
@@ -60,7 +55,8 @@ TEST(BlankFill, OkAppendsBlankRowsRenumbersAndRuns)
             FakeSteps steps;
             SCOPED_TRACE(std::to_string(c.layout) + " / " + std::to_string(c.rows));
 
-            EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Succeeded);
+            EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()),
+                      StartButton::StartOutcome::Succeeded);
             EXPECT_EQ(ui.starting("blank-pages").size(), 1);
             EXPECT_EQ(ui.events.count("page-count"), 1);
             EXPECT_EQ(ui.events.indexOf("page-count"), ui.events.indexOf("blank-pages") + 1);
@@ -69,7 +65,8 @@ TEST(BlankFill, OkAppendsBlankRowsRenumbersAndRuns)
             EXPECT_EQ(s.pages.cell(c.after - 1, 0), c.last);
             for (int r = c.rows; r < c.after; ++r) {
                 EXPECT_EQ(s.pages.cell(r, 1), QStringLiteral("白ページ"));
-                EXPECT_TRUE(s.pages.cell(r, 2).isEmpty() && s.pages.cell(r, 3).isEmpty() && s.pages.cell(r, 4).isEmpty());
+                EXPECT_TRUE(s.pages.cell(r, 2).isEmpty() && s.pages.cell(r, 3).isEmpty() &&
+                            s.pages.cell(r, 4).isEmpty());
             }
             EXPECT_EQ(s.pages.row(c.rows - 1).path(), QStringLiteral("/tmp/src.pdf"));  // sources untouched
             EXPECT_EQ(s.pages.pageCountText(), QStringLiteral("登録頁数：") + QString::number(c.after));
@@ -82,7 +79,8 @@ TEST(BlankFill, OkAppendsBlankRowsRenumbersAndRuns)
 
 TEST(BlankFill, CancelAndAnyOtherCloseChangeNothing)
 {
-    for (const QString& answer : {QStringLiteral("Cancel"), QStringLiteral("cancel"), QString(), QStringLiteral("closed")}) {
+    for (const QString& answer :
+         {QStringLiteral("Cancel"), QStringLiteral("cancel"), QString(), QStringLiteral("closed")}) {
         for (int layout : {1, 2, 3, 4, 5}) {
             Session s;
             setUp(s, layout, 3);
@@ -92,7 +90,8 @@ TEST(BlankFill, CancelAndAnyOtherCloseChangeNothing)
             FakeUi ui;
             ui.blankAnswer = answer;
             FakeSteps steps;
-            EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Cancelled);
+            EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()),
+                      StartButton::StartOutcome::Cancelled);
             EXPECT_EQ(ui.events, QStringList{QStringLiteral("blank-pages")}) << answer.toStdString();
             EXPECT_EQ(s.pages.rowCount(), 3);
             for (int r = 0; r < 3; ++r)
@@ -164,32 +163,41 @@ TEST(BlankFill, FoldedPageOrdersMustNameRows)
         {4, 6, "1,2,3", "4,5,6", nullptr},
         {4, 6, " 3, 2 ,1", "6,5,4", nullptr},
         {4, 6, "１,２,３", "４,５,６", nullptr},  // typed through an input method
-        {4, 6, "2.9,1,3", "4,5,6", nullptr},       // names page 2
+        {4, 6, "2.9,1,3", "4,5,6", nullptr},      // names page 2
         {4, 6, "1.5,2,3", "4,5,6", nullptr},
         {4, 6, "1,2,3", "4,5,６.９", nullptr},
         {4, 1, "1,2,3", "4,5,6", nullptr},  // the blank pages make rows 2 to 6
         {5, 8, "1,2,3,4", "5,6,7,8", nullptr},
-        {4, 6, "1,2,3", "4,5,7", "頁順（裏）の左から3番目の「7」に当たるページがリストにありません。\n"
-                                 "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
-        {4, 5, "1,2,3", "4,5,9", "頁順（裏）の左から3番目の「9」に当たるページがリストにありません。\n"
-                                 "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
-        {4, 6, "０,2,3", "4,5,6", "頁順（表）の左から1番目の「０」に当たるページがリストにありません。\n"
-                                  "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
-        {4, 6, "0.5,2,3", "4,5,6", "頁順（表）の左から1番目の「0.5」に当たるページがリストにありません。\n"
-                                   "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
-        {4, 6, "1,-1,3", "4,5,6", "頁順（表）の左から2番目の「-1」に当たるページがリストにありません。\n"
-                                  "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
-        {4, 6, "1, ,3", "4,5,6", "頁順（表）の左から2番目の空欄に当たるページがリストにありません。\n"
-                                 "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
-        {4, 6, "a,b,c", "4,5,6", "頁順（表）の左から1番目の「a」に当たるページがリストにありません。\n"
-                                 "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 6, "1,2,3", "4,5,7",
+         "頁順（裏）の左から3番目の「7」に当たるページがリストにありません。\n"
+         "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 5, "1,2,3", "4,5,9",
+         "頁順（裏）の左から3番目の「9」に当たるページがリストにありません。\n"
+         "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 6, "０,2,3", "4,5,6",
+         "頁順（表）の左から1番目の「０」に当たるページがリストにありません。\n"
+         "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 6, "0.5,2,3", "4,5,6",
+         "頁順（表）の左から1番目の「0.5」に当たるページがリストにありません。\n"
+         "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 6, "1,-1,3", "4,5,6",
+         "頁順（表）の左から2番目の「-1」に当たるページがリストにありません。\n"
+         "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 6, "1, ,3", "4,5,6",
+         "頁順（表）の左から2番目の空欄に当たるページがリストにありません。\n"
+         "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 6, "a,b,c", "4,5,6",
+         "頁順（表）の左から1番目の「a」に当たるページがリストにありません。\n"
+         "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
         {4, 6, "1,2,3", "4,5,99999999999999999999",
          "頁順（裏）の左から3番目の「99999999999999999999」に当たるページがリストにありません。\n"
          "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},
-        {4, 6, "1,2,8", "0,5,6", "頁順（表）の左から3番目の「8」に当たるページがリストにありません。\n"
-                                 "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},  // front first
-        {5, 8, "1,2,3,4", "5,6,7,9", "頁順（裏）の左から4番目の「9」に当たるページがリストにありません。\n"
-                                     "頁順には1から8までの頁番号をカンマで区切って入力して下さい。"},
+        {4, 6, "1,2,8", "0,5,6",
+         "頁順（表）の左から3番目の「8」に当たるページがリストにありません。\n"
+         "頁順には1から6までの頁番号をカンマで区切って入力して下さい。"},  // front first
+        {5, 8, "1,2,3,4", "5,6,7,9",
+         "頁順（裏）の左から4番目の「9」に当たるページがリストにありません。\n"
+         "頁順には1から8までの頁番号をカンマで区切って入力して下さい。"},
     };
     for (const auto& c : cases) {
         Session s;

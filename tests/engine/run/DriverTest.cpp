@@ -1,8 +1,8 @@
 // The run driver: the document request, the progress window's phases and
 // steps, and every way a run can fail, with what the operator then sees.
 
-#include "engine/run/Start.h"
 #include "RunFakes.h"
+#include "engine/run/Start.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ namespace T = StartButton::texts;
 namespace {
 QStringList phaseOne()
 {
-    return {"visible:ProgressBar1=0", "visible:PageNum=0", "visible:StaticText1=0", "visible:ChasingArrows1=1",
-            "visible:StaticText2=1", "show"};
+    return {"visible:ProgressBar1=0",   "visible:PageNum=0",     "visible:StaticText1=0",
+            "visible:ChasingArrows1=1", "visible:StaticText2=1", "show"};
 }
 QStringList phaseTwo()
 {
@@ -48,8 +48,7 @@ TEST(RunDriver, DocumentRequestCarriesPlateLabelsSidesAndMarginsAsText)
         EXPECT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
         ASSERT_EQ(bridge.calls().size(), 1u);
         EXPECT_EQ(bridge.calls()[0].operation, QStringLiteral("makedocu"));
-        EXPECT_EQ(bridge.calls()[0].texts(),
-                  (QStringList{"351.5", "252.25", c.sides, "10", "10", "10"}))
+        EXPECT_EQ(bridge.calls()[0].texts(), (QStringList{"351.5", "252.25", c.sides, "10", "10", "10"}))
             << c.layout << " / " << c.rows;
     }
     // Margins go as typed, an empty one as the empty text.
@@ -66,9 +65,13 @@ TEST(RunDriver, DocumentRequestCarriesPlateLabelsSidesAndMarginsAsText)
 
 TEST(RunDriver, OnlyTrueInAnyCaseCreatesTheDocument)
 {
-    for (const auto& [reply, ok] : std::vector<std::pair<QString, bool>>{
-             {"true", true}, {"TRUE", true}, {"True", true}, {"", false}, {"false", false}, {"true ", false},
-             {"0", false}}) {
+    for (const auto& [reply, ok] : std::vector<std::pair<QString, bool>>{{"true", true},
+                                                                         {"TRUE", true},
+                                                                         {"True", true},
+                                                                         {"", false},
+                                                                         {"false", false},
+                                                                         {"true ", false},
+                                                                         {"0", false}}) {
         Session s;
         setUp(s, 2, 8);
         RecordingBridge bridge;
@@ -118,7 +121,7 @@ TEST(RunDriver, ProgressValueIsRoundedAndHeldWithinTheBar)
     MakeRuvuvora::Shintyoku(s, ui, 1);
     MakeRuvuvora::Shintyoku(s, ui, 2);
     MakeRuvuvora::Shintyoku(s, ui, 13);  // more steps than pages
-    s.run.PNum = 0;                       // never divides by zero
+    s.run.PNum = 0;                      // never divides by zero
     MakeRuvuvora::Shintyoku(s, ui, 1);
     EXPECT_EQ(ui.starting("value:"), (QStringList{"100", "8", "17", "100", "0"}));
     EXPECT_EQ(ui.starting("counter:"), (QStringList{"44/44", "1/12", "2/12", "13/12", "1/0"}));
@@ -160,7 +163,8 @@ TEST(RunDriver, MissingStepFailsTheRunWithItsName)
     auto steps = fake.steps();
     steps.addPage = {};
     EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps), StartButton::StartOutcome::Failed);
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("message:") + T::failed + "\nthe step AddPage is not available"});
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral("message:") + T::failed + "\nthe step AddPage is not available"});
 }
 
 // --- outcomes through the whole handler ---------------------------------------------
@@ -215,59 +219,97 @@ TEST_P(RunFailure, ActivateRunsAndOneMessageTellsTheFailure)
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, RunFailure,
     ::testing::Values(
-        Failure{"document refused", [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+        Failure{"document refused",
+                [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
                     b.setDefaultReply("makedocu", "false");
-                }, {}, false},
-        Failure{"document raises", [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                },
+                {},
+                false},
+        Failure{"document raises",
+                [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
                     b.setError("makedocu", "makedocu cannot run");
-                }, "makedocu cannot run", false},
-        Failure{"marks fail", [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) { f.marksOk = false; },
-                {}, false},
-        Failure{"marks raise", [](RecordingBridge&, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps& st) {
+                },
+                "makedocu cannot run", false},
+        Failure{"marks fail",
+                [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) { f.marksOk = false; },
+                {},
+                false},
+        Failure{"marks raise",
+                [](RecordingBridge&, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps& st) {
                     st.makeTonbo = [](Session&, LayoutBridge&) -> bool { throw std::runtime_error("marks broke"); };
-                }, "marks broke", false},
-        Failure{"placement fails", [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) { f.placeOk = false; },
-                {}, true},
-        Failure{"error mid-placement", [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
+                },
+                "marks broke", false},
+        Failure{"placement fails",
+                [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) { f.placeOk = false; },
+                {},
+                true},
+        Failure{"error mid-placement",
+                [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
                     f.duringSlot = [](std::int64_t slot) {
                         if (slot == 3)
                             throw std::out_of_range("slot 4 names no page");
                     };
-                }, "slot 4 names no page", true},
-        Failure{"frame raises", [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                },
+                "slot 4 names no page", true},
+        Failure{"frame raises",
+                [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
                     b.setError("makerectangle", "source vanished");
-                }, "source vanished", true},
-        Failure{"progress step raises", [](RecordingBridge&, FakeUi& ui, FakeSteps&, MakeRuvuvora::RunSteps&) {
+                },
+                "source vanished", true},
+        Failure{"progress step raises",
+                [](RecordingBridge&, FakeUi& ui, FakeSteps&, MakeRuvuvora::RunSteps&) {
                     ui.onRepaint = [] { throw std::runtime_error("window gone"); };
-                }, "window gone", true},
+                },
+                "window gone", true},
         // An error with no text of its own is told in Japanese: where the
         // run ended and what kind of error it was.
-        Failure{"error without text", [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
-                    f.duringSlot = [](std::int64_t slot) { if (slot == 2) throw std::runtime_error(""); };
-                }, "面付け中に原因のわからないエラーが起きました（std::runtime_error）。", true},
-        Failure{"error that is no standard error", [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
-                    f.duringSlot = [](std::int64_t slot) { if (slot == 2) throw 42; };
-                }, "面付け中に原因のわからないエラーが起きました（int）。", true},
-        Failure{"out of memory", [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
-                    f.duringSlot = [](std::int64_t slot) { if (slot == 2) throw std::bad_alloc(); };
-                }, "面付け中にメモリが足りなくなりました。", true},
-        Failure{"activate raises without text", [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
-                    b.setError("activate", QString());
-                }, "面付け結果の書き出し中に原因のわからないエラーが起きました（quillora::LayoutError）。", true},
-        Failure{"activate raises after a good run", [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
+        Failure{"error without text",
+                [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
+                    f.duringSlot = [](std::int64_t slot) {
+                        if (slot == 2)
+                            throw std::runtime_error("");
+                    };
+                },
+                "面付け中に原因のわからないエラーが起きました（std::runtime_error）。", true},
+        Failure{"error that is no standard error",
+                [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
+                    f.duringSlot = [](std::int64_t slot) {
+                        if (slot == 2)
+                            throw 42;
+                    };
+                },
+                "面付け中に原因のわからないエラーが起きました（int）。", true},
+        Failure{"out of memory",
+                [](RecordingBridge&, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
+                    f.duringSlot = [](std::int64_t slot) {
+                        if (slot == 2)
+                            throw std::bad_alloc();
+                    };
+                },
+                "面付け中にメモリが足りなくなりました。", true},
+        Failure{
+            "activate raises without text",
+            [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) { b.setError("activate", QString()); },
+            "面付け結果の書き出し中に原因のわからないエラーが起きました（quillora::LayoutError）。", true},
+        Failure{"activate raises after a good run",
+                [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
                     b.setError("activate", "cannot write the output file");
-                }, "cannot write the output file", true},
+                },
+                "cannot write the output file", true},
         Failure{"activate raises after a failed run: both errors are told",
                 [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps&) {
                     b.setError("makedocu", "makedocu cannot run");
                     b.setError("activate", "cannot write");
-                }, "makedocu cannot run\ncannot write", false},
+                },
+                "makedocu cannot run\ncannot write", false},
         Failure{"the layout application says why, each reason once",
                 [](RecordingBridge& b, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
                     f.placeOk = false;
-                    b.setProblems({"a.pdf 3ページ：ファイルが見つかりません。", "b.pdf 1ページ：PDFにパスワードがかかっています。",
-                                     "a.pdf 3ページ：ファイルが見つかりません。"});
-                }, "a.pdf 3ページ：ファイルが見つかりません。\nb.pdf 1ページ：PDFにパスワードがかかっています。", true},
+                    b.setProblems({"a.pdf 3ページ：ファイルが見つかりません。",
+                                   "b.pdf 1ページ：PDFにパスワードがかかっています。",
+                                   "a.pdf 3ページ：ファイルが見つかりません。"});
+                },
+                "a.pdf 3ページ：ファイルが見つかりません。\nb.pdf 1ページ：PDFにパスワードがかかっています。", true},
         Failure{"a step's own reason comes before the layout application's",
                 [](RecordingBridge& b, FakeUi&, FakeSteps&, MakeRuvuvora::RunSteps& st) {
                     b.setProblems({"p"});
@@ -275,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
                         s.run.failureReasons << "crop marks: not finite";
                         return false;
                     };
-                }, "crop marks: not finite\np", false},
+                },
+                "crop marks: not finite\np", false},
         Failure{"many reasons: a few lines, then an ellipsis",
                 [](RecordingBridge& b, FakeUi&, FakeSteps& f, MakeRuvuvora::RunSteps&) {
                     f.placeOk = false;
@@ -284,8 +327,10 @@ INSTANTIATE_TEST_SUITE_P(
                         problems << QString("file%1.pdf: missing").arg(i);
                     problems << QString(300, QChar('x'));
                     b.setProblems(problems);
-                }, "file1.pdf: missing\nfile2.pdf: missing\nfile3.pdf: missing\nfile4.pdf: missing\n"
-                   "file5.pdf: missing\nfile6.pdf: missing\n…", true}));
+                },
+                "file1.pdf: missing\nfile2.pdf: missing\nfile3.pdf: missing\nfile4.pdf: missing\n"
+                "file5.pdf: missing\nfile6.pdf: missing\n…",
+                true}));
 
 TEST(RunOutcome, SuccessActivatesThenTellsTheOperator)
 {

@@ -3,9 +3,9 @@
 // or refuses the orders. For every order they must agree, whatever the
 // operator typed (full-width digits through an input method, fractions).
 
+#include "RunFakes.h"
 #include "engine/run/Start.h"
 #include "geometry/Geometry.h"
-#include "RunFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +21,12 @@ TEST(FoldedPageOrder, DiagramPlacementAndStartAgree)
         bool runs;
     };
     const std::vector<Case> cases{
-        {4, "1,2,3", {1, 2, 3}, true},
-        {4, "１,２,３", {1, 2, 3}, true},
+        {4, "1,2,3", {1, 2, 3}, true},          {4, "１,２,３", {1, 2, 3}, true},
         {4, "３，１,２", {3, 2, 0}, false},  // a full-width comma is no field separator
-        {4, "2.9,1,3", {2, 1, 3}, true},
-        {4, " ２ , 1 ,＋3", {2, 1, 3}, true},
-        {4, "6,5,4", {6, 5, 4}, true},
-        {4, "0.5,2,3", {0, 2, 3}, false},
-        {4, "1,7,3", {1, 7, 3}, false},
-        {4, "1,,3", {1, 0, 3}, false},
-        {5, "４,３,２,１", {4, 3, 2, 1}, true},
-        {5, "8,1,2.5,７．２", {8, 1, 2, 7}, true},
+        {4, "2.9,1,3", {2, 1, 3}, true},        {4, " ２ , 1 ,＋3", {2, 1, 3}, true},
+        {4, "6,5,4", {6, 5, 4}, true},          {4, "0.5,2,3", {0, 2, 3}, false},
+        {4, "1,7,3", {1, 7, 3}, false},         {4, "1,,3", {1, 0, 3}, false},
+        {5, "４,３,２,１", {4, 3, 2, 1}, true}, {5, "8,1,2.5,７．２", {8, 1, 2, 7}, true},
         {5, "1,2,3,9", {1, 2, 3, 9}, false},
     };
     for (const auto& c : cases) {

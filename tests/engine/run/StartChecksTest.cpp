@@ -1,8 +1,8 @@
 // The start checks: each refusal alone, their order, the register-mark
 // warnings and the gutter rule. A refused start changes nothing.
 
-#include "engine/run/Start.h"
 #include "RunFakes.h"
+#include "engine/run/Start.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,10 @@ TEST_P(StartRefusal, ShowsOneMessageAndChangesNothing)
 }
 
 namespace {
-void set(Session& s, const char* name, const char* text) { s.form.setText(QString::fromUtf8(name), QString::fromUtf8(text)); }
+void set(Session& s, const char* name, const char* text)
+{
+    s.form.setText(QString::fromUtf8(name), QString::fromUtf8(text));
+}
 void eightPageRegisterMarks(Session& s, const char* gutter)
 {
     s.form.setIndex(QStringLiteral("ruvuvora"), 3);
@@ -67,21 +70,27 @@ void eightPageRegisterMarks(Session& s, const char* gutter)
 INSTANTIATE_TEST_SUITE_P(
     EachCheck, StartRefusal,
     ::testing::Values(
-        Refusal{"form defaults", [](Session& s, RecordingBridge&) {
+        Refusal{"form defaults",
+                [](Session& s, RecordingBridge&) {
                     Session fresh;
                     fresh.form.openWindow();
                     s.form = fresh.form;
-                }, T::missingValues},
+                },
+                T::missingValues},
         Refusal{"not running", [](Session&, RecordingBridge& b) { b.setRunning(false); }, T::notRunning},
-        Refusal{"a backend that knows why says so", [](Session&, RecordingBridge& b) {
+        Refusal{"a backend that knows why says so",
+                [](Session&, RecordingBridge& b) {
                     b.setRunning(false);
                     b.setNotRunningReason("出力フォルダに書き込めません。\n/out");
-                }, "出力フォルダに書き込めません。\n/out"},
-        Refusal{"not running beats every later check", [](Session& s, RecordingBridge& b) {
+                },
+                "出力フォルダに書き込めません。\n/out"},
+        Refusal{"not running beats every later check",
+                [](Session& s, RecordingBridge& b) {
                     b.setRunning(false);
                     set(s, "PageX", "0");
                     s.pages.clear();
-                }, T::notRunning},
+                },
+                T::notRunning},
         Refusal{"width -5", [](Session& s, RecordingBridge&) { set(s, "PageX", "-5"); }, T::missingValues},
         Refusal{"width 0", [](Session& s, RecordingBridge&) { set(s, "PageX", "0"); }, T::missingValues},
         Refusal{"width letters", [](Session& s, RecordingBridge&) { set(s, "PageX", "abc"); }, T::missingValues},
@@ -89,38 +98,53 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"height 0", [](Session& s, RecordingBridge&) { set(s, "PageY", "0"); }, T::missingValues},
         Refusal{"no layout", [](Session& s, RecordingBridge&) { s.form.setIndex(QStringLiteral("ruvuvora"), 0); },
                 T::missingValues},
-        Refusal{"no menu entry at all", [](Session& s, RecordingBridge&) { s.form.setIndex(QStringLiteral("ruvuvora"), -1); },
+        Refusal{"no menu entry at all",
+                [](Session& s, RecordingBridge&) { s.form.setIndex(QStringLiteral("ruvuvora"), -1); },
                 T::missingValues},
-        Refusal{"three panels, back has two fields", [](Session& s, RecordingBridge&) {
+        Refusal{"three panels, back has two fields",
+                [](Session& s, RecordingBridge&) {
                     s.form.setIndex(QStringLiteral("ruvuvora"), 4);
                     set(s, "omotePage", "1,2,3");
                     set(s, "uraPage", "4,5");
-                }, T::missingValues},
-        Refusal{"three panels, trailing comma", [](Session& s, RecordingBridge&) {
+                },
+                T::missingValues},
+        Refusal{"three panels, trailing comma",
+                [](Session& s, RecordingBridge&) {
                     s.form.setIndex(QStringLiteral("ruvuvora"), 4);
                     set(s, "omotePage", "1,2,3,");
                     set(s, "uraPage", "4,5,6");
-                }, T::missingValues},
-        Refusal{"four panels, empty orders", [](Session& s, RecordingBridge&) { s.form.setIndex(QStringLiteral("ruvuvora"), 5); },
+                },
                 T::missingValues},
-        Refusal{"page order checked before the size", [](Session& s, RecordingBridge&) {
+        Refusal{"four panels, empty orders",
+                [](Session& s, RecordingBridge&) { s.form.setIndex(QStringLiteral("ruvuvora"), 5); }, T::missingValues},
+        Refusal{"page order checked before the size",
+                [](Session& s, RecordingBridge&) {
                     s.form.setIndex(QStringLiteral("ruvuvora"), 4);
                     set(s, "PageX", "0");
-                }, T::missingValues},
+                },
+                T::missingValues},
         Refusal{"empty list", [](Session& s, RecordingBridge&) { s.pages.clear(); }, T::emptyList},
-        Refusal{"gutter 3.9", [](Session& s, RecordingBridge&) { eightPageRegisterMarks(s, "3.9"); s.pages.clear();
-                    for (int i = 0; i < 16; ++i) s.pages.addRow({"", "a.pdf", "/a.pdf", "1", "1"}); }, T::gutter},
-        Refusal{"narrow gutter and empty list: the list is told", [](Session& s, RecordingBridge&) {
+        Refusal{"gutter 3.9",
+                [](Session& s, RecordingBridge&) {
+                    eightPageRegisterMarks(s, "3.9");
+                    s.pages.clear();
+                    for (int i = 0; i < 16; ++i)
+                        s.pages.addRow({"", "a.pdf", "/a.pdf", "1", "1"});
+                },
+                T::gutter},
+        Refusal{"narrow gutter and empty list: the list is told",
+                [](Session& s, RecordingBridge&) {
                     eightPageRegisterMarks(s, "");
                     s.pages.clear();
-                }, T::emptyList}));
+                },
+                T::emptyList}));
 
 TEST(StartChecks, FoldedFieldsAreOnlyCountedByTheFirstHalf)
 {
     // Three fields each pass the count, empty or not numbers; the real check
     // of what they name comes after the blank-page filling.
-    for (const auto& [front, back] : std::vector<std::pair<QString, QString>>{
-             {"1,2,3", "4,5,6"}, {"1,,3", "4,5,6"}, {"a,b,c", "d,e,f"}}) {
+    for (const auto& [front, back] :
+         std::vector<std::pair<QString, QString>>{{"1,2,3", "4,5,6"}, {"1,,3", "4,5,6"}, {"a,b,c", "d,e,f"}}) {
         Session s;
         setUp(s, 4, 6);
         s.form.setText(QStringLiteral("omotePage"), front);
@@ -150,10 +174,7 @@ struct WarningCase {
     QString expected;  // the question text, or empty for none
 };
 
-QString heightWarning(const char* m)
-{
-    return T::noHeight + QLatin1Char('\n') + QString::fromUtf8(m) + T::onlyUpTo;
-}
+QString heightWarning(const char* m) { return T::noHeight + QLatin1Char('\n') + QString::fromUtf8(m) + T::onlyUpTo; }
 }  // namespace
 
 TEST(StartChecks, RegisterMarkWarningsCountSignaturesAndHeight)
@@ -248,9 +269,11 @@ TEST(StartChecks, SizesBelowZeroAreRefusedNamingFieldAndValue)
         {"arithmetic kept as typed", {{"TonboTyou", "-15+30"}}, false, "トンボ長が-15mmになっています。" + mend},
         {"full-width minus", {{"Nuritashi", "－３"}}, false, "塗り足しが-3mmになっています。" + mend},
         {"every field at once, in the tab's order",
-         {{"kamiatsu", "-0.1"}, {"TonboHaba", "-1"}, {"TonboTyou", "-15"}, {"Nuritashi", "-3"}}, true,
+         {{"kamiatsu", "-0.1"}, {"TonboHaba", "-1"}, {"TonboTyou", "-15"}, {"Nuritashi", "-3"}},
+         true,
          "塗り足しが-3mmになっています。\nトンボ長が-15mmになっています。\n線幅が-1ptになっています。\n"
-         "用紙厚が-0.1mmになっています。" + mend},
+         "用紙厚が-0.1mmになっています。" +
+             mend},
         {"thickness -1 while disabled is not read", {{"kamiatsu", "-1"}}, false, {}},
         {"zeros", {{"Nuritashi", "0"}, {"TonboTyou", "0"}, {"TonboHaba", "0"}, {"kamiatsu", "0"}}, true, {}},
         {"negative zero", {{"Nuritashi", "-0"}, {"TonboHaba", "-0.0"}}, false, {}},
@@ -293,7 +316,8 @@ TEST(StartChecks, SizesBelowZeroComeBeforeEveryOtherCheck)
     FakeUi ui;
     FakeSteps steps;
     EXPECT_EQ(StartButton::PushButton11_Action(s, bridge, ui, steps.steps()), StartButton::StartOutcome::Refused);
-    EXPECT_EQ(ui.events, QStringList{QStringLiteral("message:塗り足しが-3mmになっています。\n0以上の数値を設定して下さい。")});
+    EXPECT_EQ(ui.events,
+              QStringList{QStringLiteral("message:塗り足しが-3mmになっています。\n0以上の数値を設定して下さい。")});
     EXPECT_EQ(bridge.runningChecks(), 0);
     EXPECT_TRUE(steps.ran.isEmpty());
 }

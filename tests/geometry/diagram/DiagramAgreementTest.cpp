@@ -29,7 +29,7 @@ constexpr double kPageW = 100, kPageH = 140;  // mm
 
 struct Word {
     int number = 0;
-    QPointF centre;  // mm from the top-left corner of the sheet side
+    QPointF centre;    // mm from the top-left corner of the sheet side
     char reads = '?';  // p: left to right, n: right to left, l: upwards, r: downwards
 };
 

@@ -40,13 +40,13 @@ TEST(MarkLines, TwoPageWorkedExample)
     const MarkLineSizes s = sizes(840, 1188, 80, 12, 20, 24, 0, 60, 1884, 1372);
     const MarkLineGrid g{ImpositionLayout::TwoPage, 2, 1, false, {}};
     const std::vector<MarkLine> expected{
-        {20, 92, 80, 92},       {1804, 92, 1864, 92},     {20, 1280, 80, 1280},   {1804, 1280, 1864, 1280},
-        {20, 80, 80, 80},       {1804, 80, 1864, 80},     {20, 1292, 80, 1292},   {1804, 1292, 1864, 1292},
-        {92, 20, 92, 80},       {92, 1292, 92, 1352},     {932, 20, 932, 80},     {932, 1292, 932, 1352},
-        {952, 20, 952, 80},     {952, 1292, 952, 1352},   {1792, 20, 1792, 80},   {1792, 1292, 1792, 1352},
-        {80, 20, 80, 80},       {80, 1292, 80, 1352},     {1804, 20, 1804, 80},   {1804, 1292, 1804, 1352},
-        {942, 20, 942, 80},     {942, 1292, 942, 1352},   {912, 68, 972, 68},     {912, 1304, 972, 1304},
-        {20, 686, 80, 686},     {1804, 686, 1864, 686},   {68, 656, 68, 716},     {1816, 656, 1816, 716},
+        {20, 92, 80, 92},   {1804, 92, 1864, 92},   {20, 1280, 80, 1280}, {1804, 1280, 1864, 1280},
+        {20, 80, 80, 80},   {1804, 80, 1864, 80},   {20, 1292, 80, 1292}, {1804, 1292, 1864, 1292},
+        {92, 20, 92, 80},   {92, 1292, 92, 1352},   {932, 20, 932, 80},   {932, 1292, 932, 1352},
+        {952, 20, 952, 80}, {952, 1292, 952, 1352}, {1792, 20, 1792, 80}, {1792, 1292, 1792, 1352},
+        {80, 20, 80, 80},   {80, 1292, 80, 1352},   {1804, 20, 1804, 80}, {1804, 1292, 1804, 1352},
+        {942, 20, 942, 80}, {942, 1292, 942, 1352}, {912, 68, 972, 68},   {912, 1304, 972, 1304},
+        {20, 686, 80, 686}, {1804, 686, 1864, 686}, {68, 656, 68, 716},   {1816, 656, 1816, 716},
     };
     EXPECT_EQ(markLines(s, g), expected);
 }
@@ -59,10 +59,11 @@ TEST(MarkLines, EightPageWorkedExampleWithMarksLongerThanTheMargins)
     // Row 0 top and bottom, row 1 top and bottom, the bleed edges; then the
     // columns (gutter lines before column 1), the vertical bleed edges and
     // the centre, each as a top and a bottom span.
-    std::vector<MarkLine> expected{sp.left(52),   sp.right(52),   sp.left(1080), sp.right(1080), sp.left(1104), sp.right(1104),
-                sp.left(2132), sp.right(2132), sp.left(40),   sp.right(40),   sp.left(2144), sp.right(2144)};
-    for (double x : {52.0, 780.0, 1520.0, 1540.0, 780.0, 1508.0, 1552.0, 2280.0, 2280.0, 3008.0, 40.0, 3020.0,
-                     1530.0}) {
+    std::vector<MarkLine> expected{sp.left(52),   sp.right(52),   sp.left(1080), sp.right(1080),
+                                   sp.left(1104), sp.right(1104), sp.left(2132), sp.right(2132),
+                                   sp.left(40),   sp.right(40),   sp.left(2144), sp.right(2144)};
+    for (double x :
+         {52.0, 780.0, 1520.0, 1540.0, 780.0, 1508.0, 1552.0, 2280.0, 2280.0, 3008.0, 40.0, 3020.0, 1530.0}) {
         expected.push_back(sp.top(x));
         expected.push_back(sp.bottom(x));
     }
@@ -90,14 +91,10 @@ TEST(MarkLines, CountsPerLayout)
         std::size_t lines;
     };
     const std::vector<Case> cases{
-        {ImpositionLayout::NoLayout, 0, 0, false, 12, 0, 16},
-        {ImpositionLayout::TwoPage, 2, 1, false, 12, 0, 28},
-        {ImpositionLayout::FourPage, 2, 2, false, 12, 0, 32},
-        {ImpositionLayout::EightPage, 4, 2, true, 12, 20, 48},
-        {ImpositionLayout::EightPage, 4, 2, true, 12, 0, 48},
-        {ImpositionLayout::EightPage, 4, 2, true, 0, 0, 48},
-        {ImpositionLayout::ThreePanel, 3, 1, false, 12, 0, 28},
-        {ImpositionLayout::FourPanel, 4, 1, false, 12, 0, 30},
+        {ImpositionLayout::NoLayout, 0, 0, false, 12, 0, 16},   {ImpositionLayout::TwoPage, 2, 1, false, 12, 0, 28},
+        {ImpositionLayout::FourPage, 2, 2, false, 12, 0, 32},   {ImpositionLayout::EightPage, 4, 2, true, 12, 20, 48},
+        {ImpositionLayout::EightPage, 4, 2, true, 12, 0, 48},   {ImpositionLayout::EightPage, 4, 2, true, 0, 0, 48},
+        {ImpositionLayout::ThreePanel, 3, 1, false, 12, 0, 28}, {ImpositionLayout::FourPanel, 4, 1, false, 12, 0, 30},
     };
     for (const Case& c : cases) {
         const MarkLineSizes s = sizes(400, 600, 40, c.bleed, 24, 24, c.gutter, 60, 2000, 1400);
@@ -118,8 +115,8 @@ TEST(MarkLines, EightPageWithoutBleedOrGutterKeepsTheRightHalfOnItsPages)
     for (const MarkLine& m : lines)
         if (m.x1 == m.x2 && m.y2 == 40)
             tops.push_back(m.x1);
-    const std::vector<double> expected{40,   880,  1744, 1744, 904,  1744, 1744, 2584, 2608,
-                                       3448, 40,   3448, 1744, 892,  2596};
+    const std::vector<double> expected{40,   880,  1744, 1744, 904,  1744, 1744, 2584,
+                                       2608, 3448, 40,   3448, 1744, 892,  2596};
     EXPECT_EQ(tops, expected);
 }
 

@@ -180,8 +180,8 @@ TEST(Painter, AnyNumberOfThreadsPaintsTheSamePicture)
     d.fill(colours::cell, 10.4, 9.6, 120.5, 300.2);
     d.outline(colours::cellOutline, 10.4, 9.6, 120.5, 300.2);
     d.picture(colours::marks, 20.3, 17.7, 90.1, 270.9, "p1", page);  // rows repeat across band edges
-    d.fill(colours::cell, 60, 100, -30, 45);                          // over the picture, negative width
-    d.fill(colours::plateOutline, 0, 390, 500, 500);                  // partly outside the picture
+    d.fill(colours::cell, 60, 100, -30, 45);                         // over the picture, negative width
+    d.fill(colours::plateOutline, 0, 390, 500, 500);                 // partly outside the picture
     d.line(colours::marks, 5, 5, 170, 395);
     d.picture(colours::marks, 100, 200, 60, 100, "p2", page);  // after a line
     d.fill(colours::cellOutline, 140, 50, 20, 20);

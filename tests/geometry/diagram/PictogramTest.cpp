@@ -75,8 +75,8 @@ TEST(PictogramChoice, WholeTable)
     };
     for (const Row& r : rows) {
         const PictogramInputs in{r.layout, r.turned, r.rotary, r.left, r.foot};
-        EXPECT_EQ(names(in, 0, 9), r.cells) << "layout " << r.layout << " turned " << r.turned << " rotary "
-                                            << r.rotary << " left " << r.left << " foot " << r.foot;
+        EXPECT_EQ(names(in, 0, 9), r.cells) << "layout " << r.layout << " turned " << r.turned << " rotary " << r.rotary
+                                            << " left " << r.left << " foot " << r.foot;
     }
     // Negative and far-off numbers choose nothing either.
     EXPECT_FALSE(choosePictogram({3, false, false, true, true}, -1));
@@ -205,14 +205,18 @@ char headSide(const QImage& img)
     const QColor band = quillora::pictogram_art::headBandColour();
     auto isBand = [&](int x, int y) {
         const QColor c = img.pixelColor(x, y);
-        return std::abs(c.red() - band.red()) < 8 && std::abs(c.green() - band.green()) < 8
-               && std::abs(c.blue() - band.blue()) < 8;
+        return std::abs(c.red() - band.red()) < 8 && std::abs(c.green() - band.green()) < 8 &&
+               std::abs(c.blue() - band.blue()) < 8;
     };
     std::string sides;
-    if (isBand(110, 40)) sides += 't';
-    if (isBand(110, 360)) sides += 'b';
-    if (isBand(40, 110)) sides += 'l';
-    if (isBand(360, 110)) sides += 'r';
+    if (isBand(110, 40))
+        sides += 't';
+    if (isBand(110, 360))
+        sides += 'b';
+    if (isBand(40, 110))
+        sides += 'l';
+    if (isBand(360, 110))
+        sides += 'r';
     return sides.size() == 1 ? sides[0] : '?';
 }
 
@@ -244,8 +248,8 @@ TEST(PictogramArt, CommittedPicturesMatchTheGenerator)
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x) {
                 const QRgb a = committed.pixel(x, y), b = drawn.pixel(x, y);
-                if (std::abs(qRed(a) - qRed(b)) > 48 || std::abs(qGreen(a) - qGreen(b)) > 48
-                    || std::abs(qBlue(a) - qBlue(b)) > 48 || std::abs(qAlpha(a) - qAlpha(b)) > 48)
+                if (std::abs(qRed(a) - qRed(b)) > 48 || std::abs(qGreen(a) - qGreen(b)) > 48 ||
+                    std::abs(qBlue(a) - qBlue(b)) > 48 || std::abs(qAlpha(a) - qAlpha(b)) > 48)
                     ++differing;
             }
         EXPECT_LT(differing, 400 * 4) << pictogramName(id).toStdString();

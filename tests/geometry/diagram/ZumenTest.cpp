@@ -1,5 +1,5 @@
-#include "geometry/diagram/DiagramPainter.h"
 #include "geometry/diagram/Zumen.h"
+#include "geometry/diagram/DiagramPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +67,9 @@ TEST(Zumen, EightPageA4CellsLabelsAndDrawingOrder)
 
     // Columns at 52, 916, then the band (gutter 40 + bleed 24) to 1820, 2684.
     const std::vector<Cell> expected{
-        {52, 52, 840, 1188, "p16"},     {52, 1264, 840, 1188, "n9"},    {916, 52, 840, 1188, "p1"},
-        {916, 1264, 840, 1188, "n8"},   {1820, 52, 840, 1188, "p4"},    {1820, 1264, 840, 1188, "n5"},
-        {2684, 52, 840, 1188, "p13"},   {2684, 1264, 840, 1188, "n12"},
+        {52, 52, 840, 1188, "p16"},   {52, 1264, 840, 1188, "n9"},    {916, 52, 840, 1188, "p1"},
+        {916, 1264, 840, 1188, "n8"}, {1820, 52, 840, 1188, "p4"},    {1820, 1264, 840, 1188, "n5"},
+        {2684, 52, 840, 1188, "p13"}, {2684, 1264, 840, 1188, "n12"},
     };
     EXPECT_EQ(cells(z.drawing), expected);
 

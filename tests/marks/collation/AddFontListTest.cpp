@@ -32,15 +32,19 @@ TEST(FontReport, ReadsPairsKeepsJapaneseFamiliesAndSortsThem)
          "Family: 游明朝\nStyle: Medium\nFamily: ヒラギノ角ゴ\nStyle: W3\nFamily: 游明朝\nStyle: Regular\n"
          "Family: 游明朝\nStyle: Bold\n",
          {{"ヒラギノ角ゴ", "W3"}, {"游明朝", "Medium"}, {"游明朝", "Regular"}, {"游明朝", "Bold"}}},
-        {"the same pair twice gives two rows", "Family: 游明朝\nStyle: Bold\nFamily: 游明朝\nStyle: Bold\n",
+        {"the same pair twice gives two rows",
+         "Family: 游明朝\nStyle: Bold\nFamily: 游明朝\nStyle: Bold\n",
          {{"游明朝", "Bold"}, {"游明朝", "Bold"}}},
         {"a family beginning with a dot is left out", "Family: .ヒラギノ角ゴ Interface\nStyle: W3\n", {}},
         {"a family holding システム anywhere is left out", "Family: 和文システムフォント\nStyle: W3\n", {}},
         {"blanks and a second label stay as the name has them",
-         "    Family:   游ゴシック Family: 体  \n\t Style:  Bold \n", {{"游ゴシック Family: 体", "Bold"}}},
+         "    Family:   游ゴシック Family: 体  \n\t Style:  Bold \n",
+         {{"游ゴシック Family: 体", "Bold"}}},
         {"an odd last line ended by a line end pairs with the empty field",
-         "Family: 游明朝\nStyle: Bold\nFamily: 游ゴシック\n", {{"游ゴシック", ""}, {"游明朝", "Bold"}}},
-        {"an odd last line without a line end is not read", "Family: 游明朝\nStyle: Bold\nFamily: 游ゴシック",
+         "Family: 游明朝\nStyle: Bold\nFamily: 游ゴシック\n",
+         {{"游ゴシック", ""}, {"游明朝", "Bold"}}},
+        {"an odd last line without a line end is not read",
+         "Family: 游明朝\nStyle: Bold\nFamily: 游ゴシック",
          {{"游明朝", "Bold"}}},
         {"a missing style line shifts every later pair",
          "Family: 游明朝\nFamily: 游ゴシック\nStyle: Bold\nFamily: ヒラギノ明朝\nStyle: W6\n",
@@ -83,7 +87,8 @@ TEST(FontReport, ThisMachineListsTheJapaneseFontsTheSetupInstalls)
     EXPECT_TRUE(lines[1].trimmed().startsWith("Style:"));
 
     quillora::Session s;
-    quillora::FontList::AddFontList(s, report.status, report.output, [](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+    quillora::FontList::AddFontList(s, report.status, report.output,
+                                    [](const QString& m) { ADD_FAILURE() << m.toStdString(); });
     EXPECT_NE(std::find(s.fontList.begin(), s.fontList.end(), FontRow{"IPAexゴシック", "Regular"}), s.fontList.end())
         << show(s.fontList);
     EXPECT_NE(std::find(s.fontList.begin(), s.fontList.end(), FontRow{"IPAex明朝", "Regular"}), s.fontList.end());

@@ -126,18 +126,31 @@ TEST(CollationMarks, TheBarStepsThroughItsCycle)
         QStringList folds;  // empty: not checked
     };
     const std::vector<Case> cases = {
-        {"back to the top after ten folds", 48, 1, 10, "210",
+        {"back to the top after ten folds",
+         48,
+         1,
+         10,
+         "210",
          {"55", "61", "67", "73", "79", "85", "91", "97", "103", "109", "55", "61"},
          {"1折", "2折", "3折", "4折", "5折", "6折", "7折", "8折", "9折", "10折", "11折", "12折"}},
-        {"a start above the fold-back count catches up", 40, 12, 10, "210",
+        {"a start above the fold-back count catches up",
+         40,
+         12,
+         10,
+         "210",
          {"61", "67", "73", "79", "85", "91", "97", "103", "109", "55"},
          {"12折", "13折", "14折", "15折", "16折", "17折", "18折", "19折", "20折", "21折"}},
         {"start fold 0: no catch-up, numbers from 0", 12, 0, 10, "210", {"55", "61", "67"}, {"0折", "1折", "2折"}},
         {"a negative start is printed as it is", 8, -1, 10, "210", {"55", "61"}, {"-1折", "0折"}},
         {"fold-back 1: every bar at the top", 12, 1, 1, "210", {"55", "55", "55"}, {}},
         {"fold-back 0: every bar at the top", 12, 1, 0, "210", {"55", "55", "55"}, {}},
-        {"the limit comes first; the bar past it is drawn once", 36, 1, 10, "100",
-         {"33", "39", "45", "51", "57", "63", "69", "33", "39"}, {}},
+        {"the limit comes first; the bar past it is drawn once",
+         36,
+         1,
+         10,
+         "100",
+         {"33", "39", "45", "51", "57", "63", "69", "33", "39"},
+         {}},
         {"an odd number of sides: the last is marked too", 10, 1, 10, "210", {"55", "61", "67"}, {}},
     };
     for (const Case& c : cases) {
@@ -255,7 +268,8 @@ TEST(CollationMarks, RepliesAddUpByTheReplyRule)
         const char* reply;
         const char* sum;
     };
-    for (const Case& c : std::vector<Case>{{"0", "0"}, {"", "0"}, {"1", "9"}, {"0.5", "0"}, {"1.5", "9"}, {"garbled", "9"}}) {
+    for (const Case& c :
+         std::vector<Case>{{"0", "0"}, {"", "0"}, {"1", "9"}, {"0.5", "0"}, {"1.5", "9"}, {"garbled", "9"}}) {
         SCOPED_TRACE(c.reply);
         const Job job;
         RecordingBridge bridge;
@@ -293,7 +307,7 @@ TEST(CollationMarks, AnErrorOnTheWayIsAFailedStepNotAnEscape)
     QStringList reasons;
     EXPECT_NO_THROW(result = MakeRuvuvora::AddSetyou(job.s, bridge, &reasons));
     EXPECT_EQ(result, "1");
-    EXPECT_EQ(bridge.calls().size(), 2u);  // the drawing ends at the error
+    EXPECT_EQ(bridge.calls().size(), 2u);                         // the drawing ends at the error
     EXPECT_EQ(reasons, QStringList{"the script cannot be run"});  // and says why
 
     // Negative replies before the error cannot hide it.
@@ -342,9 +356,9 @@ TEST(CollationMarks, ThePlacementDrawsThemAndCountsTheirFailure)
         EXPECT_EQ(outcome, c.reason.isEmpty() ? quillora::StartButton::StartOutcome::Succeeded
                                               : quillora::StartButton::StartOutcome::Failed);
         EXPECT_EQ(bridge.count("makeSehyou"), c.bars);
-        EXPECT_EQ(ui.messages().last(), "message:" + (c.reason.isEmpty()
-                                                          ? quillora::StartButton::texts::finished
-                                                          : quillora::StartButton::texts::failed + "\n" + c.reason));
+        EXPECT_EQ(ui.messages().last(),
+                  "message:" + (c.reason.isEmpty() ? quillora::StartButton::texts::finished
+                                                   : quillora::StartButton::texts::failed + "\n" + c.reason));
         EXPECT_EQ(bridge.operations().last(), "activate");
     }
 }

@@ -96,7 +96,7 @@ TEST(CollationWindow, StoreKeepsEveryEntryAndHides)
     auto& m = d.m();
     m.setText(w5::EditField1, " ");  // blanks count as filled
     m.setText(w5::EditField2, "2.5");
-    m.setText(w5::EditField3, "");   // an empty title is accepted
+    m.setText(w5::EditField3, "");  // an empty title is accepted
     m.setIndex(w5::PopupMenu2, 3);
     m.setText(w5::EditField4, "7");
     m.setIndex(w5::PopupMenu3, 2);
@@ -116,7 +116,10 @@ TEST(CollationWindow, StoreKeepsEveryEntryAndHides)
         const char* typed;
         std::int64_t stored;
     };
-    for (const Count& n : std::vector<Count>{{"-1", -1}, {"1e12", 1000000000000}, {"1e400", 0}, {"nan", 0},
+    for (const Count& n : std::vector<Count>{{"-1", -1},
+                                             {"1e12", 1000000000000},
+                                             {"1e400", 0},
+                                             {"nan", 0},
                                              {"1e300", std::numeric_limits<std::int64_t>::max()}}) {
         SCOPED_TRACE(n.typed);
         m.setText(w5::EditField41, n.typed);

@@ -40,7 +40,10 @@ class Window5Test : public QObject {
             });
         }
         template <class T>
-        T* get(const quillora::ControlName& n) { return dialog.controls().get<T>(n); }
+        T* get(const quillora::ControlName& n)
+        {
+            return dialog.controls().get<T>(n);
+        }
     };
 
 private slots:
@@ -61,9 +64,8 @@ private slots:
             quillora::ControlName label;
             const char* text;
         } captions[] = {
-            {W5::StaticText1, "背標設定："}, {W5::StaticText41, "折返数："},
-            {W5::StaticText6, "タイトル："}, {W5::StaticText7, "フォント："},
-            {W5::StaticText9, "pt"},         {W5::StaticText111, "折から開始"},
+            {W5::StaticText1, "背標設定："}, {W5::StaticText41, "折返数："}, {W5::StaticText6, "タイトル："},
+            {W5::StaticText7, "フォント："}, {W5::StaticText9, "pt"},        {W5::StaticText111, "折から開始"},
         };
         for (const auto& c : captions)
             QCOMPARE(d.get<QLabel>(c.label)->text(), QString::fromUtf8(c.text));
@@ -71,7 +73,7 @@ private slots:
             quillora::ControlName field;
             const char* text;
         } starts[] = {
-            {W5::EditField1, "6"}, {W5::EditField2, "2"},  {W5::EditField21, "10"},
+            {W5::EditField1, "6"}, {W5::EditField2, "2"}, {W5::EditField21, "10"},
             {W5::EditField3, ""},  {W5::EditField4, "6"}, {W5::EditField41, "1"},
         };
         for (const auto& f : starts)

@@ -54,19 +54,43 @@ TEST(FoldedMarks, ThreePanelFullList)
     Sheet sh = panels(kThreePanel);
     const Lines expected = {
         // crop lines of the strip's top and bottom edges
-        "0,13,10,13", "313,13,323,13", "0,223,10,223", "313,223,323,223",
+        "0,13,10,13",
+        "313,13,323,13",
+        "0,223,10,223",
+        "313,223,323,223",
         // sheet bleed lines, horizontal
-        "0,10,10,10", "313,10,323,10", "0,226,10,226", "313,226,323,226",
+        "0,10,10,10",
+        "313,10,323,10",
+        "0,226,10,226",
+        "313,226,323,226",
         // crop lines of the strip's left and right edges (13 + 297)
-        "13,0,13,10", "13,226,13,236", "310,0,310,10", "310,226,310,236",
+        "13,0,13,10",
+        "13,226,13,236",
+        "310,0,310,10",
+        "310,226,310,236",
         // sheet bleed lines, vertical
-        "10,0,10,10", "10,226,10,236", "313,0,313,10", "313,226,313,236",
+        "10,0,10,10",
+        "10,226,10,236",
+        "313,0,313,10",
+        "313,226,313,236",
         // centre marks
-        "161.5,0,161.5,10", "161.5,226,161.5,236", "154,7,169,7", "154,229,169,229",
-        "0,118,10,118", "313,118,323,118", "7,110.5,7,125.5", "316,110.5,316,125.5",
+        "161.5,0,161.5,10",
+        "161.5,226,161.5,236",
+        "154,7,169,7",
+        "154,229,169,229",
+        "0,118,10,118",
+        "313,118,323,118",
+        "7,110.5,7,125.5",
+        "316,110.5,316,125.5",
         // panel folds, front at 111 and 210, back (panels reversed) at 113 and 212
-        "111,0,111,10|1", "111,226,111,236|1", "210,0,210,10|1", "210,226,210,236|1",
-        "113,0,113,10|2", "113,226,113,236|2", "212,0,212,10|2", "212,226,212,236|2",
+        "111,0,111,10|1",
+        "111,226,111,236|1",
+        "210,0,210,10|1",
+        "210,226,210,236|1",
+        "113,0,113,10|2",
+        "113,226,113,236|2",
+        "212,0,212,10|2",
+        "212,226,212,236|2",
     };
     quillora::RecordingBridge bridge;
     EXPECT_TRUE(MakeRuvuvora::MakeTonbo34(sh.s, bridge));
@@ -134,10 +158,9 @@ TEST(FoldedMarks, EachNarrowingMovesTheSidesItBelongsTo)
         bool front, back;
     };
     const std::vector<Case> cases = {
-        {kThreePanel, "Tune1", true, false}, {kThreePanel, "Tune2", true, true},
-        {kThreePanel, "Tune3", false, true}, {kThreePanel, "Tune4", false, false},
-        {kFourPanel, "Tune1", true, false},  {kFourPanel, "Tune2", true, true},
-        {kFourPanel, "Tune3", true, true},   {kFourPanel, "Tune4", false, true},
+        {kThreePanel, "Tune1", true, false},  {kThreePanel, "Tune2", true, true}, {kThreePanel, "Tune3", false, true},
+        {kThreePanel, "Tune4", false, false}, {kFourPanel, "Tune1", true, false}, {kFourPanel, "Tune2", true, true},
+        {kFourPanel, "Tune3", true, true},    {kFourPanel, "Tune4", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.layout == kThreePanel ? "three panels, " : "four panels, ") + c.field);

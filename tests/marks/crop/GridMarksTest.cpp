@@ -46,8 +46,8 @@ Sheet eightPageWithGutter()
 // margins of 10 and a mark length of 15.
 const Lines kBleedHorizontal446 = {"0,10,10,10", "436,10,446,10", "0,313,10,313", "436,313,446,313"};
 const Lines kBleedVertical446 = {"10,0,10,10", "10,313,10,323", "436,0,436,10", "436,313,436,323"};
-const Lines kCentre446 = {"223,0,223,10",   "223,313,223,323", "215.5,7,230.5,7",   "215.5,316,230.5,316",
-                          "0,161.5,10,161.5", "436,161.5,446,161.5", "7,154,7,169", "439,154,439,169"};
+const Lines kCentre446 = {"223,0,223,10",     "223,313,223,323",     "215.5,7,230.5,7", "215.5,316,230.5,316",
+                          "0,161.5,10,161.5", "436,161.5,446,161.5", "7,154,7,169",     "439,154,439,169"};
 
 TEST(GridMarks, TwoPageA4SendsTheThirtyLinesInOrder)
 {
@@ -80,19 +80,41 @@ TEST(GridMarks, TwoPageWithoutBleedFullList)
     sh.set("PageX", "210").set("PageY", "297").set("Nuritashi", "0").plate("440", "317");
     const Lines expected = {
         // row crop lines
-        "0,10,10,10", "430,10,440,10", "0,307,10,307", "430,307,440,307",
+        "0,10,10,10",
+        "430,10,440,10",
+        "0,307,10,307",
+        "430,307,440,307",
         // sheet bleed lines, horizontal
-        "0,10,10,10", "430,10,440,10", "0,307,10,307", "430,307,440,307",
+        "0,10,10,10",
+        "430,10,440,10",
+        "0,307,10,307",
+        "430,307,440,307",
         // column 0, column 1
-        "10,0,10,10", "10,307,10,317", "220,0,220,10", "220,307,220,317",
-        "220,0,220,10", "220,307,220,317", "430,0,430,10", "430,307,430,317",
+        "10,0,10,10",
+        "10,307,10,317",
+        "220,0,220,10",
+        "220,307,220,317",
+        "220,0,220,10",
+        "220,307,220,317",
+        "430,0,430,10",
+        "430,307,430,317",
         // sheet bleed lines, vertical
-        "10,0,10,10", "10,307,10,317", "430,0,430,10", "430,307,430,317",
+        "10,0,10,10",
+        "10,307,10,317",
+        "430,0,430,10",
+        "430,307,430,317",
         // centre marks: top and bottom, then left and right
-        "220,0,220,10", "220,307,220,317", "212.5,7,227.5,7", "212.5,310,227.5,310",
-        "0,158.5,10,158.5", "430,158.5,440,158.5", "7,151,7,166", "433,151,433,166",
+        "220,0,220,10",
+        "220,307,220,317",
+        "212.5,7,227.5,7",
+        "212.5,310,227.5,310",
+        "0,158.5,10,158.5",
+        "430,158.5,440,158.5",
+        "7,151,7,166",
+        "433,151,433,166",
         // fold mark
-        "220,0,220,10", "220,307,220,317",
+        "220,0,220,10",
+        "220,307,220,317",
     };
     EXPECT_EQ(render(gridMarkLines(sh.s)), expected);
 }
@@ -102,18 +124,29 @@ TEST(GridMarks, EightPageWithGutterFiftyLines)
     Sheet sh = eightPageWithGutter();
     const Spans sp{"0", "10", "636", "646", "0", "10", "442", "452"};
     const Lines expected = cat({
-        sp.H("13"), sp.H("223"), sp.H("229"), sp.H("439"),  // two page rows
-        sp.H("10"), sp.H("442"),                            // sheet bleed, horizontal
-        sp.V("13"), sp.V("161"),                            // column 0
-        sp.V("318"), sp.V("328"),                           // gutter lines
-        sp.V("167"), sp.V("315"),                           // column 1, the centre column
-        sp.V("331"), sp.V("479"),                           // column 2
-        sp.V("485"), sp.V("633"),                           // column 3
-        sp.V("10"), sp.V("636"),                            // sheet bleed, vertical
-        {"323,0,323,10", "323,442,323,452", "315.5,7,330.5,7", "315.5,445,330.5,445", "0,226,10,226",
-         "636,226,646,226", "7,218.5,7,233.5", "639,218.5,639,233.5"},
-        sp.H("226"),               // fold between the rows
-        sp.V("164"), sp.V("482"),  // folds beside the centre, none at it
+        sp.H("13"),
+        sp.H("223"),
+        sp.H("229"),
+        sp.H("439"),  // two page rows
+        sp.H("10"),
+        sp.H("442"),  // sheet bleed, horizontal
+        sp.V("13"),
+        sp.V("161"),  // column 0
+        sp.V("318"),
+        sp.V("328"),  // gutter lines
+        sp.V("167"),
+        sp.V("315"),  // column 1, the centre column
+        sp.V("331"),
+        sp.V("479"),  // column 2
+        sp.V("485"),
+        sp.V("633"),  // column 3
+        sp.V("10"),
+        sp.V("636"),  // sheet bleed, vertical
+        {"323,0,323,10", "323,442,323,452", "315.5,7,330.5,7", "315.5,445,330.5,445", "0,226,10,226", "636,226,646,226",
+         "7,218.5,7,233.5", "639,218.5,639,233.5"},
+        sp.H("226"),  // fold between the rows
+        sp.V("164"),
+        sp.V("482"),  // folds beside the centre, none at it
     });
     EXPECT_EQ(render(gridMarkLines(sh.s)), expected);
 }
@@ -146,13 +179,11 @@ TEST(GridMarks, FoldMarksOfEachLayout)
              return sh;
          },
          50,
-         {"0,226,10,226", "614,226,624,226", "161,0,161,10", "161,442,161,452", "463,0,463,10",
-          "463,442,463,452"}},
+         {"0,226,10,226", "614,226,624,226", "161,0,161,10", "161,442,161,452", "463,0,463,10", "463,442,463,452"}},
         {"eight pages with gutter",
          eightPageWithGutter,
          50,
-         {"0,226,10,226", "636,226,646,226", "164,0,164,10", "164,442,164,452", "482,0,482,10",
-          "482,442,482,452"}},
+         {"0,226,10,226", "636,226,646,226", "164,0,164,10", "164,442,164,452", "482,0,482,10", "482,442,482,452"}},
         {"four pages, side margin 5 shortens the side marks",
          [] {
              Sheet sh(kFourPage);
@@ -272,7 +303,8 @@ TEST(GridMarks, EightPageWithoutBleedOrGutterKeepsTheRightHalfOnThePages)
     const auto xs = columnXs(sh, 2);
     const std::vector<std::string> expected = {
         quillora::writeNumber(c0Left).toStdString(),  quillora::writeNumber(c0Right).toStdString(),
-        quillora::writeNumber(c1Right).toStdString(), quillora::writeNumber(c1Right).toStdString(),  // gutter, coincident
+        quillora::writeNumber(c1Right).toStdString(),
+        quillora::writeNumber(c1Right).toStdString(),  // gutter, coincident
         quillora::writeNumber(c1Left).toStdString(),  quillora::writeNumber(c1Right).toStdString(),
         quillora::writeNumber(c2Left).toStdString(),  quillora::writeNumber(c2Right).toStdString(),
         quillora::writeNumber(c3Left).toStdString(),  quillora::writeNumber(c3Right).toStdString(),
@@ -303,9 +335,9 @@ TEST(GridMarks, MarksAgreeWithThePlateTheGeometryWrites)
             for (bool gutterOn : {false, true})
                 for (const char* gutter : {"0", "10", "-4"})
                     for (const char* bleed : {"0", "3"}) {
-                        SCOPED_TRACE(testing::Message() << "layout " << layout << (perfect ? " perfect" : " saddle")
-                                                        << (gutterOn ? " gutter on " : " gutter off ") << gutter
-                                                        << " bleed " << bleed);
+                        SCOPED_TRACE(testing::Message()
+                                     << "layout " << layout << (perfect ? " perfect" : " saddle")
+                                     << (gutterOn ? " gutter on " : " gutter off ") << gutter << " bleed " << bleed);
                         Sheet sh(layout);
                         sh.set("PageX", "148").set("PageY", "210").set("Nuritashi", bleed);
                         sh.enable("Yokoaki", perfect).set("Yokoaki", "4");
@@ -329,7 +361,7 @@ TEST(GridMarks, MarksAgreeWithThePlateTheGeometryWrites)
                             const bool centre = band && c == cols / 2 - 1;
                             if (centre) {
                                 const double g1 = xs[i], g2 = xs[i + 1];
-                                EXPECT_DOUBLE_EQ(g1, xs[i + 3] + n);  // outer bleed edge of the centre column
+                                EXPECT_DOUBLE_EQ(g1, xs[i + 3] + n);     // outer bleed edge of the centre column
                                 EXPECT_DOUBLE_EQ(g2, g1 + gutterWidth);  // and of the next column
                                 i += 2;
                             }
@@ -374,9 +406,9 @@ TEST(GridMarks, SheetLinesFollowThePlateLabelsAndMarginRules)
         sh.set("TonboTyou", "0").plate("446", "323");
         const Lines all = render(gridMarkLines(sh.s));
         EXPECT_EQ(all, (Lines{"10,10,10,10", "436,10,436,10", "10,313,10,313", "436,313,436,313", "10,10,10,10",
-                              "10,313,10,313", "436,10,436,10", "436,313,436,313", "223,10,223,10",
-                              "223,313,223,313", "223,7,223,7", "223,316,223,316", "10,161.5,10,161.5",
-                              "436,161.5,436,161.5", "7,161.5,7,161.5", "439,161.5,439,161.5"}));
+                              "10,313,10,313", "436,10,436,10", "436,313,436,313", "223,10,223,10", "223,313,223,313",
+                              "223,7,223,7", "223,316,223,316", "10,161.5,10,161.5", "436,161.5,436,161.5",
+                              "7,161.5,7,161.5", "439,161.5,439,161.5"}));
     }
     {
         SCOPED_TRACE("margins below 3 mm put the cross bars off the plate");

@@ -97,10 +97,7 @@ struct Sheet {
         return *this;
     }
     // The size labels as the diagram last wrote them.
-    Sheet& plate(const char* width, const char* height)
-    {
-        return set("HanYoko", width).set("HanTate", height);
-    }
+    Sheet& plate(const char* width, const char* height) { return set("HanYoko", width).set("HanTate", height); }
 };
 
 // The lines the layout application drew: every recorded call that did not

@@ -39,10 +39,7 @@ std::vector<Edges> trimBoxes(const quillora::RecordingBridge& bridge, double pag
     return out;
 }
 
-double x1Of(const std::string& line)
-{
-    return std::stod(line.substr(0, line.find(',')));
-}
+double x1Of(const std::string& line) { return std::stod(line.substr(0, line.find(','))); }
 
 double y1Of(const std::string& line)
 {

@@ -32,9 +32,15 @@ struct Job {
         s.form.setIndex(QStringLiteral("ruvuvora"), int(layout));
         s.zumen.Yoko = quillora::layoutColumns(int(layout));
         s.zumen.Tate = quillora::layoutRows(int(layout));
-        for (auto [name, text] : {std::pair{"SeihanTen", "10"}, {"SeihanKuwae", "10"}, {"SeihanSayuu", "10"},
-                                  {"Nuritashi", "3"}, {"PageX", "210"}, {"PageY", "297"}, {"TateAki", "6"},
-                                  {"DobuTate", "10"}, {"HanTate", "620"}})
+        for (auto [name, text] : {std::pair{"SeihanTen", "10"},
+                                  {"SeihanKuwae", "10"},
+                                  {"SeihanSayuu", "10"},
+                                  {"Nuritashi", "3"},
+                                  {"PageX", "210"},
+                                  {"PageY", "297"},
+                                  {"TateAki", "6"},
+                                  {"DobuTate", "10"},
+                                  {"HanTate", "620"}})
             set(name, text);
         set("HanYoko", layout == ImpositionLayout::EightPage ? "882" : "446");
         s.form.setChecked(footClosed ? QStringLiteral("Chibukuro") : QStringLiteral("Tenbukuro"), true);
@@ -97,19 +103,19 @@ const QString kMark1 = QStringLiteral("[0,0,2,13.7]/[0,14,2,16]");
 TEST(DrawRegiMark, KnockOutBoxThenBarsFromTheTopDown)
 {
     const RegisterMarkStyle plain{0.0f, 0.5f, QStringLiteral("Black")};
-    EXPECT_EQ(drawOne({1, 1, false, 8, 284}, plain, kMark1),
-              (std::vector<std::string>{"1 8 284 300 10.5 Paper", "1 8 284 297.7 10.5 Black",
-                                        "1 8 298 300 10.5 Black"}));
+    EXPECT_EQ(
+        drawOne({1, 1, false, 8, 284}, plain, kMark1),
+        (std::vector<std::string>{"1 8 284 300 10.5 Paper", "1 8 284 297.7 10.5 Black", "1 8 298 300 10.5 Black"}));
     // Turned: the same box, the bars mirrored inside the strip, still sent
     // from the top of the drawn mark down.
-    EXPECT_EQ(drawOne({2, 1, true, 8, 284}, plain, kMark1),
-              (std::vector<std::string>{"2 8 284 300 10.5 Paper", "2 8 284 286 10.5 Black",
-                                        "2 8 286.3 300 10.5 Black"}));
+    EXPECT_EQ(
+        drawOne({2, 1, true, 8, 284}, plain, kMark1),
+        (std::vector<std::string>{"2 8 284 300 10.5 Paper", "2 8 284 286 10.5 Black", "2 8 286.3 300 10.5 Black"}));
     // A margin widens the box above and below; the bars stay.
     const RegisterMarkStyle margin{2.0f, 0.5f, QStringLiteral("Black")};
-    EXPECT_EQ(drawOne({1, 1, false, 8, 284}, margin, kMark1),
-              (std::vector<std::string>{"1 8 282 302 10.5 Paper", "1 8 284 297.7 10.5 Black",
-                                        "1 8 298 300 10.5 Black"}));
+    EXPECT_EQ(
+        drawOne({1, 1, false, 8, 284}, margin, kMark1),
+        (std::vector<std::string>{"1 8 282 302 10.5 Paper", "1 8 284 297.7 10.5 Black", "1 8 298 300 10.5 Black"}));
     EXPECT_EQ(drawOne({1, 1, true, 8, 284}, margin, kMark1).front(), "1 8 282 302 10.5 Paper");
 
     // Mark 20: five bars, the first y to y + 1.9, the last y + 10 to y + 16.
@@ -123,8 +129,7 @@ TEST(DrawRegiMark, KnockOutBoxThenBarsFromTheTopDown)
 TEST(DrawRegiMark, AMarkWithoutPatternIsItsBoxAlone)
 {
     const RegisterMarkStyle plain{0.0f, 0.5f, QStringLiteral("Black")};
-    EXPECT_EQ(drawOne({1, 0, false, 8, 300}, plain, QString()),
-              (std::vector<std::string>{"1 8 300 316 10.5 Paper"}));
+    EXPECT_EQ(drawOne({1, 0, false, 8, 300}, plain, QString()), (std::vector<std::string>{"1 8 300 316 10.5 Paper"}));
     EXPECT_EQ(drawOne({1, 21, true, 8, 300}, plain, QString()).size(), 1u);
 }
 
@@ -133,8 +138,8 @@ TEST(RegisterMarks, MarkLimitFollowsThePageHeight)
     const struct {
         double height;
         std::int64_t limit;
-    } cases[] = {{25.99, 0}, {26, 1}, {41.99, 1}, {42, 2}, {297, 17}, {329.99, 19}, {330, 20},
-                 {1e300, 20}, {0, -1}, {-1e300, std::numeric_limits<std::int64_t>::min()}};
+    } cases[] = {{25.99, 0},   {26, 1},   {41.99, 1},  {42, 2}, {297, 17},
+                 {329.99, 19}, {330, 20}, {1e300, 20}, {0, -1}, {-1e300, std::numeric_limits<std::int64_t>::min()}};
     for (const auto& c : cases)
         EXPECT_EQ(registerMarkLimit(c.height), c.limit) << c.height;
 }
@@ -156,8 +161,11 @@ TEST(RegisterMarks, EveryLayoutPlacementAndClosedEdge)
         {L::FourPage, false, true, {"1:1 T 435.5,23", "2:2 U 8,565", "3:3 T 435.5,55"}, 17},
         {L::FourPage, false, false, {"1:1 T 435.5,326", "2:2 U 8,268", "3:3 T 435.5,358"}, 17},
         // Eight pages: two marks a side, outer edges or the gutter's edges.
-        {L::EightPage, true, true, {"1:1 U 8,284", "1:3 T 871.5,358", "2:2 U 8,268", "2:4 T 871.5,374",
-                                    "3:5 U 8,220", "3:7 T 871.5,422"}, 17},
+        {L::EightPage,
+         true,
+         true,
+         {"1:1 U 8,284", "1:3 T 871.5,358", "2:2 U 8,268", "2:4 T 871.5,374", "3:5 U 8,220", "3:7 T 871.5,422"},
+         17},
         {L::EightPage, true, false, {"1:1 U 444,581", "1:3 T 435.5,55", "2:2 U 444,565", "2:4 T 435.5,71"}, 17},
         {L::EightPage, false, true, {"1:3 U 444,549", "1:1 T 435.5,23", "2:4 U 444,533", "2:2 T 435.5,39"}, 17},
         {L::EightPage, false, false, {"1:3 U 8,252", "1:1 T 871.5,326", "2:4 U 8,236", "2:2 T 871.5,342"}, 17},
@@ -273,9 +281,9 @@ TEST(RegisterMarks, RunSendsEveryCallAndSumsTheReplies)
     quillora::RecordingBridge bridge;
     EXPECT_EQ(AddNaktojiMark(job.s, bridge), "0");
     ASSERT_EQ(bridge.calls().size(), 3u);
-    EXPECT_EQ(render(registerMarkCalls(job.s)),
-              (std::vector<std::string>{"1 8 284 300 10.5 Paper", "1 8 284 297.7 10.5 Black",
-                                        "1 8 298 300 10.5 Black"}));
+    EXPECT_EQ(
+        render(registerMarkCalls(job.s)),
+        (std::vector<std::string>{"1 8 284 300 10.5 Paper", "1 8 284 297.7 10.5 Black", "1 8 298 300 10.5 Black"}));
     for (const auto& call : bridge.calls())
         for (std::size_t i = 0; i < call.values.size(); ++i)
             EXPECT_FALSE(call.isInteger(i));  // every value travels as text
@@ -284,8 +292,8 @@ TEST(RegisterMarks, RunSendsEveryCallAndSumsTheReplies)
     const struct {
         std::vector<QString> replies;
         QString total;
-    } cases[] = {{{"1.5", "1.5", "0"}, "2"}, {{"-0.5", "0", "0"}, "0"}, {{"", "", "3"}, "3"},
-                 {{"-2", "0.5", "0"}, "-1"}};
+    } cases[] = {
+        {{"1.5", "1.5", "0"}, "2"}, {{"-0.5", "0", "0"}, "0"}, {{"", "", "3"}, "3"}, {{"-2", "0.5", "0"}, "-1"}};
     for (const auto& c : cases) {
         quillora::RecordingBridge replies;
         for (const QString& r : c.replies)

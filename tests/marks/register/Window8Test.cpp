@@ -59,7 +59,8 @@ private slots:
         s = Session();
         s.form.openWindow();
         bridge.clearCalls();
-        bridge.setDefaultReply(QStringLiteral("swatch"), QStringLiteral("\"None\", \"Registration\", \"Paper\", \"Black\""));
+        bridge.setDefaultReply(QStringLiteral("swatch"),
+                               QStringLiteral("\"None\", \"Registration\", \"Paper\", \"Black\""));
         messages.clear();
         // The settings tab runs the box's handler on every change of its value.
         listener = s.form.subscribe([this](const QString& name, SettingChange what) {

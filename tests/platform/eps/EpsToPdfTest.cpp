@@ -33,7 +33,10 @@ const QByteArray blueBox = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n
 // Ghostscript out of reach while it lives.
 class NoGhostscript {
 public:
-    explicit NoGhostscript(const QString& emptyFolder) : saved_(qgetenv("PATH")) { qputenv("PATH", emptyFolder.toLocal8Bit()); }
+    explicit NoGhostscript(const QString& emptyFolder) : saved_(qgetenv("PATH"))
+    {
+        qputenv("PATH", emptyFolder.toLocal8Bit());
+    }
     ~NoGhostscript() { qputenv("PATH", saved_); }
 
 private:
@@ -61,7 +64,11 @@ TEST(EpsToPdf, ConvertsOnceAndAgainWhenTheFileChanges)
 TEST(EpsToPdf, RefusesWhatItCannotOrMayNotRead)
 {
     QTemporaryDir dir, cache;
-    struct Case { const char* what; QByteArray bytes; const char* reason; };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    };
     const Case cases[] = {
         {"not PostScript", "GIF89a this is no EPS file", "GhostscriptでEPSを変換できません（"},
         // Ghostscript itself would make a blank page of nothing.
@@ -78,7 +85,8 @@ TEST(EpsToPdf, RefusesWhatItCannotOrMayNotRead)
             eps::toPdf(eps, cache.path(), kPatient);
             ADD_FAILURE() << c.what << ": converted";
         } catch (const eps::ConversionError& e) {
-            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(c.reason))) << c.what << ": " << e.what();
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(c.reason)))
+                << c.what << ": " << e.what();
         }
     }
     EXPECT_TRUE(QDir(cache.path()).isEmpty());  // no half-written file left behind
@@ -103,9 +111,14 @@ TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
         // Another program's file there, which the EPS must not read either.
         const QString secret = QDir(temp).filePath(unique + QStringLiteral("-secret"));
         ASSERT_TRUE(write(secret, "kept by another program\n"));
-        struct Attempt { QString target; const char* mode; const char* reason; };
+        struct Attempt {
+            QString target;
+            const char* mode;
+            const char* reason;
+        };
         const Attempt attempts[] = {
-            {systemTemp.filePath(QStringLiteral("f")), "w", "EPSがファイル「%1」に書き込もうとしたため、変換を止めました。"},
+            {systemTemp.filePath(QStringLiteral("f")), "w",
+             "EPSがファイル「%1」に書き込もうとしたため、変換を止めました。"},
             {QDir(temp).filePath(unique), "w", "EPSがファイル「%1」に書き込もうとしたため、変換を止めました。"},
             {QDir(temp).filePath(QString::fromUtf8("版下.txt")), "a",
              "EPSがファイル「%1」に書き込もうとしたため、変換を止めました。"},
@@ -114,10 +127,10 @@ TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
         for (const auto& a : attempts) {
             const std::string what = (temp + " → " + a.target + " " + a.mode).toStdString();
             const QString eps = dir.filePath(QStringLiteral("attempt.eps"));
-            const QByteArray use = a.mode[0] == 'r' ? "100 string readstring pop pop\n"
-                                                    : "dup (written) writestring closefile\n";
-            ASSERT_TRUE(write(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n(" + a.target.toUtf8() +
-                                       ") (" + a.mode + ") file " + use));
+            const QByteArray use =
+                a.mode[0] == 'r' ? "100 string readstring pop pop\n" : "dup (written) writestring closefile\n";
+            ASSERT_TRUE(write(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n(" + a.target.toUtf8() + ") (" +
+                                       a.mode + ") file " + use));
             try {
                 eps::toPdf(eps, cache.path(), kPatient);
                 ADD_FAILURE() << what << ": converted";

@@ -77,8 +77,9 @@ TEST(HostEndToEnd, ImposedSheetsComeOutAsTheOperationsSay)
     ASSERT_EQ(call("makedocu", texts({"400", "300", "2", "10", "12", "10"})), "true");
     // Lines: one on every side, one on the back only.
     EXPECT_EQ(call("makeline", texts({"5", "280", "395", "280", "1"})), "0");
-    EXPECT_EQ(call("makeline34", {QString("395"), QString("5"), QString("395"), QString("295"), QString("1"),
-                                  std::int64_t{2}}), "0");
+    EXPECT_EQ(call("makeline34",
+                   {QString("395"), QString("5"), QString("395"), QString("295"), QString("1"), std::int64_t{2}}),
+              "0");
     // Side 1: every rotation.
     auto frame = [&](const char* side, int page, const char* l, const char* t, const char* b, const char* r,
                      const char* rot, const char* ox = "0", const char* oy = "0") {
@@ -93,15 +94,16 @@ TEST(HostEndToEnd, ImposedSheetsComeOutAsTheOperationsSay)
     EXPECT_EQ(frame("2", 1, "10", "10", "150", "110", "0", "10", "20"), "0");
     EXPECT_EQ(frame("2", 2, "150", "150", "200", "250", "0"), "0");
     // A box, a knock-out over the placed page, a text and a narrow text.
-    EXPECT_EQ(call("makeSehyou", {std::int64_t{2}, QString("300"), QString("10"), QString("60"), QString("390"),
-                                  QString("Cyan")}), "0");
+    EXPECT_EQ(call("makeSehyou",
+                   {std::int64_t{2}, QString("300"), QString("10"), QString("60"), QString("390"), QString("Cyan")}),
+              "0");
     EXPECT_EQ(call("makeSehyou", texts({"2", "30", "120", "130", "60", "Paper"})), "0");
     EXPECT_EQ(call("AddText", {std::int64_t{2}, QString("300"), QString("100"), QString("120"), QString("390"),
-                               QString::fromUtf8("1折"), QString("Black"), QString("12"),
-                               QString("Noto Sans CJK JP")}), "0");
+                               QString::fromUtf8("1折"), QString("Black"), QString("12"), QString("Noto Sans CJK JP")}),
+              "0");
     EXPECT_EQ(call("AddText", {std::int64_t{2}, QString("300"), QString("150"), QString("250"), QString("306"),
-                               QString("ABCD"), QString("Registration"), QString("12"),
-                               QString("DejaVu Sans\tBook")}), "0");
+                               QString("ABCD"), QString("Registration"), QString("12"), QString("DejaVu Sans\tBook")}),
+              "0");
     call("activate", {});
 
     const QStringList written = QDir(out).entryList({"imposition-*.pdf"}, QDir::Files);
@@ -145,12 +147,17 @@ TEST(HostEndToEnd, ImposedSheetsComeOutAsTheOperationsSay)
     // Each page number lands in its frame, its head turned the way the
     // rotation says (positive angles counter-clockwise on the sheet).
     const auto side1 = wordsOnPage(pdf, 1);
-    struct Expect { const char* text; QRectF frame; QPointF head; QPointF reading; };
+    struct Expect {
+        const char* text;
+        QRectF frame;
+        QPointF head;
+        QPointF reading;
+    };
     const Expect expects[] = {
-        {"P1", QRectF(10, 10, 100, 140), QPointF(60, 30), QPointF(1, 0)},     // 0: upright
-        {"P2", QRectF(130, 10, 140, 100), QPointF(150, 60), QPointF(0, -1)},  // 90: head left, reads upwards
-        {"P3", QRectF(130, 130, 140, 100), QPointF(250, 180), QPointF(0, 1)}, // -90: head right, reads downwards
-        {"P4", QRectF(290, 10, 100, 140), QPointF(340, 130), QPointF(-1, 0)}, // 180: upside down
+        {"P1", QRectF(10, 10, 100, 140), QPointF(60, 30), QPointF(1, 0)},      // 0: upright
+        {"P2", QRectF(130, 10, 140, 100), QPointF(150, 60), QPointF(0, -1)},   // 90: head left, reads upwards
+        {"P3", QRectF(130, 130, 140, 100), QPointF(250, 180), QPointF(0, 1)},  // -90: head right, reads downwards
+        {"P4", QRectF(290, 10, 100, 140), QPointF(340, 130), QPointF(-1, 0)},  // 180: upside down
     };
     for (const auto& e : expects) {
         const Word* w = findWord(side1, e.text, e.frame);
@@ -174,12 +181,12 @@ TEST(HostEndToEnd, ImposedSheetsComeOutAsTheOperationsSay)
     const QImage p1 = renderPage(pdf, 1, dpi), p2 = renderPage(pdf, 2, dpi);
     ASSERT_FALSE(p1.isNull());
     ASSERT_FALSE(p2.isNull());
-    EXPECT_TRUE(inked(pixelAtMm(p2, dpi, 105, 100)));    // moved page, inside its frame
-    EXPECT_FALSE(inked(pixelAtMm(p2, dpi, 115, 100)));   // the page goes on, the frame clips it
-    EXPECT_TRUE(inked(pixelAtMm(p2, dpi, 200, 175)));    // small frame shows the page's middle
-    EXPECT_FALSE(inked(pixelAtMm(p2, dpi, 200, 125)));   // but not its head above the frame
-    EXPECT_FALSE(inked(pixelAtMm(p2, dpi, 45, 125)));    // knocked out with "Paper"
-    EXPECT_TRUE(inked(pixelAtMm(p2, dpi, 25, 125)));     // beside the knock-out the page shows
+    EXPECT_TRUE(inked(pixelAtMm(p2, dpi, 105, 100)));   // moved page, inside its frame
+    EXPECT_FALSE(inked(pixelAtMm(p2, dpi, 115, 100)));  // the page goes on, the frame clips it
+    EXPECT_TRUE(inked(pixelAtMm(p2, dpi, 200, 175)));   // small frame shows the page's middle
+    EXPECT_FALSE(inked(pixelAtMm(p2, dpi, 200, 125)));  // but not its head above the frame
+    EXPECT_FALSE(inked(pixelAtMm(p2, dpi, 45, 125)));   // knocked out with "Paper"
+    EXPECT_TRUE(inked(pixelAtMm(p2, dpi, 25, 125)));    // beside the knock-out the page shows
     // Lines: the common one on both sides, the other on side 2 only.
     const QImage p1f = renderPage(pdf, 1, 144), p2f = renderPage(pdf, 2, 144);
     EXPECT_TRUE(inked(pixelAtMm(p1f, 144, 200, 280)));
@@ -240,12 +247,12 @@ TEST(HostEndToEnd, SourceRotateAndTrimBoxAreHonoured)
     // Page 1 as shown (head to the right), then turned back by 90.
     EXPECT_EQ(bridge.ScriptCall("makerectangle", texts({"1", edited, "1", "0", "0", "100", "140", "0", "0", "0"})),
               "0");
-    EXPECT_EQ(bridge.ScriptCall("makerectangle",
-                                texts({"1", edited, "1", "150", "0", "140", "250", "90", "0", "0"})), "0");
+    EXPECT_EQ(bridge.ScriptCall("makerectangle", texts({"1", edited, "1", "150", "0", "140", "250", "90", "0", "0"})),
+              "0");
     // Page 2: its trim box (the upper half) is centred, so the head sits
     // 15 mm above the frame's centre instead of 50.
-    EXPECT_EQ(bridge.ScriptCall("makerectangle",
-                                texts({"1", edited, "2", "0", "150", "290", "100", "0", "0", "0"})), "0");
+    EXPECT_EQ(bridge.ScriptCall("makerectangle", texts({"1", edited, "2", "0", "150", "290", "100", "0", "0", "0"})),
+              "0");
     bridge.ScriptCall("activate", {});
     const QString pdf = bridge.host().lastWrittenFile();
     const auto words = wordsOnPage(pdf, 1);
@@ -260,7 +267,7 @@ TEST(HostEndToEnd, SourceRotateAndTrimBoxAreHonoured)
     EXPECT_NEAR(turned.x(), 70 + 50, 4);  // head to the right of the centre (70, 50)
     EXPECT_NEAR(turned.y(), 50, 4);
     const QPointF back = at("P1", QRectF(150, 0, 100, 140));
-    EXPECT_NEAR(back.x(), 200, 4);        // upright again
+    EXPECT_NEAR(back.x(), 200, 4);  // upright again
     EXPECT_NEAR(back.y(), 70 - 50, 4);
     const QPointF trimmed = at("P2", QRectF(0, 150, 100, 140));
     EXPECT_NEAR(trimmed.x(), 50, 4);
@@ -278,9 +285,15 @@ TEST(HostEndToEnd, TextIsSetInTheNamedFontOrFails)
                                              QString("Black"), QString(size), QString::fromUtf8(font)});
     };
     // A family under any of its names, with or without a style.
-    struct Case { const char* font; double y; };
+    struct Case {
+        const char* font;
+        double y;
+    };
     const Case drawn[] = {
-        {"IPAexゴシック\tRegular", 10}, {"IPAex明朝", 30}, {"ipaexgothic", 50}, {"DejaVu Sans\tBold", 70},
+        {"IPAexゴシック\tRegular", 10},
+        {"IPAex明朝", 30},
+        {"ipaexgothic", 50},
+        {"DejaVu Sans\tBold", 70},
     };
     for (const auto& c : drawn)
         EXPECT_EQ(addText("折丁", "14", c.font, c.y), "0") << c.font;
@@ -333,8 +346,8 @@ TEST(HostEndToEnd, PagesSharingOneContentStreamKeepTheirOwnBoxes)
     ASSERT_EQ(bridge.ScriptCall("makedocu", texts({"300", "300", "1", "0", "0", "0"})), "true");
     EXPECT_EQ(bridge.ScriptCall("makerectangle", texts({"1", shared, "1", "0", "0", "140", "100", "0", "0", "0"})),
               "0");
-    EXPECT_EQ(bridge.ScriptCall("makerectangle",
-                                texts({"1", shared, "2", "150", "0", "140", "250", "0", "0", "0"})), "0");
+    EXPECT_EQ(bridge.ScriptCall("makerectangle", texts({"1", shared, "2", "150", "0", "140", "250", "0", "0", "0"})),
+              "0");
     bridge.ScriptCall("activate", {});
     const QString pdf = bridge.host().lastWrittenFile();
     QProcess check;

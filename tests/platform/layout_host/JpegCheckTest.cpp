@@ -103,7 +103,11 @@ TEST(JpegCheck, PaddingBetweenSegmentsPassesStrayBytesInTheScanRefuse)
     ASSERT_GT(sof, 0);
     shorter[sof + 6] = char(uchar(shorter[sof + 6]) / 2);
 
-    struct Case { const char* what; QByteArray bytes; const char* damage; };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* damage;
+    };
     const Case cases[] = {
         // What cameras and editors write, and any decoder reads alike.
         {"zero bytes between two table segments", inserted(good, segment(good, 0xDB), QByteArray(4, '\0')), nullptr},
@@ -114,8 +118,7 @@ TEST(JpegCheck, PaddingBetweenSegmentsPassesStrayBytesInTheScanRefuse)
         // A decoder that skips these bytes lost part of the scan.
         // (The decoder has read a few of the bytes ahead by then, so the
         // count it gives is a little less than what was put in.)
-        {"junk after the scan", inserted(good, good.size() - 2, junk),
-         "extraneous bytes before marker 0xd9"},
+        {"junk after the scan", inserted(good, good.size() - 2, junk), "extraneous bytes before marker 0xd9"},
         {"junk before a restart marker", inserted(good, restartMarker(good), QByteArray(40, '\x42')),
          "extraneous bytes before marker 0xd"},
         {"scan longer than the picture", shorter, "extraneous bytes before marker 0x"},

@@ -43,9 +43,18 @@ TEST(LayoutHost, ContentStreamNumbersArePlainDecimals)
 {
     // Written with to_chars, so a user locale with a decimal comma cannot
     // leak into the content stream.
-    struct Case { double v; const char* text; };
-    const Case cases[] = {{0, "0"}, {-0.00004, "0"}, {1, "1"}, {-2.5, "-2.5"}, {0.12345, "0.1235"},
-                          {1234.5678, "1234.5678"}, {2.83464566, "2.8346"}, {1e6, "1000000"},
+    struct Case {
+        double v;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"},
+                          {-0.00004, "0"},
+                          {1, "1"},
+                          {-2.5, "-2.5"},
+                          {0.12345, "0.1235"},
+                          {1234.5678, "1234.5678"},
+                          {2.83464566, "2.8346"},
+                          {1e6, "1000000"},
                           {std::numeric_limits<double>::quiet_NaN(), "0"}};
     for (const auto& c : cases)
         EXPECT_EQ(pdfNumber(c.v), c.text) << c.v;
@@ -53,18 +62,21 @@ TEST(LayoutHost, ContentStreamNumbersArePlainDecimals)
 
 TEST(LayoutHost, DocumentCreationAcceptsOnlyAValidDocument)
 {
-    struct Case { QStringList values; const char* reply; };
+    struct Case {
+        QStringList values;
+        const char* reply;
+    };
     const Case cases[] = {
         {{"420", "297", "2", "10", "12", "10"}, "true"},
-        {{"420.5", "297.25", "1", "", "", ""}, "true"},      // margins may be empty
-        {{"420", "297", "3", "10+5", "x", "7"}, "true"},      // margins as typed
+        {{"420.5", "297.25", "1", "", "", ""}, "true"},   // margins may be empty
+        {{"420", "297", "3", "10+5", "x", "7"}, "true"},  // margins as typed
         {{"0", "297", "2", "10", "10", "10"}, "false"},
         {{"420", "-1", "2", "10", "10", "10"}, "false"},
         {{"abc", "297", "2", "10", "10", "10"}, "false"},
         {{"420", "297", "0", "10", "10", "10"}, "false"},
         {{"420", "297", "1.5", "10", "10", "10"}, "false"},
         {{"420", "297", "", "10", "10", "10"}, "false"},
-        {{"6000", "297", "2", "10", "10", "10"}, "false"},    // beyond the PDF page-size limit
+        {{"6000", "297", "2", "10", "10", "10"}, "false"},  // beyond the PDF page-size limit
         {{"420", "nan", "2", "10", "10", "10"}, "false"},
         {{"420", "1e999", "2", "10", "10", "10"}, "false"},
     };
@@ -94,8 +106,9 @@ TEST(LayoutHost, NothingIsDrawnWithoutADocument)
         }
         EXPECT_EQ(frameCall(host, "/x.pdf"), "1");
         EXPECT_EQ(host.run("makeline", texts({"0", "0", "10", "0", "0.2"})), "1");
-        EXPECT_EQ(host.run("makeline34", {QString("0"), QString("0"), QString("1"), QString("1"), QString("1"),
-                                          std::int64_t{1}}), "1");
+        EXPECT_EQ(host.run("makeline34",
+                           {QString("0"), QString("0"), QString("1"), QString("1"), QString("1"), std::int64_t{1}}),
+                  "1");
         EXPECT_EQ(host.run("makeSehyou", texts({"1", "0", "0", "1", "1", "Black"})), "1");
         EXPECT_EQ(host.run("AddText", texts({"1", "0", "0", "10", "10", "a", "Black", "12", "DejaVu Sans"})), "1");
         EXPECT_EQ(host.run("activate", {}), "");
@@ -117,7 +130,10 @@ TEST(LayoutHost, AbsurdNumbersAreRefusedAndTheFileStaysSound)
         return host.run("makerectangle", texts(QStringList{"1", src, "1"} + edges + QStringList{rot, ox, oy}));
     };
     const QStringList edges{"10", "10", "150", "110"};
-    struct Case { const char* what; QString reply; };
+    struct Case {
+        const char* what;
+        QString reply;
+    };
     const Case cases[] = {
         {"huge edge", frame({"-1e300", "10", "150", "1e300"}, "0", "0", "0")},
         {"edge just beyond 100 m", frame({"10", "10", "150", "100001"}, "0", "0", "0")},
@@ -128,8 +144,10 @@ TEST(LayoutHost, AbsurdNumbersAreRefusedAndTheFileStaysSound)
         {"huge stroke", host.run("makeline", texts({"0", "0", "10", "0", "1e300"}))},
         {"stroke beyond 1000 pt", host.run("makeline", texts({"0", "0", "10", "0", "1001"}))},
         {"huge box", host.run("makeSehyou", texts({"1", "0", "0", "1e300", "1e300", "Black"}))},
-        {"huge text frame", host.run("AddText", texts({"1", "0", "0", "1e300", "1e300", "a", "Black", "12", "DejaVu Sans"}))},
-        {"huge font size", host.run("AddText", texts({"1", "0", "0", "10", "10", "a", "Black", "1e300", "DejaVu Sans"}))},
+        {"huge text frame",
+         host.run("AddText", texts({"1", "0", "0", "1e300", "1e300", "a", "Black", "12", "DejaVu Sans"}))},
+        {"huge font size",
+         host.run("AddText", texts({"1", "0", "0", "10", "10", "a", "Black", "1e300", "DejaVu Sans"}))},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.reply, "1") << c.what;
@@ -175,25 +193,30 @@ TEST(LayoutHost, SideArrivesAsIntegerOrText)
 {
     LayoutHost host(test::quietHost());
     ASSERT_EQ(host.run("makedocu", texts({"200", "200", "4", "0", "0", "0"})), "true");
-    struct Case { ScriptValue side; const char* reply; };
+    struct Case {
+        ScriptValue side;
+        const char* reply;
+    };
     const Case cases[] = {
-        {std::int64_t{3}, "0"}, {QString("3"), "0"}, {std::int64_t{4}, "0"}, {std::int64_t{5}, "1"},
-        {std::int64_t{0}, "1"}, {QString("-1"), "1"}, {QString("x"), "1"}, {QString(""), "1"},
+        {std::int64_t{3}, "0"}, {QString("3"), "0"},  {std::int64_t{4}, "0"}, {std::int64_t{5}, "1"},
+        {std::int64_t{0}, "1"}, {QString("-1"), "1"}, {QString("x"), "1"},    {QString(""), "1"},
     };
     for (const auto& c : cases) {
         const QString text = valueText(c.side);
         ScriptValues box{c.side, QString("1"), QString("1"), QString("5"), QString("5"), QString("Black")};
         EXPECT_EQ(host.run("makeSehyou", box), c.reply) << text.toStdString();
-        ScriptValues words{c.side, QString("1"), QString("1"), QString("20"), QString("50"), QString("1折"),
-                           QString("Black"), QString("9"), QString("DejaVu Sans")};
+        ScriptValues words{c.side,         QString("1"),     QString("1"), QString("20"),         QString("50"),
+                           QString("1折"), QString("Black"), QString("9"), QString("DejaVu Sans")};
         EXPECT_EQ(host.run("AddText", words), c.reply) << text.toStdString();
     }
     // The fold line of a folded sheet goes to side 1 or 2 only.
     for (std::int64_t side : {1, 2})
-        EXPECT_EQ(host.run("makeline34", {QString("0"), QString("0"), QString("1"), QString("1"), QString("0.1"),
-                                          side}), "0");
-    EXPECT_EQ(host.run("makeline34", {QString("0"), QString("0"), QString("1"), QString("1"), QString("0.1"),
-                                      std::int64_t{3}}), "1");
+        EXPECT_EQ(
+            host.run("makeline34", {QString("0"), QString("0"), QString("1"), QString("1"), QString("0.1"), side}),
+            "0");
+    EXPECT_EQ(host.run("makeline34",
+                       {QString("0"), QString("0"), QString("1"), QString("1"), QString("0.1"), std::int64_t{3}}),
+              "1");
 }
 
 TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
@@ -269,8 +292,15 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
                 ") (w) file closefile 0 0 100 100 rectfill showpage\n");
     }
     const QByteArray writeRefused =
-        QString::fromUtf8("writer.eps 1ページ：EPSがファイル「%1」に書き込もうとしたため、変換を止めました。").arg(written).toUtf8();
-    struct Case { QString path; QString page; QStringList frame; const char* reason; };
+        QString::fromUtf8("writer.eps 1ページ：EPSがファイル「%1」に書き込もうとしたため、変換を止めました。")
+            .arg(written)
+            .toUtf8();
+    struct Case {
+        QString path;
+        QString page;
+        QStringList frame;
+        const char* reason;
+    };
     const QStringList frame{"10", "10", "150", "110"};
     const Case cases[] = {
         {good, "1", frame, nullptr},
@@ -282,7 +312,7 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         {good, "x", frame, "ページ番号が正しくありません。"},
         {dir.filePath("missing.pdf"), "1", frame, "missing.pdf 1ページ：ファイルが見つかりません。"},
         {"", "1", frame, "ファイルが指定されていません。"},
-        {dir.path(), "1", frame, "ファイルを読めません。"},     // a folder
+        {dir.path(), "1", frame, "ファイルを読めません。"},  // a folder
         {locked, "1", frame, "PDFにパスワードがかかっています。"},
         {damaged, "1", frame, "PDFが壊れています"},
         {indd, "1", frame, "InDesign書類は貼り込めません。"},
@@ -345,8 +375,8 @@ TEST(LayoutHost, ImageResolutionIsReadFromTheFile)
     const QByteArray ihdr = bytes({0, 0, 0, 13}) + "IHDR" + QByteArray(13, '\0') + QByteArray(4, '\0');
     const QByteArray phys300 = bytes({0, 0, 0, 9}) + "pHYs" + bytes({0, 0, 0x2E, 0x23, 0, 0, 0x2E, 0x23, 1}) +
                                QByteArray(4, '\0');  // 11811 px/m = 300 ppi
-    const QByteArray physRatioOnly = bytes({0, 0, 0, 9}) + "pHYs" + bytes({0, 0, 0, 1, 0, 0, 0, 1, 0}) +
-                                  QByteArray(4, '\0');
+    const QByteArray physRatioOnly =
+        bytes({0, 0, 0, 9}) + "pHYs" + bytes({0, 0, 0, 1, 0, 0, 0, 1, 0}) + QByteArray(4, '\0');
     const QByteArray idat = bytes({0, 0, 0, 0}) + "IDAT" + QByteArray(4, '\0');
     auto jfif = [&](int units, int x, int y) {
         return bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 16}) + QByteArray("JFIF\0", 5) +
@@ -359,14 +389,17 @@ TEST(LayoutHost, ImageResolutionIsReadFromTheFile)
         return b;
     };
     // TIFF, little-endian: IFD with XResolution 150/1 and unit inch.
-    QByteArray tiff = bytes({'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0,
-                             26, 1, 5, 0, 1, 0, 0, 0, 38, 0, 0, 0,       // 282 RATIONAL at 38
-                             40, 1, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0,        // 296 SHORT 2 (inch)
-                             0, 0, 0, 0,
-                             150, 0, 0, 0, 1, 0, 0, 0});
+    QByteArray tiff =
+        bytes({'I', 'I', 42, 0, 8,   0, 0, 0, 2, 0, 26, 1, 5, 0, 1, 0, 0, 0, 38, 0, 0, 0,  // 282 RATIONAL at 38
+               40,  1,   3,  0, 1,   0, 0, 0, 2, 0, 0,  0,                                 // 296 SHORT 2 (inch)
+               0,   0,   0,  0, 150, 0, 0, 0, 1, 0, 0,  0});
     QByteArray tiffCm = tiff;
     tiffCm[30] = 3;  // centimetres
-    struct Case { const char* name; QByteArray head; double ppi; };
+    struct Case {
+        const char* name;
+        QByteArray head;
+        double ppi;
+    };
     const Case cases[] = {
         {"png 300", pngSig + ihdr + phys300 + idat, 300},
         {"png without pHYs", pngSig + ihdr + idat, 0},
@@ -390,9 +423,16 @@ TEST(LayoutHost, ImagesComeInAtTheSizeTheirResolutionGives)
     QTemporaryDir dir;
     QImage red(120, 60, QImage::Format_RGB32);
     red.fill(Qt::red);
-    struct Case { const char* name; const char* format; int dpi; };
+    struct Case {
+        const char* name;
+        const char* format;
+        int dpi;
+    };
     const Case cases[] = {
-        {"a.png", "png", 300}, {"c.jpg", "jpeg", 150}, {"d.tif", "tiff", 200}, {"e.bmp", "bmp", 0},
+        {"a.png", "png", 300},
+        {"c.jpg", "jpeg", 150},
+        {"d.tif", "tiff", 200},
+        {"e.bmp", "bmp", 0},
     };
     for (const auto& c : cases) {
         QImage img = red;
@@ -434,7 +474,8 @@ TEST(LayoutHost, ImagesComeInAtTheSizeTheirResolutionGives)
         QFile f(gif);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
-                           "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b", 35));
+                           "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
+                           35));
     }
     QTemporaryDir out;
     LayoutHost host(test::quietHost(out.path()));
@@ -464,7 +505,8 @@ TEST(LayoutHost, TiffResolutionAfterThePictureDataCounts)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray header = f.read(8);
         ASSERT_TRUE(header.startsWith("II"));
-        const quint32 ifd = quint8(header[4]) | quint8(header[5]) << 8 | quint8(header[6]) << 16 | quint32(quint8(header[7])) << 24;
+        const quint32 ifd =
+            quint8(header[4]) | quint8(header[5]) << 8 | quint8(header[6]) << 16 | quint32(quint8(header[7])) << 24;
         ASSERT_GT(ifd, 1024u * 1024u);  // behind the 2 MB of pixels
         ASSERT_TRUE(f.seek(0));
         EXPECT_NEAR(statedResolution(f).first, 300, 0.01);
@@ -532,7 +574,10 @@ TEST(LayoutHost, InDesignPageCountFromXmp)
     QByteArray big(5 * 1024 * 1024, 'x');
     const QByteArray tag = "<xmpTPg:NPages>48</xmpTPg:NPages>";
     big.replace(4 * 1024 * 1024 - 10, tag.size(), tag);  // across the reading boundary
-    struct Case { QString path; const char* reply; };
+    struct Case {
+        QString path;
+        const char* reply;
+    };
     const Case cases[] = {
         {write("a.indd", "junk<xmpTPg:NPages>12</xmpTPg:NPages>junk"), "12"},
         {write("b.indd", "<rdf:Description xmpTPg:NPages=\"7\" xmlns:xmpTPg=\"x\"/>"), "7"},
@@ -546,7 +591,8 @@ TEST(LayoutHost, InDesignPageCountFromXmp)
     // A document that cannot be read is refused with the cause, in Japanese,
     // and where it was looked for.
     const std::pair<QString, QString> refused[] = {
-        {dir.filePath("missing.indd"), "InDesign書類を読めません（ファイルが見つかりません）：" + dir.filePath("missing.indd")},
+        {dir.filePath("missing.indd"),
+         "InDesign書類を読めません（ファイルが見つかりません）：" + dir.filePath("missing.indd")},
         {dir.path(), "InDesign書類を読めません（フォルダです）：" + dir.path()},
         {QString(), "InDesign書類が指定されていません。"},
     };
@@ -606,7 +652,11 @@ TEST(LayoutHost, JpegIsEmbeddedAsItIsInItsOwnColours)
     ASSERT_EQ(QProcess::execute(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=jpegcmyk", "-g64x32",
                                      "-sOutputFile=" + cmyk, "-c", "1 0 0 0 setcmykcolor clippath fill showpage"}),
               0);
-    struct Case { QString path; const char* colourSpace; QRgb seen; };
+    struct Case {
+        QString path;
+        const char* colourSpace;
+        QRgb seen;
+    };
     const Case cases[] = {{rgb, "/DeviceRGB", qRgb(0, 0, 255)}, {cmyk, "/DeviceCMYK", qRgb(0, 174, 239)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

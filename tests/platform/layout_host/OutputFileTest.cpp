@@ -75,7 +75,8 @@ TEST(OutputFile, TheNameNeverReplacesOrFollowsAnythingThere)
     QTemporaryDir dir;
     const QString elsewhere = dir.filePath("elsewhere.pdf");
     // Taken names: a dangling link, a link to a file, a folder, a file.
-    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(dir.filePath("doc.pdf")).constData()), 0);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(dir.filePath("doc.pdf")).constData()), 0);
     {
         QFile keep(dir.filePath("doc-3.pdf"));
         ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
@@ -111,7 +112,10 @@ TEST(OutputFile, ADiscardedFileLeavesNothingAndTheModeFollowsTheUmask)
     }
     EXPECT_TRUE(everyEntry(dir.path()).isEmpty());
 
-    struct Case { mode_t umask; mode_t mode; };
+    struct Case {
+        mode_t umask;
+        mode_t mode;
+    };
     for (const Case c : {Case{022, 0644}, Case{027, 0640}, Case{0, 0666}}) {
         const mode_t saved = ::umask(c.umask);
         QString path;
@@ -136,7 +140,9 @@ TEST(OutputFile, PartialFilesOfKilledRunsAreRemovedLiveOnesKept)
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
         if (old) {
-            const struct utimbuf past{std::time(nullptr) - 3600, std::time(nullptr) - 3600};
+            const struct utimbuf past {
+                std::time(nullptr) - 3600, std::time(nullptr) - 3600
+            };
             ::utime(QFile::encodeName(path).constData(), &past);
         }
         return path;
@@ -148,7 +154,9 @@ TEST(OutputFile, PartialFilesOfKilledRunsAreRemovedLiveOnesKept)
     const int lock = ::open(QFile::encodeName(held).constData(), O_RDONLY);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);  // a run that is still writing
-    { OutputFile file(dir.path()); }
+    {
+        OutputFile file(dir.path());
+    }
     ::close(lock);
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_TRUE(QFileInfo::exists(fresh));
@@ -187,8 +195,7 @@ TEST(OutputFile, AFullDiskFailsWithItsReasonAndLeavesNothing)
         QFile filler(QDir(disk.path()).filePath("filler"));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        while (filler.write(block) == block.size() && filler.flush()) {}
     }
     EXPECT_FALSE(host.canWork());
     EXPECT_EQ(host.notWorkingReason(), QString::fromUtf8("出力フォルダに書き込めません。\n") + disk.path() +
@@ -206,7 +213,10 @@ TEST(OutputFile, AFolderThatCannotBeWrittenIsNamedWithItsPath)
     // A folder below a file can never be made: the reason names the file in
     // the way, not the folder. A read-only disk where the test may mount one.
     const QString aFile = QString::fromUtf8("「") + file + QString::fromUtf8("」はフォルダではなくファイルです。");
-    struct Case { QString folder; QString reason; };
+    struct Case {
+        QString folder;
+        QString reason;
+    };
     std::vector<Case> cases{{file + "/out", aFile}, {file + "/out/deeper", aFile}, {file, aFile}};
     TinyDisk readOnly("size=64k,ro");
     if (readOnly.mounted()) {
@@ -217,7 +227,8 @@ TEST(OutputFile, AFolderThatCannotBeWrittenIsNamedWithItsPath)
     for (const Case& c : cases) {
         LayoutHost host(test::quietHost(c.folder));
         EXPECT_FALSE(host.canWork()) << c.folder.toStdString();
-        const QString expected = QString::fromUtf8("出力フォルダに書き込めません。\n") + c.folder + QLatin1Char('\n') + c.reason;
+        const QString expected =
+            QString::fromUtf8("出力フォルダに書き込めません。\n") + c.folder + QLatin1Char('\n') + c.reason;
         EXPECT_EQ(host.notWorkingReason(), expected);
         makeDocument(host, 1);
         try {

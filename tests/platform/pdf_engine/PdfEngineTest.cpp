@@ -119,7 +119,8 @@ private slots:
         const auto& w = r.dialog.asked[0];
         QVERIFY(w.warning);
         QCOMPARE(w.text, warningText());
-        QVERIFY2(w.explanation.startsWith(QStringLiteral("%1: odd.pdf: ").arg(int(Diagnostics))), qPrintable(w.explanation));
+        QVERIFY2(w.explanation.startsWith(QStringLiteral("%1: odd.pdf: ").arg(int(Diagnostics))),
+                 qPrintable(w.explanation));
         QVERIFY(w.explanation.contains(QStringLiteral("bogusop")));
         QCOMPARE(r.log, QStringList{w.explanation});
     }

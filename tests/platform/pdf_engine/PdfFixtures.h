@@ -39,7 +39,8 @@ inline bool writeBytes(const QString& path, const QByteArray& bytes)
 // Starts like a PDF, holds nothing a reader can repair.
 inline bool writeCorruptPdf(const QString& path)
 {
-    return writeBytes(path, QByteArray("%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R\nthis is not a pdf at all\n%%EOF\n"));
+    return writeBytes(
+        path, QByteArray("%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R\nthis is not a pdf at all\n%%EOF\n"));
 }
 
 // A one-page PDF written by hand whose page draws with an operator no reader

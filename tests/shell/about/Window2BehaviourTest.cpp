@@ -53,8 +53,8 @@ TEST(Window2Behaviour, LinksShowAndOpenTheirAddresses)
         EXPECT_TRUE(about.behaviour->mouseDown(link));
         about.behaviour->mouseUp(link);
     }
-    EXPECT_EQ(about.opened, (QStringList{QStringLiteral("https://www.example.jp/"),
-                                         QStringLiteral("mailto:support@example.jp")}));
+    EXPECT_EQ(about.opened,
+              (QStringList{QStringLiteral("https://www.example.jp/"), QStringLiteral("mailto:support@example.jp")}));
 }
 
 TEST(Window2Behaviour, WithoutAddressesTheLinksAreEmptyAndOpenNothing)

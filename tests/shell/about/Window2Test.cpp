@@ -1,8 +1,8 @@
 // The About window on the offscreen platform: built from its table, one
 // instance at a time, link colours and addresses through the opener.
 
-#include "shell/App.h"
 #include "shell/about/Window2.h"
+#include "shell/App.h"
 #include "shell/about/Window2Form.h"
 
 #include <QAction>
@@ -82,8 +82,8 @@ private slots:
         QCOMPARE(colourOf(mail), linkBlue);
         QTest::mouseClick(site, Qt::LeftButton);
         QTest::mouseClick(mail, Qt::LeftButton);
-        QCOMPARE(opened, (QStringList{QStringLiteral("https://www.example.jp/"),
-                                      QStringLiteral("mailto:support@example.jp")}));
+        QCOMPARE(opened,
+                 (QStringList{QStringLiteral("https://www.example.jp/"), QStringLiteral("mailto:support@example.jp")}));
 
         // "Close" ends this one; the next starts blue again.
         QTest::mouseClick(w->controls().get<QPushButton>(PushButton1), Qt::LeftButton);
@@ -105,8 +105,7 @@ private slots:
         main.infoAction()->setEnabled(true);  // the main window is the active one
         main.infoAction()->trigger();
         QVERIFY(about);
-        QCOMPARE(about->controls().get<QLabel>(StaticText3)->text(),
-                 QStringLiteral("PDFQuillora OS X 2.5.3"));
+        QCOMPARE(about->controls().get<QLabel>(StaticText3)->text(), QStringLiteral("PDFQuillora OS X 2.5.3"));
         about->close();
         QTRY_VERIFY(!about);
     }

@@ -9,14 +9,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QMessageBox>
-#include <QTimer>
-#include <QtTest>
-#include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWindow>
+#include <QtTest>
 
 using namespace quillora;
 namespace progress = quillora::Window3::names;
@@ -94,7 +94,8 @@ void DialogsTest::progressWindowForm()
     QCOMPARE(w.controls().get<QProgressBar>(progress::ProgressBar1)->maximum(), 100);
     QCOMPARE(w.controls().get<QProgressBar>(progress::ProgressBar1)->value(), 0);
     QCOMPARE(w.controls().get<QLabel>(progress::StaticText1)->geometry(), QRect(98, 34, 172, 20));
-    QCOMPARE(w.controls().get<QLabel>(progress::StaticText1)->text(), QStringLiteral("貼り込み中しばらくお待ち下さい。"));
+    QCOMPARE(w.controls().get<QLabel>(progress::StaticText1)->text(),
+             QStringLiteral("貼り込み中しばらくお待ち下さい。"));
     QCOMPARE(w.controls().get<QLabel>(progress::PageNum)->geometry(), QRect(10, 34, 76, 20));
     QVERIFY(w.controls().get<QLabel>(progress::PageNum)->text().isEmpty());
     QVERIFY(w.controls().get<QLabel>(progress::PageNum)->alignment() & Qt::AlignRight);
@@ -104,7 +105,8 @@ void DialogsTest::progressWindowForm()
     QCOMPARE(w.controls().get<QLabel>(progress::StaticText2)->font().pixelSize(), 12);
     QCOMPARE(w.controls().get<QLabel>(progress::StaticText1)->font().pixelSize(), 10);
     // Every text shows whole, whatever font stands in for the form's.
-    for (QLabel* l : {w.controls().get<QLabel>(progress::StaticText1), w.controls().get<QLabel>(progress::StaticText2)}) {
+    for (QLabel* l :
+         {w.controls().get<QLabel>(progress::StaticText1), w.controls().get<QLabel>(progress::StaticText2)}) {
         QVERIFY(l->fontMetrics().horizontalAdvance(l->text()) <= l->width());
         QVERIFY(l->geometry().right() < w.width());
     }
@@ -165,12 +167,14 @@ void DialogsTest::blankPageDialogForm()
     QCOMPARE(d.size(), QSize(300, 100));
     QVERIFY(d.isModal());
     QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(d.controls().get<QLabel>(StaticText1)->text(), QStringLiteral("面付けページ数が足りません。\n白ページを追加します。"));
+    QCOMPARE(d.controls().get<QLabel>(StaticText1)->text(),
+             QStringLiteral("面付けページ数が足りません。\n白ページを追加します。"));
     QCOMPARE(d.controls().get<QLabel>(StaticText1)->pos(), QPoint(86, 16));
     QCOMPARE(d.controls().get<QLabel>(StaticText1)->height(), 34);
     QVERIFY(d.controls().get<QLabel>(StaticText1)->width() >= 163);  // widened only when the font needs it
     for (const QString& line : d.controls().get<QLabel>(StaticText1)->text().split('\n'))
-        QVERIFY(d.controls().get<QLabel>(StaticText1)->fontMetrics().horizontalAdvance(line) <= d.controls().get<QLabel>(StaticText1)->width());
+        QVERIFY(d.controls().get<QLabel>(StaticText1)->fontMetrics().horizontalAdvance(line) <=
+                d.controls().get<QLabel>(StaticText1)->width());
     QCOMPARE(d.controls().get<QPushButton>(PushButton1)->text(), QStringLiteral("Cancel"));
     QCOMPARE(d.controls().get<QPushButton>(PushButton1)->geometry(), QRect(125, 63, 69, 20));
     QCOMPARE(d.controls().get<QPushButton>(PushButton2)->text(), QStringLiteral("OK"));
@@ -188,9 +192,12 @@ void DialogsTest::blankPageDialogAnswers_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Return") << "OK" << "OK";
-    QTest::newRow("Escape") << "Cancel" << "Cancel";
-    QTest::newRow("closed by the window system") << "close" << "Cancel";
+    QTest::newRow("Return") << "OK"
+                            << "OK";
+    QTest::newRow("Escape") << "Cancel"
+                            << "Cancel";
+    QTest::newRow("closed by the window system") << "close"
+                                                 << "Cancel";
 }
 
 void DialogsTest::blankPageDialogAnswers()
@@ -226,8 +233,11 @@ void DialogsTest::progressPhasesAndSteps()
 
     bool checkedMarksPhase = false;
     steps.makeTonbo = [&](Session&, LayoutBridge&) {
-        checkedMarksPhase = w.isVisible() && w.controls().get<Window3::ChasingArrows>(progress::ChasingArrows1)->isVisible() && w.controls().get<QLabel>(progress::StaticText2)->isVisible() &&
-                            !w.controls().get<QProgressBar>(progress::ProgressBar1)->isVisible() && !w.controls().get<QLabel>(progress::PageNum)->isVisible() &&
+        checkedMarksPhase = w.isVisible() &&
+                            w.controls().get<Window3::ChasingArrows>(progress::ChasingArrows1)->isVisible() &&
+                            w.controls().get<QLabel>(progress::StaticText2)->isVisible() &&
+                            !w.controls().get<QProgressBar>(progress::ProgressBar1)->isVisible() &&
+                            !w.controls().get<QLabel>(progress::PageNum)->isVisible() &&
                             !w.controls().get<QLabel>(progress::StaticText1)->isVisible();
         return true;
     };
@@ -236,18 +246,21 @@ void DialogsTest::progressPhasesAndSteps()
     auto grid = steps.addPage;
     steps.addPage = [&](Session& ss, LayoutBridge& b, const MakeRuvuvora::ProgressStep& p,
                         const MakeRuvuvora::GridMarkHooks& h) {
-        const bool placingPhase = w.controls().get<QProgressBar>(progress::ProgressBar1)->isVisible() && w.controls().get<QLabel>(progress::PageNum)->isVisible() &&
-                                  w.controls().get<QLabel>(progress::StaticText1)->isVisible() && !w.controls().get<Window3::ChasingArrows>(progress::ChasingArrows1)->isVisible() &&
+        const bool placingPhase = w.controls().get<QProgressBar>(progress::ProgressBar1)->isVisible() &&
+                                  w.controls().get<QLabel>(progress::PageNum)->isVisible() &&
+                                  w.controls().get<QLabel>(progress::StaticText1)->isVisible() &&
+                                  !w.controls().get<Window3::ChasingArrows>(progress::ChasingArrows1)->isVisible() &&
                                   !w.controls().get<QLabel>(progress::StaticText2)->isVisible();
         if (!placingPhase)
             return false;
-        return grid(ss, b,
-                    [&](std::int64_t n) {
-                        p(n);
-                        counters << w.controls().get<QLabel>(progress::PageNum)->text();
-                        values << w.controls().get<QProgressBar>(progress::ProgressBar1)->value();
-                    },
-                    h);
+        return grid(
+            ss, b,
+            [&](std::int64_t n) {
+                p(n);
+                counters << w.controls().get<QLabel>(progress::PageNum)->text();
+                values << w.controls().get<QProgressBar>(progress::ProgressBar1)->value();
+            },
+            h);
     };
 
     QVERIFY(MakeRuvuvora::Ruvuvorasagyou(s, bridge, ui, steps));
@@ -265,7 +278,8 @@ void DialogsTest::progressPhasesAndSteps()
     runtest::setUp(folded, 4, 6);
     bool keptOld = false;
     steps.addPage34 = [&](Session&, LayoutBridge&) {
-        keptOld = w.controls().get<QLabel>(progress::PageNum)->text() == QLatin1String("16/16") && w.controls().get<QProgressBar>(progress::ProgressBar1)->value() == 100;
+        keptOld = w.controls().get<QLabel>(progress::PageNum)->text() == QLatin1String("16/16") &&
+                  w.controls().get<QProgressBar>(progress::ProgressBar1)->value() == 100;
         return true;
     };
     QVERIFY(MakeRuvuvora::Ruvuvorasagyou(folded, bridge, ui, steps));
@@ -292,7 +306,8 @@ void DialogsTest::wholeStartThroughTheWindows()
 
     QCOMPARE(outcome, StartButton::StartOutcome::Succeeded);
     QCOMPARE(answerer.seen,
-             (QStringList{QStringLiteral("中綴じ鞍レジスターを付ける高さがありません。\n1台までしか付きません。\n継続しますか？"),
+             (QStringList{QStringLiteral(
+                              "中綴じ鞍レジスターを付ける高さがありません。\n1台までしか付きません。\n継続しますか？"),
                           QStringLiteral("YesNo"), QStringLiteral("面付けが終わりました。")}));
     QCOMPARE(s.pages.rowCount(), 16);
     QCOMPARE(s.pages.cell(15, 1), QStringLiteral("白ページ"));
@@ -355,7 +370,8 @@ void DialogsTest::screenshots()
     });
     ui.message(StartButton::finishedMessage(
         {QStringLiteral("/home/operator/Documents/PDFQuillora/imposition-20261212-201500.pdf"),
-         QStringLiteral("PDFを表示するアプリケーションを起動できませんでした（PDFを開くアプリケーションが見つかりません）。")}));
+         QStringLiteral(
+             "PDFを表示するアプリケーションを起動できませんでした（PDFを開くアプリケーションが見つかりません）。")}));
     QVERIFY(saved);
 }
 

@@ -33,11 +33,11 @@ TEST(YesNoBehaviour, EveryOtherWayOutIsCancel)
         QString answer;
     };
     const Case cases[] = {
-        {QString(), true, QStringLiteral("Cancel")},                // closed before an answer
-        {QStringLiteral("OK"), true, QStringLiteral("OK")},         // "OK", then the window went
-        {QString(), false, QStringLiteral("Cancel")},               // no answer at all
-        {QStringLiteral("ok"), false, QStringLiteral("ok")},        // letter case does not matter
-        {QStringLiteral("Yes"), false, QStringLiteral("Cancel")},   // nothing but "OK" says yes
+        {QString(), true, QStringLiteral("Cancel")},               // closed before an answer
+        {QStringLiteral("OK"), true, QStringLiteral("OK")},        // "OK", then the window went
+        {QString(), false, QStringLiteral("Cancel")},              // no answer at all
+        {QStringLiteral("ok"), false, QStringLiteral("ok")},       // letter case does not matter
+        {QStringLiteral("Yes"), false, QStringLiteral("Cancel")},  // nothing but "OK" says yes
     };
     for (const Case& c : cases) {
         Behaviour b;

@@ -1,8 +1,8 @@
 // The update check against a local HTTPS server: the request as it goes
 // out, the reply table, and the failures that give the two-line message.
 
-#include "LocalHttpsServer.h"
 #include "shell/update/UpdateCheck.h"
+#include "LocalHttpsServer.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -79,8 +79,8 @@ private slots:
         QTest::newRow("true, no colon") << 200 << QByteArray("true") << true << QString();
         QTest::newRow("second colon") << 200 << QByteArray("true:new.dmg:2026-12-01") << true
                                       << QStringLiteral("new.dmg");
-        QTest::newRow("trailing line feed") << 200 << QByteArray("true:new.dmg\n") << true
-                                            << QStringLiteral("new.dmg\n");
+        QTest::newRow("trailing line feed")
+            << 200 << QByteArray("true:new.dmg\n") << true << QStringLiteral("new.dmg\n");
         QTest::newRow("true and line feed") << 200 << QByteArray("true\n") << false << QString();
         QTest::newRow("empty") << 200 << QByteArray() << false << QString();
         QTest::newRow("html error page") << 500 << QByteArray("<html><body>Internal Server Error</body></html>")
@@ -166,8 +166,8 @@ private slots:
         QTest::addColumn<bool>("complains");
         QTest::newRow("none") << QString() << QString() << false;
         QTest::newRow("blank") << QStringLiteral("  ") << QString() << false;
-        QTest::newRow("https with port and path") << QStringLiteral("https://127.0.0.1:8443/x/y")
-                                                  << QStringLiteral("https://127.0.0.1:8443") << false;
+        QTest::newRow("https with port and path")
+            << QStringLiteral("https://127.0.0.1:8443/x/y") << QStringLiteral("https://127.0.0.1:8443") << false;
         QTest::newRow("plain http") << QStringLiteral("http://updates.example.jp") << QString() << true;
         QTest::newRow("no scheme") << QStringLiteral("updates.example.jp") << QString() << true;
     }

@@ -2,8 +2,8 @@
 // linked when complete under a free name, bounded in size and time, and
 // nothing left behind on failure, a killed program included.
 
-#include "LocalHttpsServer.h"
 #include "shell/update/UpdateDownload.h"
+#include "LocalHttpsServer.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -185,14 +185,18 @@ private slots:
 
     void savedFileHasTheModeTheUmaskGives()
     {
-        struct Case { mode_t umask; mode_t mode; };
+        struct Case {
+            mode_t umask;
+            mode_t mode;
+        };
         for (const Case c : {Case{022, 0644}, Case{027, 0640}, Case{077, 0600}, Case{0, 0666}}) {
             LocalHttpsServer server;
             server.reply(200, "new version");
             auto d = downloader();
             QSignalSpy done(d.get(), &UpdateDownload::finished);
             const mode_t saved = ::umask(c.umask);
-            const bool started = d->start(server.url(), QStringLiteral("mode-%1.dmg").arg(c.umask, 3, 8, QLatin1Char('0')));
+            const bool started =
+                d->start(server.url(), QStringLiteral("mode-%1.dmg").arg(c.umask, 3, 8, QLatin1Char('0')));
             ::umask(saved);
             QVERIFY(started);
             QTRY_COMPARE(done.size(), 1);
@@ -209,7 +213,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("framing");  // "length", "chunked", "close"
         QTest::addColumn<qint64>("announced");    // Content-Length sent; -1: none
-        QTest::addColumn<qint64>("sent");          // body bytes sent
+        QTest::addColumn<qint64>("sent");         // body bytes sent
         QTest::addColumn<bool>("taken");
         const qint64 max = ceiling;
         QTest::newRow("length at the ceiling") << QByteArray("length") << max << max << true;
@@ -339,9 +343,8 @@ private slots:
                     {server.url().toString(), QStringLiteral("new.dmg"), desktop.path(), pem});
         QVERIFY(child.waitForStarted());
         QByteArray said;
-        QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("progress " +
-                                                                                  QByteArray::number(data.size() / 2)),
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (said += child.readAllStandardOutput()).contains("progress " + QByteArray::number(data.size() / 2)), 30000);
         QCOMPARE(entries(desktop.path()), QStringList());
         child.kill();
         QVERIFY(child.waitForFinished());
@@ -369,9 +372,9 @@ private slots:
         const QStringList shown = entries(mountPoint.path());
         ::umount2(at.constData(), MNT_DETACH);
         QVERIFY(started);
-        QCOMPARE(failed.at(0).at(0).toString(),
-                 UpdateDownload::failureMessage() + QLatin1Char('\n') + mountPoint.path() +
-                     QStringLiteral("\nディスクの空き容量が足りません。"));
+        QCOMPARE(failed.at(0).at(0).toString(), UpdateDownload::failureMessage() + QLatin1Char('\n') +
+                                                    mountPoint.path() +
+                                                    QStringLiteral("\nディスクの空き容量が足りません。"));
         QCOMPARE(shown, QStringList());
     }
 
@@ -470,7 +473,10 @@ private slots:
             QFile f(aFile);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        struct Case { QString folder; QString reason; };
+        struct Case {
+            QString folder;
+            QString reason;
+        };
         const Case cases[] = {
             {aFile + QStringLiteral("/Desktop"), QStringLiteral("「%1」はフォルダではなくファイルです。").arg(aFile)},
             {QStringLiteral("/proc/no-such-desktop"), QString()},  // whatever the system says, on its own line

@@ -2,9 +2,9 @@
 // server, keeps the new file's name and opens the update window on a yes;
 // a failure costs one message and start-up goes on; no server, no question.
 
+#include "shell/UpdateStartup.h"
 #include "LocalHttpsServer.h"
 #include "shell/App.h"
-#include "shell/UpdateStartup.h"
 
 #include <QtTest>
 

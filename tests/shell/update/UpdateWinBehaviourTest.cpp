@@ -2,10 +2,10 @@
 // the bar through a download, the honest outcome messages, one download at
 // a time, closing mid-download, and the web-site link.
 
+#include "shell/update/UpdateWinBehaviour.h"
 #include "LocalHttpsServer.h"
 #include "shell/update/UpdateCheck.h"
 #include "shell/update/UpdateDownload.h"
-#include "shell/update/UpdateWinBehaviour.h"
 #include "shell/update/UpdateWinForm.h"
 
 #include <QTemporaryDir>
@@ -26,8 +26,7 @@ class UpdateWinBehaviourTest : public QObject {
         QStringList opened, messages;
         std::unique_ptr<Behaviour> behaviour;
 
-        Window(const QUrl& server, const QString& folder, const QString& newversionFile)
-            : download(folder)
+        Window(const QUrl& server, const QString& folder, const QString& newversionFile) : download(folder)
         {
             download.setSslConfiguration(LocalHttpsServer::trusting());
             download.setTimeoutMs(2000);
@@ -134,7 +133,7 @@ private slots:
         w.behaviour->close = [&] { ++closed; };
         w.behaviour->PushButton2_Action();
         QTRY_COMPARE(w.behaviour->bar().value, 2);  // 100 of 4000 bytes written
-        QCOMPARE(desktopFiles(), QStringList());     // the part has no name
+        QCOMPARE(desktopFiles(), QStringList());    // the part has no name
         QTRY_VERIFY(server.lastSocket);
         w.behaviour->PushButton1_Action();
         QCOMPARE(closed, 1);
@@ -162,7 +161,10 @@ private slots:
         QCOMPARE(w.behaviour->linkColour(), linkBlack);
     }
 
-    void title() { QCOMPARE(UpdateWin::title(QStringLiteral("2.5.3 (b)")), QStringLiteral("PDFQuilloraOSX Ver.2.5.3 (b)")); }
+    void title()
+    {
+        QCOMPARE(UpdateWin::title(QStringLiteral("2.5.3 (b)")), QStringLiteral("PDFQuilloraOSX Ver.2.5.3 (b)"));
+    }
 };
 
 QTEST_GUILESS_MAIN(UpdateWinBehaviourTest)

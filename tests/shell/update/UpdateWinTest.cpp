@@ -1,8 +1,8 @@
 // The update window on the offscreen platform: built from its table, the
 // bar bound to the download, closing mid-download cleans up.
 
-#include "LocalHttpsServer.h"
 #include "shell/update/UpdateWin.h"
+#include "LocalHttpsServer.h"
 #include "shell/update/UpdateWinForm.h"
 
 #include <QLabel>

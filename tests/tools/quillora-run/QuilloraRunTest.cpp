@@ -6,8 +6,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,13 +33,12 @@ void makeSource(const QString& path, int pages)
 {
     QPDF pdf;
     pdf.emptyPDF();
-    QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+    QPDFObjectHandle font = pdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
     QPDFPageDocumentHelper pagesHelper(pdf);
     for (int n = 1; n <= pages; ++n) {
-        const std::string content =
-            "BT /F1 48 Tf 150 300 Td (" + QStringLiteral("P%1").arg(n, 2, 10, QLatin1Char('0')).toStdString() +
-            ") Tj ET";
+        const std::string content = "BT /F1 48 Tf 150 300 Td (" +
+                                    QStringLiteral("P%1").arg(n, 2, 10, QLatin1Char('0')).toStdString() + ") Tj ET";
         QPDFObjectHandle page =
             pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 420 595] >>"));
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
@@ -70,7 +69,7 @@ constexpr double ptPerMm = 72.0 / 25.4;
 struct Result {
     int exitCode = -1;
     QString out;
-    QStringList pdfs;           // files written into the output folder
+    QStringList pdfs;  // files written into the output folder
     std::vector<QJsonObject> trace;
     QString dir;
 
@@ -239,8 +238,8 @@ TEST_F(QuilloraRun, SixteenPageSaddleStitchedFourPageJobGivesTwoSheets)
 TEST_F(QuilloraRun, SixPageThreePanelJobFollowsThePageOrderFields)
 {
     makeSource(dir.filePath("leaflet.pdf"), 6);
-    const Result r = run({"--set", "ruvuvora=4", "--set", "PageX=100", "--set", "PageY=210", "--set",
-                          "omotePage=5,6,1", "--set", "uraPage=2,3,4", "--add", "leaflet.pdf"});
+    const Result r = run({"--set", "ruvuvora=4", "--set", "PageX=100", "--set", "PageY=210", "--set", "omotePage=5,6,1",
+                          "--set", "uraPage=2,3,4", "--add", "leaflet.pdf"});
 
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
     ASSERT_EQ(r.pdfs.size(), 1);
@@ -273,7 +272,8 @@ TEST_F(QuilloraRun, ShortListIsFilledWithBlankPagesThatGetNoFrame)
     const Result r = run({"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add", "three.pdf"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
     ASSERT_EQ(r.pdfs.size(), 1);
-    EXPECT_EQ(r.out, QStringLiteral("message: 面付けページ数が足りません。\\r白ページを追加します。\n") + finished(r.pdfs[0]));
+    EXPECT_EQ(r.out,
+              QStringLiteral("message: 面付けページ数が足りません。\\r白ページを追加します。\n") + finished(r.pdfs[0]));
     EXPECT_EQ(r.frames().size(), 3u);
     EXPECT_EQ(readWords(r.pdfs[0]).size(), 2u);
 }
@@ -287,9 +287,11 @@ TEST_F(QuilloraRun, RefusedOrCancelledStartChangesNothing)
         QString out;
     };
     const std::vector<Case> cases{
-        {"no layout", {"--set", "PageX=148", "--set", "PageY=210", "--add", "five.pdf"},
+        {"no layout",
+         {"--set", "PageX=148", "--set", "PageY=210", "--add", "five.pdf"},
          "message: 必要な数値が設定されていません。もう一度確認して下さい。\n"},
-        {"empty list", {"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=1"},
+        {"empty list",
+         {"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=1"},
          "message: 貼り込むPDFをリストに登録してから開始して下さい。\n"},
         {"page order names no row",
          {"--set", "ruvuvora=4", "--set", "PageX=100", "--set", "PageY=210", "--set", "omotePage=1,2,3", "--set",
@@ -365,8 +367,8 @@ TEST_F(QuilloraRun, SetRunsTheSettingsHandlersInTheOrderGiven)
         QFile::remove(tracePath());
         for (const QString& f : QDir(outDir()).entryList(QDir::Files))
             QFile::remove(QDir(outDir()).filePath(f));
-        const Result r = run(settings + QStringList{"--set", "PageX=100", "--set", "PageY=210", "--set",
-                                                    "Yokoaki=10", "--add", "six.pdf"});
+        const Result r = run(settings + QStringList{"--set", "PageX=100", "--set", "PageY=210", "--set", "Yokoaki=10",
+                                                    "--add", "six.pdf"});
         EXPECT_EQ(r.exitCode, 0) << settings.join(' ').toStdString() << "\n" << r.out.toStdString();
         const auto docs = r.calls("makedocu");
         return docs.size() == 1 ? docs[0].value("values").toArray()[0].toString().toDouble() : -1.0;
@@ -401,13 +403,14 @@ QByteArray fileBytes(const QString& path)
 TEST_F(QuilloraRun, SavedTemplateRunsAsTheSameSettingsGivenWithSet)
 {
     makeSource(dir.filePath("book.pdf"), 16);
-    const QStringList settings{"--set", "PageX=148",    "--set", "PageY=210",     "--set", "ruvuvora=3",
-                               "--set", "Musentoji=1",  "--set", "RintenOri=1",   "--set", "Migitoji=1",
-                               "--set", "Tenbukuro=1",  "--set", "SeihanTen=12",  "--set", "Yokoaki=4",
+    const QStringList settings{"--set", "PageX=148",    "--set", "PageY=210",    "--set", "ruvuvora=3",
+                               "--set", "Musentoji=1",  "--set", "RintenOri=1",  "--set", "Migitoji=1",
+                               "--set", "Tenbukuro=1",  "--set", "SeihanTen=12", "--set", "Yokoaki=4",
                                "--set", "DobuTate=5+1", "--set", "TonboHaba=0.3"};
 
     // Stored without a run; the same name in other letters is refused.
-    Result saved = run(QStringList(settings) << "--save-template" << "八頁 無線");
+    Result saved = run(QStringList(settings) << "--save-template"
+                                             << "八頁 無線");
     ASSERT_EQ(saved.exitCode, 0) << saved.out.toStdString();
     EXPECT_TRUE(saved.out.isEmpty());
     EXPECT_TRUE(saved.trace.empty());
@@ -424,7 +427,8 @@ TEST_F(QuilloraRun, SavedTemplateRunsAsTheSameSettingsGivenWithSet)
     EXPECT_EQ(saved.out, QStringLiteral("message: 必要な数値が設定されていません。もう一度確認して下さい。\n"));
     EXPECT_EQ(fileBytes(templateFile()), stored);
 
-    const Result bySet = run(QStringList(settings) << "--add" << "book.pdf");
+    const Result bySet = run(QStringList(settings) << "--add"
+                                                   << "book.pdf");
     ASSERT_EQ(bySet.exitCode, 0) << bySet.out.toStdString();
     QFile::remove(tracePath());
     // The template goes in before the --set values, wherever it stands.
@@ -463,8 +467,8 @@ TEST_F(QuilloraRun, TemplatesSavedByManyInstancesAtOnceAreAllKept)
             auto p = std::make_unique<QProcess>();
             p->setProcessEnvironment(env);
             p->setWorkingDirectory(dir.path());
-            p->start(QStringLiteral(QUILLORA_RUN_TOOL), {"--set", "PageX=148", "--set", "PageY=210", "--set",
-                                                         "ruvuvora=2", "--save-template", name});
+            p->start(QStringLiteral(QUILLORA_RUN_TOOL),
+                     {"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=2", "--save-template", name});
             runs.push_back(std::move(p));
         }
     }
@@ -577,8 +581,8 @@ TEST_F(QuilloraRun, SaddleStitchedRegisterMarksStepFromSheetToSheetOnTheSpine)
 TEST_F(QuilloraRun, RegisterMarkSettingsGoThroughTheWindowsOwnOk)
 {
     makeSource(dir.filePath("book.pdf"), 16);
-    const QStringList job{"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=2", "--set", "Nakatoji=1",
-                          "--set", "naktojiregi=1", "--add", "book.pdf"};
+    const QStringList job{"--set", "PageX=148",  "--set", "PageY=210",     "--set", "ruvuvora=2",
+                          "--set", "Nakatoji=1", "--set", "naktojiregi=1", "--add", "book.pdf"};
 
     // What OK refuses, and what the window has no place for: nothing runs.
     const struct {
@@ -605,8 +609,7 @@ TEST_F(QuilloraRun, RegisterMarkSettingsGoThroughTheWindowsOwnOk)
     // mark is turned, numbered 3 (four bars), its box 1.5 mm taller each way.
     QFile::remove(tracePath());
     const Result r = run(job + QStringList{"--regi", "placement=reversed", "--regi", "start=3", "--regi", "margin=1",
-                                           "--regi", "margin-width=1.5", "--regi", "bite=1", "--regi",
-                                           "colour=Cyan"});
+                                           "--regi", "margin-width=1.5", "--regi", "bite=1", "--regi", "colour=Cyan"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
     const auto calls = r.calls("makeSehyou");
     ASSERT_GE(calls.size(), 5u);
@@ -635,7 +638,10 @@ TEST_F(QuilloraRun, AFailedRunSaysWhyAndWritesNothing)
 {
     makeSource(dir.filePath("book.pdf"), 16);
     const QStringList job{"--set", "PageY=210", "--set", "ruvuvora=2", "--set", "Nakatoji=1", "--add", "book.pdf"};
-    struct Case { QStringList settings; const char* reason; };
+    struct Case {
+        QStringList settings;
+        const char* reason;
+    };
     const Case cases[] = {
         // A plate beyond the largest PDF page.
         {{"--set", "PageX=5000"}, "がPDFのページの上限（5079 mm）を超えています。"},
@@ -667,13 +673,13 @@ TEST_F(QuilloraRun, AnOutputFolderThatCannotBeWrittenIsNamed)
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
-    p.start(QStringLiteral(QUILLORA_RUN_TOOL), {"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=1",
-                                                "--add", "book.pdf"});
+    p.start(QStringLiteral(QUILLORA_RUN_TOOL),
+            {"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=1", "--add", "book.pdf"});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
-              "message: 出力フォルダに書き込めません。\\n" + folder + "\\n「" + dir.filePath("blocker") +
-                  "」はフォルダではなくファイルです。\n");
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "message: 出力フォルダに書き込めません。\\n" + folder +
+                                                                "\\n「" + dir.filePath("blocker") +
+                                                                "」はフォルダではなくファイルです。\n");
 }
 
 TEST_F(QuilloraRun, LinksAtTheNextOutputNamesAreNeitherFollowedNorReplaced)
@@ -701,8 +707,8 @@ TEST_F(QuilloraRun, LinksAtTheNextOutputNamesAreNeitherFollowedNorReplaced)
 TEST_F(QuilloraRun, PerfectBoundJobCarriesSteppedCollationMarksOnTheSpine)
 {
     makeSource(dir.filePath("book.pdf"), 32);
-    const QStringList job{"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=2", "--set", "Musentoji=1",
-                          "--set", "setyou=1", "--add", "book.pdf"};
+    const QStringList job{"--set", "PageX=148",   "--set", "PageY=210", "--set", "ruvuvora=2",
+                          "--set", "Musentoji=1", "--set", "setyou=1",  "--add", "book.pdf"};
     const Result r = run(job + QStringList{"--collation", "6,2,五文字題名,IPAexゴシック,6,Black"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
     ASSERT_EQ(r.pdfs.size(), 1);

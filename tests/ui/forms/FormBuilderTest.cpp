@@ -1,8 +1,8 @@
 // A small window built from its table and bound to its model, on the
 // offscreen platform: what every window of the program relies on.
 
-#include "ui/forms/FormBinder.h"
 #include "ui/forms/FormBuilder.h"
+#include "ui/forms/FormBinder.h"
 #include "ui/forms/FormWindow.h"
 
 #include <QCheckBox>
@@ -35,21 +35,55 @@ ControlTable demoTable()
 {
     using K = ControlKind;
     return {
-        {.name = demo::Go, .kind = K::PushButton, .box = {200, 150, 80, 20}, .text = "Go", .focus = 2,
+        {.name = demo::Go,
+         .kind = K::PushButton,
+         .box = {200, 150, 80, 20},
+         .text = "Go",
+         .focus = 2,
          .defaultButton = true},
         {.name = demo::Box, .kind = K::GroupBox, .box = {10, 10, 200, 100}, .text = "box", .focus = 1},
-        {.name = demo::Menu, .kind = K::PopupMenu, .parent = demo::Box, .box = {20, 80, 80, 20}, .focus = 2,
-         .items = {"a", "b"}, .index = 0},
-        {.name = demo::Width, .kind = K::TextField, .parent = demo::Box, .box = {20, 30, 50, 20}, .text = "5",
-         .focus = 0, .font = 10, .tooltip = "tip"},
-        {.name = demo::Left, .kind = K::RadioButton, .parent = demo::Box, .box = {20, 55, 50, 20}, .text = "L",
-         .focus = 1, .checked = true, .radioPartner = demo::Right},
-        {.name = demo::Right, .kind = K::RadioButton, .parent = demo::Box, .box = {80, 55, 50, 20}, .text = "R",
-         .focus = 3, .radioPartner = demo::Left},
-        {.name = demo::Tick, .kind = K::CheckBox, .box = {10, 150, 60, 20}, .text = "tick", .focus = 0,
+        {.name = demo::Menu,
+         .kind = K::PopupMenu,
+         .parent = demo::Box,
+         .box = {20, 80, 80, 20},
+         .focus = 2,
+         .items = {"a", "b"},
+         .index = 0},
+        {.name = demo::Width,
+         .kind = K::TextField,
+         .parent = demo::Box,
+         .box = {20, 30, 50, 20},
+         .text = "5",
+         .focus = 0,
+         .font = 10,
+         .tooltip = "tip"},
+        {.name = demo::Left,
+         .kind = K::RadioButton,
+         .parent = demo::Box,
+         .box = {20, 55, 50, 20},
+         .text = "L",
+         .focus = 1,
+         .checked = true,
+         .radioPartner = demo::Right},
+        {.name = demo::Right,
+         .kind = K::RadioButton,
+         .parent = demo::Box,
+         .box = {80, 55, 50, 20},
+         .text = "R",
+         .focus = 3,
+         .radioPartner = demo::Left},
+        {.name = demo::Tick,
+         .kind = K::CheckBox,
+         .box = {10, 150, 60, 20},
+         .text = "tick",
+         .focus = 0,
          .enabled = false},
-        {.name = demo::Note, .kind = K::Label, .box = {10, 120, 20, 20},
-         .text = "a caption far wider than its box, and wider than the window it stands in", .face = FontFace::Dialog, .fit = CaptionFit::Widen},
+        {.name = demo::Note,
+         .kind = K::Label,
+         .box = {10, 120, 20, 20},
+         .text = "a caption far wider than its box, and wider than the window it stands in",
+         .face = FontFace::Dialog,
+         .fit = CaptionFit::Widen},
         {.name = demo::Picture, .kind = K::Canvas, .box = {220, 10, 60, 60}, .focus = 3},
     };
 }

@@ -77,16 +77,16 @@ TEST(FileKind, IsTakenFromTheLastDotOfTheNameIgnoringCase)
         SourceKind kind;
     };
     const Case cases[] = {
-        {"a.pdf", SourceKind::PdfOrIllustrator}, {"a.PDF", SourceKind::PdfOrIllustrator},
-        {"a.Pdf", SourceKind::PdfOrIllustrator}, {"art.Ai", SourceKind::PdfOrIllustrator},
-        {"pdf", SourceKind::PdfOrIllustrator},   {"doc.indd", SourceKind::InDesign},
-        {"DOC.INDD", SourceKind::InDesign},      {".eps", SourceKind::SinglePage},
-        {"x.JPEG", SourceKind::SinglePage},      {"x.jpg", SourceKind::SinglePage},
-        {"x.Tif", SourceKind::SinglePage},       {"x.tiff", SourceKind::SinglePage},
-        {"x.png", SourceKind::SinglePage},       {"x.GIF", SourceKind::SinglePage},
-        {"x.bmp", SourceKind::SinglePage},       {"scan.pdf.jpg", SourceKind::SinglePage},
+        {"a.pdf", SourceKind::PdfOrIllustrator},     {"a.PDF", SourceKind::PdfOrIllustrator},
+        {"a.Pdf", SourceKind::PdfOrIllustrator},     {"art.Ai", SourceKind::PdfOrIllustrator},
+        {"pdf", SourceKind::PdfOrIllustrator},       {"doc.indd", SourceKind::InDesign},
+        {"DOC.INDD", SourceKind::InDesign},          {".eps", SourceKind::SinglePage},
+        {"x.JPEG", SourceKind::SinglePage},          {"x.jpg", SourceKind::SinglePage},
+        {"x.Tif", SourceKind::SinglePage},           {"x.tiff", SourceKind::SinglePage},
+        {"x.png", SourceKind::SinglePage},           {"x.GIF", SourceKind::SinglePage},
+        {"x.bmp", SourceKind::SinglePage},           {"scan.pdf.jpg", SourceKind::SinglePage},
         {"archive.tar.gz", SourceKind::Unsupported}, {"photo.psd", SourceKind::Unsupported},
-        {"notes.", SourceKind::Unsupported},     {"README", SourceKind::Unsupported},
+        {"notes.", SourceKind::Unsupported},         {"README", SourceKind::Unsupported},
         {"x.pdf ", SourceKind::Unsupported},  // nothing is trimmed
     };
     for (const auto& c : cases)

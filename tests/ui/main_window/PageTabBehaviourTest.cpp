@@ -38,56 +38,55 @@ public:
         for (int r : selected)
             marks.setSelected(r, true);
         PDFAnalyze::ImportServices import;
-        import.pdfPageCount = [this](const QString& p) {
-            if (failing.count(p))
-                throw std::runtime_error("cannot count");
-            return 2;
-        };
-        PageTab::Hooks hooks;
-        hooks.setPageNumText = [this](const QString& t) { labels.append(t); };
-        hooks.clearPreviewName = [this] { ++previewCleared; };
-        hooks.chooseFile = [this] { return chosen; };
-        tab = std::make_unique<PageTab::Behaviour>(list, marks, import, hooks,
-                                                   [this](const QString& m) { messages.append(m); });
-    }
+        import.pdfPageCount = [this](const QString& p) { if (failing.count(p)) throw std::runtime_error("cannot count");
+        return 2;
+    };
+    PageTab::Hooks hooks;
+    hooks.setPageNumText = [this](const QString& t) { labels.append(t); };
+    hooks.clearPreviewName = [this] { ++previewCleared; };
+    hooks.chooseFile = [this] { return chosen; };
+    tab = std::make_unique<PageTab::Behaviour>(list, marks, import, hooks,
+                                               [this](const QString& m) { messages.append(m); });
+}
 
-    QString file(const QString& name)
-    {
-        const QString p = dir.filePath(name);
-        QFile f(p);
-        f.open(QIODevice::WriteOnly);
-        return p;
-    }
-    QStringList names() const { return column(1); }
-    QStringList numbers() const { return column(0); }
-    QStringList column(int c) const
-    {
-        QStringList out;
-        for (int r = 0; r < list.rowCount(); ++r)
-            out.append(list.cell(r, c));
-        return out;
-    }
-    std::vector<int> selected() const { return marks.selectedRows(); }
-    // Each name still carries its own path, page and count.
-    bool rowsIntact() const
-    {
-        for (int r = 0; r < list.rowCount(); ++r) {
-            const QString n = list.cell(r, 1);
-            if (n == blankPageName()) {
-                if (!list.cell(r, 2).isEmpty() || !list.cell(r, 3).isEmpty() || !list.cell(r, 4).isEmpty())
-                    return false;
-                continue;
-            }
-            if (!n.startsWith('p'))
-                continue;
-            const int i = n.mid(1).toInt();
-            if (list.cell(r, 2) != QStringLiteral("/src/p%1.pdf").arg(i) || list.cell(r, 3) != QString::number(i) ||
-                list.cell(r, 4) != QString::number(10 + i))
+QString
+file(const QString& name)
+{
+    const QString p = dir.filePath(name);
+    QFile f(p);
+    f.open(QIODevice::WriteOnly);
+    return p;
+}
+QStringList names() const { return column(1); }
+QStringList numbers() const { return column(0); }
+QStringList column(int c) const
+{
+    QStringList out;
+    for (int r = 0; r < list.rowCount(); ++r)
+        out.append(list.cell(r, c));
+    return out;
+}
+std::vector<int> selected() const { return marks.selectedRows(); }
+// Each name still carries its own path, page and count.
+bool rowsIntact() const
+{
+    for (int r = 0; r < list.rowCount(); ++r) {
+        const QString n = list.cell(r, 1);
+        if (n == blankPageName()) {
+            if (!list.cell(r, 2).isEmpty() || !list.cell(r, 3).isEmpty() || !list.cell(r, 4).isEmpty())
                 return false;
+            continue;
         }
-        return true;
+        if (!n.startsWith('p'))
+            continue;
+        const int i = n.mid(1).toInt();
+        if (list.cell(r, 2) != QStringLiteral("/src/p%1.pdf").arg(i) || list.cell(r, 3) != QString::number(i) ||
+            list.cell(r, 4) != QString::number(10 + i))
+            return false;
     }
-};
+    return true;
+}
+};  // namespace
 
 QStringList ps(std::initializer_list<int> ids)
 {
@@ -107,10 +106,10 @@ TEST(PageTabEditing, EveryButtonOnRowsAndMarks)
         int rows;
         std::set<int> selected;
         Op op;
-        QStringList names;        // 0 stands for a blank page
-        std::vector<int> marks;   // selected rows afterwards
-        QStringList numbers;      // cell 0 afterwards
-        QStringList labels;       // label writes
+        QStringList names;       // 0 stands for a blank page
+        std::vector<int> marks;  // selected rows afterwards
+        QStringList numbers;     // cell 0 afterwards
+        QStringList labels;      // label writes
     };
     const QString L = QStringLiteral("登録頁数：");
     const Case cases[] = {
@@ -119,10 +118,22 @@ TEST(PageTabEditing, EveryButtonOnRowsAndMarks)
         {"empty: to top", 0, {}, ToTop, {}, {}, {}, {}},
         {"empty: down", 0, {}, Down, {}, {}, {}, {}},
         {"empty: blank page", 0, {}, Blank, ps({0}), {}, {"1"}, {L + "1"}},
-        {"nine rows: blank at the end", 9, {}, Blank, ps({1, 2, 3, 4, 5, 6, 7, 8, 9, 0}), {},
-         {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10"}, {L + "10"}},
-        {"blank after the first selected row", 7, {2, 5}, Blank, ps({1, 2, 3, 0, 4, 5, 6, 7}), {2, 6},
-         {"1", "2", "3", "4", "5", "6", "7", "8"}, {L + "8"}},
+        {"nine rows: blank at the end",
+         9,
+         {},
+         Blank,
+         ps({1, 2, 3, 4, 5, 6, 7, 8, 9, 0}),
+         {},
+         {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10"},
+         {L + "10"}},
+        {"blank after the first selected row",
+         7,
+         {2, 5},
+         Blank,
+         ps({1, 2, 3, 0, 4, 5, 6, 7}),
+         {2, 6},
+         {"1", "2", "3", "4", "5", "6", "7", "8"},
+         {L + "8"}},
         {"delete three of seven", 7, {1, 3, 6}, DeleteSelected, ps({1, 3, 5, 6}), {}, {"1", "2", "3", "4"}, {L + "4"}},
         {"delete all", 4, {1}, DeleteAll, {}, {}, {}, {L + "--"}},
         {"to top: keeps its number", 3, {2}, ToTop, ps({3, 1, 2}), {0}, {"3", "1", "2"}, {}},

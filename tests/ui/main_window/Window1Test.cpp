@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: its form, the open handler, and
 // the page list driven through the real widgets with real files.
 
+#include "ui/main_window/Window1.h"
 #include "bridge/RecordingBridge.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "tests/platform/pdf_engine/PdfFixtures.h"
@@ -11,8 +12,8 @@
 #include "ui/main_window/PreviewBox.h"
 #include "ui/main_window/PreviewCanvas.h"
 #include "ui/main_window/TabPage.h"
-#include "ui/main_window/Window1.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QAbstractItemModelTester>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,10 +43,7 @@ public:
 };
 
 // Window coordinates of a control.
-QRect boxOf(const QWidget* w, const QWidget* content)
-{
-    return QRect(w->mapTo(content, QPoint(0, 0)), w->size());
-}
+QRect boxOf(const QWidget* w, const QWidget* content) { return QRect(w->mapTo(content, QPoint(0, 0)), w->size()); }
 
 }  // namespace
 
@@ -166,7 +163,8 @@ class Window1Test : public QObject {
             return;
         }
         const PageEntry& row = w.session().pages.row(s);
-        QVERIFY2(name == row.name(), qPrintable(after + QStringLiteral(": ") + name + QStringLiteral(" for ") + row.name()));
+        QVERIFY2(name == row.name(),
+                 qPrintable(after + QStringLiteral(": ") + name + QStringLiteral(" for ") + row.name()));
         if (row.isBlank()) {
             QVERIFY2(canvas->backdrop().cacheKey() == appPictures().NoImage().cacheKey(), what.constData());
             QVERIFY2(size.isEmpty(), what.constData());
@@ -229,22 +227,34 @@ private slots:
         };
         const Control controls[] = {
             {w->controls().get<PageListView>(PageTab::names::ListBox1), QRect(15, 40, 290, 340), {}},
-            {w->controls().get<QLabel>(PageTab::names::PageNum), QRect(33, 389, 245, 20), QStringLiteral("登録頁数：--")},
+            {w->controls().get<QLabel>(PageTab::names::PageNum), QRect(33, 389, 245, 20),
+             QStringLiteral("登録頁数：--")},
             {w->controls().get<QGroupBox>(PageTab::names::GroupBox1), QRect(315, 33, 301, 500), {}},
-            {w->controls().get<QCheckBox>(PageTab::names::PreviewCheck), QRect(326, 39, 80, 14), QStringLiteral("プレビュー")},
+            {w->controls().get<QCheckBox>(PageTab::names::PreviewCheck), QRect(326, 39, 80, 14),
+             QStringLiteral("プレビュー")},
             {w->controls().get<PreviewCanvas>(PageTab::names::Canvas2), QRect(326, 55, 280, 396), {}},
             {w->controls().get<QLabel>(PageTab::names::StaticText1), QRect(327, 463, 280, 12), {}},
             {w->controls().get<QLabel>(PageTab::names::StaticText29), QRect(327, 479, 280, 12), {}},
-            {w->controls().get<QPushButton>(PageTab::names::PushButton13), QRect(331, 503, 100, 20), QStringLiteral("<<\u3000前ページ")},
-            {w->controls().get<QPushButton>(PageTab::names::PushButton14), QRect(506, 503, 100, 20), QStringLiteral("次ページ\u3000>>")},
-            {w->controls().get<QPushButton>(PageTab::names::PushButton1), QRect(30, 416, 120, 30), QStringLiteral("ファイル取込み")},
-            {w->controls().get<QPushButton>(PageTab::names::PushButton2), QRect(160, 416, 120, 30), QStringLiteral("白ページ追加")},
-            {w->controls().get<QPushButton>(PageTab::names::PushButton3), QRect(30, 448, 120, 30), QStringLiteral("全ページ削除")},
-            {w->controls().get<QPushButton>(PageTab::names::PushButton4), QRect(160, 448, 120, 30), QStringLiteral("選択ページ削除")},
-            {w->controls().get<QPushButton>(PageTab::names::PushButton5), QRect(30, 480, 120, 30), QStringLiteral("選択ページを先頭に")},
-            {w->controls().get<QPushButton>(PageTab::names::PushButton6), QRect(160, 480, 120, 30), QStringLiteral("順番を一つ上げる")},
-            {w->controls().get<QPushButton>(PageTab::names::PushButton7), QRect(30, 512, 120, 30), QStringLiteral("選択ページを末尾に")},
-            {w->controls().get<QPushButton>(PageTab::names::PushButton8), QRect(160, 512, 120, 30), QStringLiteral("順番を一つ下げる")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton13), QRect(331, 503, 100, 20),
+             QStringLiteral("<<\u3000前ページ")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton14), QRect(506, 503, 100, 20),
+             QStringLiteral("次ページ\u3000>>")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton1), QRect(30, 416, 120, 30),
+             QStringLiteral("ファイル取込み")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton2), QRect(160, 416, 120, 30),
+             QStringLiteral("白ページ追加")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton3), QRect(30, 448, 120, 30),
+             QStringLiteral("全ページ削除")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton4), QRect(160, 448, 120, 30),
+             QStringLiteral("選択ページ削除")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton5), QRect(30, 480, 120, 30),
+             QStringLiteral("選択ページを先頭に")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton6), QRect(160, 480, 120, 30),
+             QStringLiteral("順番を一つ上げる")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton7), QRect(30, 512, 120, 30),
+             QStringLiteral("選択ページを末尾に")},
+            {w->controls().get<QPushButton>(PageTab::names::PushButton8), QRect(160, 512, 120, 30),
+             QStringLiteral("順番を一つ下げる")},
         };
         for (const auto& c : controls) {
             QVERIFY2(c.widget->isVisible() && c.widget->isEnabled(), qPrintable(c.widget->objectName()));
@@ -270,8 +280,10 @@ private slots:
         // The columns fill the list inside its frame; the file name takes
         // what the frame leaves of its 200.
         QVERIFY(h->sectionSize(1) >= 190 && h->sectionSize(1) <= 200);
-        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), w->controls().get<PageListView>(PageTab::names::ListBox1)->viewport()->width());
-        QCOMPARE(w->controls().get<PageListView>(PageTab::names::ListBox1)->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3),
+                 w->controls().get<PageListView>(PageTab::names::ListBox1)->viewport()->width());
+        QCOMPARE(w->controls().get<PageListView>(PageTab::names::ListBox1)->selectionMode(),
+                 QAbstractItemView::ExtendedSelection);
     }
 
     void openHandlerRunsItsStepsInOrder()
@@ -299,7 +311,8 @@ private slots:
             steps.append(QStringLiteral("fonts:%1").arg(w.session().run.collation.SetyouOrikaeshi));
         };
         w.Event_Open(s);
-        QCOMPARE(steps, (QStringList{"serial:PDFQuillora OS X 2.5.3", "check:1/253/C02XYZ", "update window", "fonts:10"}));
+        QCOMPARE(steps,
+                 (QStringList{"serial:PDFQuillora OS X 2.5.3", "check:1/253/C02XYZ", "update window", "fonts:10"}));
         QCOMPARE(w.session().zumen.RotatePage, 0);
         QCOMPARE(w.session().run.registerMarks.gyakuRegi, 1);
         QCOMPARE(w.session().run.registerMarks.oriRegiStart, 1);
@@ -317,8 +330,9 @@ private slots:
         auto w = makeWindow();
         dropFiles(*w, {path("three.pdf"), path("Art.AI"), empty("Photo.JPG"), empty("scan.Tiff"), empty("job.indd"),
                        empty("logo.EPS")});
-        QCOMPARE(names(*w), (QStringList{"three.pdf", "three.pdf", "three.pdf", "Art.AI", "Art.AI", "Art.AI", "Photo.JPG",
-                                         "scan.Tiff", "job.indd", "job.indd", "job.indd", "job.indd", "logo.EPS"}));
+        QCOMPARE(names(*w),
+                 (QStringList{"three.pdf", "three.pdf", "three.pdf", "Art.AI", "Art.AI", "Art.AI", "Photo.JPG",
+                              "scan.Tiff", "job.indd", "job.indd", "job.indd", "job.indd", "logo.EPS"}));
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：13"));
         QCOMPARE(w->pageModel()->index(0, 0).data().toString(), QStringLiteral("01"));
         QCOMPARE(w->pageModel()->index(12, 0).data().toString(), QStringLiteral("13"));
@@ -394,9 +408,9 @@ private slots:
         QVERIFY(QFile::copy(path("one.pdf"), jpg));  // one page, never opened
 
         dropFiles(w, {pdf, indd, jpg});
-        QCOMPARE(names(w), (QStringList{QFileInfo(pdf).fileName(), QFileInfo(pdf).fileName(), QFileInfo(pdf).fileName(),
-                                        QFileInfo(indd).fileName(), QFileInfo(indd).fileName(),
-                                        QFileInfo(jpg).fileName()}));
+        QCOMPARE(names(w),
+                 (QStringList{QFileInfo(pdf).fileName(), QFileInfo(pdf).fileName(), QFileInfo(pdf).fileName(),
+                              QFileInfo(indd).fileName(), QFileInfo(indd).fileName(), QFileInfo(jpg).fileName()}));
         QCOMPARE(w.session().pages.cell(0, 2), pdf);
         QCOMPARE(w.session().pages.cell(3, 2), indd);
         QCOMPARE(w.session().pages.cell(4, 3), QStringLiteral("2"));
@@ -480,8 +494,11 @@ private slots:
         QHeaderView* h = w->controls().get<PageListView>(PageTab::names::ListBox1)->header();
         QCOMPARE(h->sectionSize(3), 50);
         QCOMPARE(h->sectionSize(0), 40);
-        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), w->controls().get<PageListView>(PageTab::names::ListBox1)->viewport()->width());
-        QVERIFY(w->controls().get<PageListView>(PageTab::names::ListBox1)->visualRect(w->pageModel()->index(0, 3)).right() < w->controls().get<PageListView>(PageTab::names::ListBox1)->viewport()->width());
+        QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3),
+                 w->controls().get<PageListView>(PageTab::names::ListBox1)->viewport()->width());
+        QVERIFY(
+            w->controls().get<PageListView>(PageTab::names::ListBox1)->visualRect(w->pageModel()->index(0, 3)).right() <
+            w->controls().get<PageListView>(PageTab::names::ListBox1)->viewport()->width());
     }
 
     void importButtonAndCancel()
@@ -516,14 +533,16 @@ private slots:
         // Drag rows 3 and 4 (one.pdf and the blank page) onto the top half of row 0.
         select(*w, {3, 4});
         QMimeData* mime = w->pageModel()->mimeData({w->pageModel()->index(3, 0), w->pageModel()->index(4, 0)});
-        const QRect first = w->controls().get<PageListView>(PageTab::names::ListBox1)->visualRect(w->pageModel()->index(0, 0));
+        const QRect first =
+            w->controls().get<PageListView>(PageTab::names::ListBox1)->visualRect(w->pageModel()->index(0, 0));
         drop(*w, mime, first.center() - QPoint(0, first.height() / 4));
         const auto& after = w->session().pages.rows();
         QCOMPARE(int(after.size()), 5);
         const int order[] = {3, 4, 0, 1, 2};
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < PageEntry::CellCount; ++c)
-                QCOMPARE(after[std::size_t(r)].cells[std::size_t(c)], before[std::size_t(order[r])].cells[std::size_t(c)]);
+                QCOMPARE(after[std::size_t(r)].cells[std::size_t(c)],
+                         before[std::size_t(order[r])].cells[std::size_t(c)]);
         QCOMPARE(w->marks().selectedRows(), (std::vector<int>{0, 1}));
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：5"));
 
@@ -572,7 +591,9 @@ private slots:
         auto w = makeWindow();
         dropFiles(*w, {path("three.pdf"), path("photo.jpg"), path("logo.eps")});
         select(*w, {2});
-        w->controls().get<QPushButton>(PageTab::names::PushButton2)->click();  // a blank page after the third page: rows p1 p2 p3 blank photo logo
+        w->controls()
+            .get<QPushButton>(PageTab::names::PushButton2)
+            ->click();  // a blank page after the third page: rows p1 p2 p3 blank photo logo
         const auto shows = [&](QSize picture, const QString& name, const QString& size) {
             QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), name);
             QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText29)->text(), size);
@@ -583,12 +604,17 @@ private slots:
         shows(QSize(595, 842), "three.pdf", "Width 209.9mm Height 297.04mm");
         QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->shownBox(), QRect(326, 55, 279, 395));
         // Page 2 of the file: its box sits 20 pt further right than page 1's.
-        QCOMPARE(QColor(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().pixel(80, 100)).lightness(), 0);
-        QVERIFY(QColor(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().pixel(60, 100)).lightness() > 200);
+        QCOMPARE(
+            QColor(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().pixel(80, 100)).lightness(),
+            0);
+        QVERIFY(
+            QColor(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().pixel(60, 100)).lightness() >
+            200);
 
         w->controls().get<QPushButton>(PageTab::names::PushButton14)->click();  // p3
         w->controls().get<QPushButton>(PageTab::names::PushButton14)->click();  // blank
-        QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
+        QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(),
+                 appPictures().NoImage().cacheKey());
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QStringLiteral("白ページ"));
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText29)->text(), QString());
 
@@ -610,16 +636,20 @@ private slots:
         // The check box: off shows the logo and empties the labels, on shows
         // the selected row at once.
         w->controls().get<QCheckBox>(PageTab::names::PreviewCheck)->click();
-        QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(), appPictures().quillora().cacheKey());
+        QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(),
+                 appPictures().quillora().cacheKey());
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QString());
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText29)->text(), QString());
-        w->controls().get<QPushButton>(PageTab::names::PushButton13)->click();  // a selection change while off: the blank page
+        w->controls()
+            .get<QPushButton>(PageTab::names::PushButton13)
+            ->click();  // a selection change while off: the blank page
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QString());
         w->controls().get<QCheckBox>(PageTab::names::PreviewCheck)->click();
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QStringLiteral("白ページ"));
 
         w->controls().get<PageListView>(PageTab::names::ListBox1)->clearSelection();
-        QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(), appPictures().quillora().cacheKey());
+        QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(),
+                 appPictures().quillora().cacheKey());
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QString());
     }
 
@@ -657,7 +687,8 @@ private slots:
             pdfDialog.asked.clear();
             messages.clear();
             select(*w, {c.row});
-            QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
+            QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(),
+                     appPictures().NoImage().cacheKey());
             QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), c.name);
             QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText29)->text(), QStringLiteral("プレビューなし"));
             QCOMPARE(messages, c.messages);
@@ -683,7 +714,8 @@ private slots:
         pdfDialog.asked.clear();
         select(*w, {w->pageModel()->rowCount() - 1});
         qputenv("PATH", searchPath);
-        QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
+        QCOMPARE(w->controls().get<PreviewCanvas>(PageTab::names::Canvas2)->backdrop().cacheKey(),
+                 appPictures().NoImage().cacheKey());
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QStringLiteral("fresh.eps"));
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText29)->text(), QStringLiteral("プレビューなし"));
         QCOMPARE(pdfDialog.asked.size(), 1);
@@ -702,14 +734,10 @@ private slots:
             std::vector<int> selected;
         };
         const Case cases[] = {
-            {4, {2, 3}},           // three pages and a blank page: the last two
-            {7, {1, 3, 6}},
-            {5, {0, 1, 2, 3, 4}},  // every row
-            {2, {0, 1}},
-            {6, {0, 5}},
-            {7, {4, 5, 6}},
-            {9, {0, 2, 4, 6, 7, 8}},
-            {3, {2}},              // the last row alone
+            {4, {2, 3}},                           // three pages and a blank page: the last two
+            {7, {1, 3, 6}}, {5, {0, 1, 2, 3, 4}},  // every row
+            {2, {0, 1}},    {6, {0, 5}},          {7, {4, 5, 6}}, {9, {0, 2, 4, 6, 7, 8}},
+            {3, {2}},  // the last row alone
         };
         for (const Case& c : cases) {
             const QString what = QStringLiteral("%1 rows, %2 selected").arg(c.rows).arg(c.selected.size());
@@ -779,7 +807,8 @@ private slots:
 
         // Dragging the last selected row above the first: the selection goes
         // with the rows, and the preview shows the row now first.
-        const QRect top = w->controls().get<PageListView>(PageTab::names::ListBox1)->visualRect(w->pageModel()->index(0, 0));
+        const QRect top =
+            w->controls().get<PageListView>(PageTab::names::ListBox1)->visualRect(w->pageModel()->index(0, 0));
         drop(*w, w->pageModel()->mimeData({w->pageModel()->index(3, 0)}), top.center() - QPoint(0, top.height() / 4));
         QCOMPARE(rowTexts(*w), (QStringList{"photo.jpg/1", "three.pdf/1", "three.pdf/3", "three.pdf/2"}));
         QCOMPARE(w->marks().selectedRows(), (std::vector<int>{0, 2}));

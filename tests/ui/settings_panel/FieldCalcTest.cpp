@@ -43,8 +43,8 @@ TEST(FieldCalc, EvaluatesLeftToRightWithoutPrecedence)
         {"10+-3", "7"},
         {"10+", "10"},
         {"10*", "0"},
-        {"1,5", "1"},      // the comma separates but does nothing
-        {"1,000+5", "6"},  // so the operand after it is lost
+        {"1,5", "1"},                // the comma separates but does nothing
+        {"1,000+5", "6"},            // so the operand after it is lost
         {"16777217+0", "16777216"},  // single precision
         {"0.1+0.2", "0.3"},          // written from the float, not the widened double
         {"abc+2", "2"},

@@ -1,5 +1,5 @@
-#include "ui/settings_panel/DiagramFit.h"
 #include "ui/settings_panel/SettingsTabBehaviour.h"
+#include "ui/settings_panel/DiagramFit.h"
 
 #include "engine/NumberText.h"
 
@@ -53,8 +53,8 @@ class Panel : public ::testing::Test {
 protected:
     Panel()
         : diagram(std::make_shared<FakeDiagram>()),
-          panel(session, [d = diagram](Session& s) { return d->make(s); },
-                [this](const QString& m) { failures << m; })
+          panel(
+              session, [d = diagram](Session& s) { return d->make(s); }, [this](const QString& m) { failures << m; })
     {
         session.form.openWindow();
         panel.handlerStarted = [this](const QString& h) { trace << h; };
@@ -65,8 +65,8 @@ protected:
     std::size_t draws() const { return diagram->calls.size(); }
     QStringList labels() const
     {
-        return {session.form.text("ShiagariYoko"), session.form.text("ShiagariTate"),
-                session.form.text("HanYoko"), session.form.text("HanTate")};
+        return {session.form.text("ShiagariYoko"), session.form.text("ShiagariTate"), session.form.text("HanYoko"),
+                session.form.text("HanTate")};
     }
     // An operator typing a text character by character.
     void type(const QString& field, const QString& text)
@@ -204,8 +204,7 @@ TEST(DiagramFit, WorkedFits)
         int w, h;
         CanvasBox box;
     } cases[] = {
-        {680, 540, {40, 40, 340, 270}},
-        {1000, 1000, {75, 40, 270, 270}},
+        {680, 540, {40, 40, 340, 270}},   {1000, 1000, {75, 40, 270, 270}},
         {1701, 1202, {40, 55, 339, 240}},  // single-precision scale: one short
         {100, 80, {41, 40, 337, 270}},     // enlarged; the odd pixel goes right
         {1, 1, {75, 40, 270, 270}},
@@ -228,13 +227,12 @@ namespace {
 // '1' on, '0' off, 'M' as 無線綴じ, 'N' as 中綴じ, 'R' on while the pages
 // are not turned, '-' left as it was.
 const std::map<std::string, std::string> kLayoutEnabling = {
-    {"GroupBox2", "111100"}, {"GroupBox5", "111100"}, {"RintenOri", "000100"},
-    {"GroupBox6", "1RRR00"}, {"GroupBox7", "10RR00"}, {"Chibukuro", "001100"},
-    {"Tenbukuro", "001100"}, {"Yokoaki", "-MMM00"},   {"TateAki", "--1100"},
-    {"DobuTate", "000100"},  {"kamiatsu", "0NNN00"},  {"Tune1", "000011"},
-    {"Tune2", "000011"},     {"Tune3", "000011"},     {"Tune4", "000001"},
-    {"PS1", "000011"},       {"PS2", "000011"},       {"PS3", "000011"},
-    {"PS4", "000001"},       {"omotePage", "000011"}, {"uraPage", "000011"},
+    {"GroupBox2", "111100"}, {"GroupBox5", "111100"}, {"RintenOri", "000100"}, {"GroupBox6", "1RRR00"},
+    {"GroupBox7", "10RR00"}, {"Chibukuro", "001100"}, {"Tenbukuro", "001100"}, {"Yokoaki", "-MMM00"},
+    {"TateAki", "--1100"},   {"DobuTate", "000100"},  {"kamiatsu", "0NNN00"},  {"Tune1", "000011"},
+    {"Tune2", "000011"},     {"Tune3", "000011"},     {"Tune4", "000001"},     {"PS1", "000011"},
+    {"PS2", "000011"},       {"PS3", "000011"},       {"PS4", "000001"},       {"omotePage", "000011"},
+    {"uraPage", "000011"},
 };
 
 }  // namespace
@@ -258,8 +256,8 @@ TEST(LayoutChoice, EnablingForEveryLayoutBindingAndRotation)
                 s.zumen.RotatePage = rotation;
                 s.form.setIndex("ruvuvora", layout);
 
-                const auto where = testing::Message() << "layout " << layout << (perfect ? " 無線" : " 中綴")
-                                                      << " rotation " << rotation;
+                const auto where = testing::Message()
+                                   << "layout " << layout << (perfect ? " 無線" : " 中綴") << " rotation " << rotation;
                 EXPECT_EQ(s.zumen.Yoko, grid[layout][0]) << where;
                 EXPECT_EQ(s.zumen.Tate, grid[layout][1]) << where;
                 for (const auto& [name, rule] : kLayoutEnabling) {
@@ -300,8 +298,7 @@ TEST_F(Panel, TwoPageForcesTheFootClosedEdgeInsideItsOwnRun)
 
     // The closed edge and the rotary fold run their handlers nested inside
     // the layout change, before its later steps.
-    EXPECT_EQ(trace, (QStringList{"ruvuvora_Change", "Tenbukuro_Action", "Chibukuro_Action",
-                                  "RintenOri_Action"}));
+    EXPECT_EQ(trace, (QStringList{"ruvuvora_Change", "Tenbukuro_Action", "Chibukuro_Action", "RintenOri_Action"}));
     ASSERT_EQ(draws(), 4u);
     for (const auto& c : diagram->calls) {
         EXPECT_EQ(c.yoko, 2);  // the grid is set first

@@ -7,8 +7,6 @@
 #include "ui/settings_panel/DiagramFit.h"
 
 #include <QAbstractItemView>
-#include <QPainter>
-#include <QStyleOptionViewItem>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -16,9 +14,11 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
 
@@ -49,100 +49,100 @@ struct FormRow {
     int focus;
 };
 const FormRow kForm[] = {
-{"GroupBox3", "ページ仕上りサイズ", 410, 36, 200, 115, 11},
-        {"StaticText3", "定型", 422, 60, 30, 20, 1},
-        {"PopupMenu2", "", 452, 60, 150, 20, 0},
-        {"StaticText2", "横", 422, 91, 20, 20, 4},
-        {"PageX", "0", 439, 90, 40, 22, 2},
-        {"StaticText4", "mm", 483, 91, 30, 20, 5},
-        {"StaticText5", "縦", 515, 92, 20, 20, 6},
-        {"PageY", "0", 532, 90, 40, 22, 3},
-        {"StaticText6", "mm", 576, 92, 30, 20, 7},
-        {"Pagekaiten", "ページ右90°", 420, 120, 80, 20, 9},
-        {"PushButton9", "縦横反転", 516, 119, 80, 22, 8},
-        {"GroupBox4", "丁付設定", 410, 159, 200, 50, 12},
-        {"StaticText7", "片面", 423, 184, 30, 16, 1},
-        {"ruvuvora", "", 466, 181, 124, 20, 0},
-        {"GroupBox5", "製本形式", 410, 216, 200, 50, 13},
-        {"Nakatoji", "中綴じ", 414, 240, 60, 18, 0},
-        {"Musentoji", "無線綴じ", 475, 240, 70, 18, 1},
-        {"RintenOri", "輪転折", 545, 239, 61, 20, 2},
-        {"GroupBox6", "綴方向", 410, 273, 200, 50, 18},
-        {"Hidaritoji", "左綴", 425, 297, 60, 18, 0},
-        {"Migitoji", "右綴", 520, 297, 60, 18, 1},
-        {"GroupBox7", "袋", 410, 330, 200, 50, 19},
-        {"Chibukuro", "地袋", 425, 353, 60, 18, 0},
-        {"Tenbukuro", "天袋", 520, 353, 60, 18, 1},
-        {"GroupBox2", "マーク設定", 410, 387, 200, 80, 35},
-        {"Label1", "※面付設定に保存できません", 481, 383, 123, 20, 36},
-        {"setyou", "背丁を付ける", 419, 410, 130, 20, 0},
-        {"PushButton12", "設定", 549, 409, 50, 20, 1},
-        {"naktojiregi", "中綴じ鞍レジスター", 419, 434, 179, 20, 2},
-        {"PushButton16", "設定", 549, 434, 50, 20, 3},
-        {"Canvas1", "", 40, 40, 340, 270, 14},
-        {"PushButton10", "面付設定保存・読込", 410, 471, 200, 30, 16},
-        {"PushButton11", "面付開始", 410, 503, 200, 40, 34},
-        {"GroupBox8", "版面設計", 30, 313, 360, 190, 15},
-        {"StaticText11", "製版余白", 40, 337, 50, 18, 0},
-        {"StaticText14", "天", 97, 337, 20, 18, 3},
-        {"SeihanTen", "10", 113, 336, 40, 20, 6},
-        {"StaticText18", "mm", 155, 337, 30, 18, 10},
-        {"StaticText15", "咬", 187, 337, 20, 18, 4},
-        {"SeihanKuwae", "10", 205, 336, 40, 20, 7},
-        {"StaticText19", "mm", 246, 337, 30, 18, 11},
-        {"StaticText16", "左右", 287, 337, 30, 18, 5},
-        {"SeihanSayuu", "10", 315, 336, 40, 20, 8},
-        {"StaticText17", "mm", 357, 337, 30, 18, 9},
-        {"StaticText12", "塗り足し", 40, 363, 50, 18, 1},
-        {"Nuritashi", "3", 92, 362, 40, 20, 14},
-        {"StaticText24", "mm", 134, 363, 30, 18, 18},
-        {"StaticText21", "横アキ", 166, 363, 35, 18, 12},
-        {"Yokoaki", "6", 205, 362, 40, 20, 15},
-        {"StaticText25", "mm", 246, 363, 30, 18, 19},
-        {"StaticText22", "縦アキ", 278, 363, 35, 18, 13},
-        {"TateAki", "6", 315, 362, 40, 20, 16},
-        {"StaticText23", "mm", 357, 364, 30, 18, 17},
-        {"StaticText30", "トンボ長", 40, 390, 50, 18, 22},
-        {"TonboTyou", "15", 92, 388, 40, 20, 23},
-        {"StaticText32", "mm", 134, 390, 30, 18, 24},
-        {"StaticText33", "線幅", 175, 390, 30, 18, 25},
-        {"TonboHaba", "0.2", 205, 388, 40, 20, 26},
-        {"StaticText34", "pt", 247, 390, 30, 18, 27},
-        {"StaticText13", "ドブ幅", 279, 390, 30, 18, 2},
-        {"DobuTate", "0", 315, 389, 40, 20, 20},
-        {"StaticText27", "mm", 357, 391, 30, 18, 21},
-        {"StaticText8", "用紙厚", 39, 416, 50, 18, 28},
-        {"kamiatsu", "0", 92, 414, 40, 20, 29},
-        {"StaticText9", "mm", 134, 415, 30, 18, 30},
-        {"StaticText10", "折頁調整", 164, 417, 55, 18, 31},
-        {"Tune1", "0", 220, 415, 30, 20, 32},
-        {"Tune2", "0", 255, 415, 30, 20, 33},
-        {"Tune3", "0", 290, 415, 30, 20, 34},
-        {"Tune4", "0", 325, 415, 30, 20, 35},
-        {"StaticText20", "mm", 357, 416, 30, 18, 36},
-        {"StaticText31", "折頁貼込み揃え", 38, 448, 85, 18, 45},
-        {"PS1", "左", 131, 446, 50, 20, 41},
-        {"PS2", "左", 195, 446, 50, 20, 42},
-        {"PS3", "左", 260, 446, 50, 20, 43},
-        {"PS4", "左", 325, 446, 50, 20, 44},
-        {"StaticText26", "頁順　表：", 39, 478, 50, 18, 37},
-        {"omotePage", "", 92, 476, 110, 20, 38},
-        {"StaticText28", "頁順　裏：", 214, 477, 50, 18, 39},
-        {"uraPage", "", 267, 475, 110, 20, 40},
-        {"StaticText35", "版サイズ", 39, 510, 40, 14, 20},
-        {"StaticText38", "横：", 113, 510, 20, 14, 23},
-        {"HanYoko", "0", 148, 510, 60, 14, 25},
-        {"StaticText36", "mm", 216, 510, 20, 14, 21},
-        {"StaticText39", "縦：", 264, 510, 20, 14, 24},
-        {"HanTate", "0", 299, 510, 60, 14, 26},
-        {"StaticText37", "mm", 367, 510, 20, 14, 22},
-        {"StaticText42", "仕上りサイズ", 39, 528, 60, 14, 27},
-        {"StaticText45", "横：", 113, 528, 20, 14, 30},
-        {"ShiagariYoko", "0", 148, 528, 60, 14, 32},
-        {"StaticText43", "mm", 216, 528, 20, 14, 28},
-        {"StaticText46", "縦：", 264, 528, 20, 14, 31},
-        {"ShiagariTate", "0", 299, 528, 60, 14, 33},
-        {"StaticText44", "mm", 367, 528, 20, 14, 29},
+    {"GroupBox3", "ページ仕上りサイズ", 410, 36, 200, 115, 11},
+    {"StaticText3", "定型", 422, 60, 30, 20, 1},
+    {"PopupMenu2", "", 452, 60, 150, 20, 0},
+    {"StaticText2", "横", 422, 91, 20, 20, 4},
+    {"PageX", "0", 439, 90, 40, 22, 2},
+    {"StaticText4", "mm", 483, 91, 30, 20, 5},
+    {"StaticText5", "縦", 515, 92, 20, 20, 6},
+    {"PageY", "0", 532, 90, 40, 22, 3},
+    {"StaticText6", "mm", 576, 92, 30, 20, 7},
+    {"Pagekaiten", "ページ右90°", 420, 120, 80, 20, 9},
+    {"PushButton9", "縦横反転", 516, 119, 80, 22, 8},
+    {"GroupBox4", "丁付設定", 410, 159, 200, 50, 12},
+    {"StaticText7", "片面", 423, 184, 30, 16, 1},
+    {"ruvuvora", "", 466, 181, 124, 20, 0},
+    {"GroupBox5", "製本形式", 410, 216, 200, 50, 13},
+    {"Nakatoji", "中綴じ", 414, 240, 60, 18, 0},
+    {"Musentoji", "無線綴じ", 475, 240, 70, 18, 1},
+    {"RintenOri", "輪転折", 545, 239, 61, 20, 2},
+    {"GroupBox6", "綴方向", 410, 273, 200, 50, 18},
+    {"Hidaritoji", "左綴", 425, 297, 60, 18, 0},
+    {"Migitoji", "右綴", 520, 297, 60, 18, 1},
+    {"GroupBox7", "袋", 410, 330, 200, 50, 19},
+    {"Chibukuro", "地袋", 425, 353, 60, 18, 0},
+    {"Tenbukuro", "天袋", 520, 353, 60, 18, 1},
+    {"GroupBox2", "マーク設定", 410, 387, 200, 80, 35},
+    {"Label1", "※面付設定に保存できません", 481, 383, 123, 20, 36},
+    {"setyou", "背丁を付ける", 419, 410, 130, 20, 0},
+    {"PushButton12", "設定", 549, 409, 50, 20, 1},
+    {"naktojiregi", "中綴じ鞍レジスター", 419, 434, 179, 20, 2},
+    {"PushButton16", "設定", 549, 434, 50, 20, 3},
+    {"Canvas1", "", 40, 40, 340, 270, 14},
+    {"PushButton10", "面付設定保存・読込", 410, 471, 200, 30, 16},
+    {"PushButton11", "面付開始", 410, 503, 200, 40, 34},
+    {"GroupBox8", "版面設計", 30, 313, 360, 190, 15},
+    {"StaticText11", "製版余白", 40, 337, 50, 18, 0},
+    {"StaticText14", "天", 97, 337, 20, 18, 3},
+    {"SeihanTen", "10", 113, 336, 40, 20, 6},
+    {"StaticText18", "mm", 155, 337, 30, 18, 10},
+    {"StaticText15", "咬", 187, 337, 20, 18, 4},
+    {"SeihanKuwae", "10", 205, 336, 40, 20, 7},
+    {"StaticText19", "mm", 246, 337, 30, 18, 11},
+    {"StaticText16", "左右", 287, 337, 30, 18, 5},
+    {"SeihanSayuu", "10", 315, 336, 40, 20, 8},
+    {"StaticText17", "mm", 357, 337, 30, 18, 9},
+    {"StaticText12", "塗り足し", 40, 363, 50, 18, 1},
+    {"Nuritashi", "3", 92, 362, 40, 20, 14},
+    {"StaticText24", "mm", 134, 363, 30, 18, 18},
+    {"StaticText21", "横アキ", 166, 363, 35, 18, 12},
+    {"Yokoaki", "6", 205, 362, 40, 20, 15},
+    {"StaticText25", "mm", 246, 363, 30, 18, 19},
+    {"StaticText22", "縦アキ", 278, 363, 35, 18, 13},
+    {"TateAki", "6", 315, 362, 40, 20, 16},
+    {"StaticText23", "mm", 357, 364, 30, 18, 17},
+    {"StaticText30", "トンボ長", 40, 390, 50, 18, 22},
+    {"TonboTyou", "15", 92, 388, 40, 20, 23},
+    {"StaticText32", "mm", 134, 390, 30, 18, 24},
+    {"StaticText33", "線幅", 175, 390, 30, 18, 25},
+    {"TonboHaba", "0.2", 205, 388, 40, 20, 26},
+    {"StaticText34", "pt", 247, 390, 30, 18, 27},
+    {"StaticText13", "ドブ幅", 279, 390, 30, 18, 2},
+    {"DobuTate", "0", 315, 389, 40, 20, 20},
+    {"StaticText27", "mm", 357, 391, 30, 18, 21},
+    {"StaticText8", "用紙厚", 39, 416, 50, 18, 28},
+    {"kamiatsu", "0", 92, 414, 40, 20, 29},
+    {"StaticText9", "mm", 134, 415, 30, 18, 30},
+    {"StaticText10", "折頁調整", 164, 417, 55, 18, 31},
+    {"Tune1", "0", 220, 415, 30, 20, 32},
+    {"Tune2", "0", 255, 415, 30, 20, 33},
+    {"Tune3", "0", 290, 415, 30, 20, 34},
+    {"Tune4", "0", 325, 415, 30, 20, 35},
+    {"StaticText20", "mm", 357, 416, 30, 18, 36},
+    {"StaticText31", "折頁貼込み揃え", 38, 448, 85, 18, 45},
+    {"PS1", "左", 131, 446, 50, 20, 41},
+    {"PS2", "左", 195, 446, 50, 20, 42},
+    {"PS3", "左", 260, 446, 50, 20, 43},
+    {"PS4", "左", 325, 446, 50, 20, 44},
+    {"StaticText26", "頁順　表：", 39, 478, 50, 18, 37},
+    {"omotePage", "", 92, 476, 110, 20, 38},
+    {"StaticText28", "頁順　裏：", 214, 477, 50, 18, 39},
+    {"uraPage", "", 267, 475, 110, 20, 40},
+    {"StaticText35", "版サイズ", 39, 510, 40, 14, 20},
+    {"StaticText38", "横：", 113, 510, 20, 14, 23},
+    {"HanYoko", "0", 148, 510, 60, 14, 25},
+    {"StaticText36", "mm", 216, 510, 20, 14, 21},
+    {"StaticText39", "縦：", 264, 510, 20, 14, 24},
+    {"HanTate", "0", 299, 510, 60, 14, 26},
+    {"StaticText37", "mm", 367, 510, 20, 14, 22},
+    {"StaticText42", "仕上りサイズ", 39, 528, 60, 14, 27},
+    {"StaticText45", "横：", 113, 528, 20, 14, 30},
+    {"ShiagariYoko", "0", 148, 528, 60, 14, 32},
+    {"StaticText43", "mm", 216, 528, 20, 14, 28},
+    {"StaticText46", "縦：", 264, 528, 20, 14, 31},
+    {"ShiagariTate", "0", 299, 528, 60, 14, 33},
+    {"StaticText44", "mm", 367, 528, 20, 14, 29},
 };
 
 struct TipRow {
@@ -150,28 +150,28 @@ struct TipRow {
     std::initializer_list<const char*> names;
 };
 const TipRow kTips[] = {
-        {"仕上りサイズの周囲にトンボを描画する余白部分です。", {"StaticText11"}},
-        {"図面の上側の製版余白。印刷機の刷版咬尻側です。", {"StaticText14", "SeihanTen"}},
-        {"図面の下側の製版余白です。印刷機の刷版咬方向です。", {"StaticText15", "SeihanKuwae"}},
-        {"図面の左右の製版余白です。左右とも同じだけ余白がつきます。", {"StaticText16", "SeihanSayuu"}},
-        {"仕上りサイズの周囲の塗り足し", {"StaticText12", "Nuritashi"}},
-        {"左右のページ間のアキを指定します。", {"StaticText21", "Yokoaki"}},
-        {"上下のページ間のアキを指定します。", {"StaticText22", "TateAki"}},
-        {"角トンボ及び折トンボの設定をします。", {"StaticText30", "TonboTyou"}},
-        {"トンボの太さを指定します。", {"StaticText33", "TonboHaba"}},
-        {"センター位置のドブを指定します。ページ数が奇数の場合には指定できません。", {"StaticText13"}},
-        {"左右のページ間のドブを指定します。", {"DobuTate"}},
-        {"用紙の厚みを指定して下さい。", {"StaticText8", "kamiatsu"}},
-        {"頁サイズから入力した数値分、縮めます。", {"StaticText10"}},
-        {"左から1頁目を頁サイズから入力した数値分、縮めます。", {"Tune1"}},
-        {"左から2頁目を頁サイズから入力した数値分、縮めます。", {"Tune2"}},
-        {"左から3頁目を頁サイズから入力した数値分、縮めます。", {"Tune3"}},
-        {"左から4頁目を頁サイズから入力した数値分、縮めます。", {"Tune4"}},
-        {"折製本の貼り込み位置の調整をします。", {"StaticText31"}},
-        {"表頁順を左からカンマで区切って入力します。", {"StaticText26", "omotePage"}},
-        {"裏頁順を左からカンマで区切って入力します。", {"StaticText28", "uraPage"}},
-        {"製版余白も含めた全体のサイズ", {"StaticText35"}},
-        {"ページを並べた塗り足しを含まないサイズ", {"StaticText42"}},
+    {"仕上りサイズの周囲にトンボを描画する余白部分です。", {"StaticText11"}},
+    {"図面の上側の製版余白。印刷機の刷版咬尻側です。", {"StaticText14", "SeihanTen"}},
+    {"図面の下側の製版余白です。印刷機の刷版咬方向です。", {"StaticText15", "SeihanKuwae"}},
+    {"図面の左右の製版余白です。左右とも同じだけ余白がつきます。", {"StaticText16", "SeihanSayuu"}},
+    {"仕上りサイズの周囲の塗り足し", {"StaticText12", "Nuritashi"}},
+    {"左右のページ間のアキを指定します。", {"StaticText21", "Yokoaki"}},
+    {"上下のページ間のアキを指定します。", {"StaticText22", "TateAki"}},
+    {"角トンボ及び折トンボの設定をします。", {"StaticText30", "TonboTyou"}},
+    {"トンボの太さを指定します。", {"StaticText33", "TonboHaba"}},
+    {"センター位置のドブを指定します。ページ数が奇数の場合には指定できません。", {"StaticText13"}},
+    {"左右のページ間のドブを指定します。", {"DobuTate"}},
+    {"用紙の厚みを指定して下さい。", {"StaticText8", "kamiatsu"}},
+    {"頁サイズから入力した数値分、縮めます。", {"StaticText10"}},
+    {"左から1頁目を頁サイズから入力した数値分、縮めます。", {"Tune1"}},
+    {"左から2頁目を頁サイズから入力した数値分、縮めます。", {"Tune2"}},
+    {"左から3頁目を頁サイズから入力した数値分、縮めます。", {"Tune3"}},
+    {"左から4頁目を頁サイズから入力した数値分、縮めます。", {"Tune4"}},
+    {"折製本の貼り込み位置の調整をします。", {"StaticText31"}},
+    {"表頁順を左からカンマで区切って入力します。", {"StaticText26", "omotePage"}},
+    {"裏頁順を左からカンマで区切って入力します。", {"StaticText28", "uraPage"}},
+    {"製版余白も含めた全体のサイズ", {"StaticText35"}},
+    {"ページを並べた塗り足しを含まないサイズ", {"StaticText42"}},
 };
 
 // What a control shows as its caption or text.
@@ -272,14 +272,14 @@ private slots:
         struct {
             const char* name;
             const char* text;
-        } texts[] = {{"PageX", "0"},    {"PageY", "0"},       {"SeihanTen", "10"}, {"SeihanKuwae", "10"},
-                     {"SeihanSayuu", "10"}, {"Nuritashi", "3"}, {"Yokoaki", "6"},  {"TateAki", "6"},
-                     {"DobuTate", "0"}, {"TonboTyou", "15"},  {"TonboHaba", "0.2"}, {"kamiatsu", "0"},
-                     {"Tune1", "0"},    {"omotePage", ""},    {"HanYoko", "0"},    {"ShiagariTate", "0"}};
+        } texts[] = {{"PageX", "0"},        {"PageY", "0"},      {"SeihanTen", "10"},  {"SeihanKuwae", "10"},
+                     {"SeihanSayuu", "10"}, {"Nuritashi", "3"},  {"Yokoaki", "6"},     {"TateAki", "6"},
+                     {"DobuTate", "0"},     {"TonboTyou", "15"}, {"TonboHaba", "0.2"}, {"kamiatsu", "0"},
+                     {"Tune1", "0"},        {"omotePage", ""},   {"HanYoko", "0"},     {"ShiagariTate", "0"}};
         for (const auto& t : texts) {
             QWidget* c = w(t.name);
-            const QString shown = qobject_cast<QLineEdit*>(c) ? qobject_cast<QLineEdit*>(c)->text()
-                                                               : qobject_cast<QLabel*>(c)->text();
+            const QString shown =
+                qobject_cast<QLineEdit*>(c) ? qobject_cast<QLineEdit*>(c)->text() : qobject_cast<QLabel*>(c)->text();
             QCOMPARE(shown, QString::fromUtf8(t.text));
         }
         QVERIFY(w<QRadioButton>("Nakatoji")->isChecked());
@@ -357,8 +357,8 @@ private slots:
         QCOMPARE(presets, (QStringList{"…", "A6（105×148）", "A5（148×210）", "A4（210×297）", "A3（297×420）",
                                        "B6（128×182）", "B5（182×257）", "B4（257×364）", "B3（364×515）",
                                        "名刺（91×55）", "はがき（100×148）"}));
-        QCOMPARE(layouts, (QStringList{"…", "2ページ面付け", "4ページ面付け", "8ページ面付け",
-                                       "3面付け（巻き・Z折）", "4面付け（観音・蛇腹）"}));
+        QCOMPARE(layouts, (QStringList{"…", "2ページ面付け", "4ページ面付け", "8ページ面付け", "3面付け（巻き・Z折）",
+                                       "4面付け（観音・蛇腹）"}));
         QCOMPARE(w<QComboBox>("PopupMenu2")->currentIndex(), 0);
         QCOMPARE(w<QComboBox>("ruvuvora")->currentIndex(), 0);
         for (const char* ps : {"PS1", "PS2", "PS3", "PS4"}) {
@@ -371,12 +371,12 @@ private slots:
         // Values, enabled and visible states when the window has opened.
         for (const char* on : {"Nakatoji", "Hidaritoji", "Chibukuro"})
             QVERIFY2(w<QAbstractButton>(on)->isChecked(), on);
-        for (const char* off : {"Musentoji", "Migitoji", "Tenbukuro", "RintenOri", "Pagekaiten", "setyou",
-                                "naktojiregi"})
+        for (const char* off :
+             {"Musentoji", "Migitoji", "Tenbukuro", "RintenOri", "Pagekaiten", "setyou", "naktojiregi"})
             QVERIFY2(!w<QAbstractButton>(off)->isChecked(), off);
-        const QSet<QString> disabled{"RintenOri", "Yokoaki", "DobuTate", "kamiatsu", "Tune1", "Tune2",
-                                     "Tune3", "Tune4", "PS1", "PS2", "PS3", "PS4", "omotePage", "uraPage",
-                                     "setyou", "PushButton12"};
+        const QSet<QString> disabled{"RintenOri", "Yokoaki", "DobuTate", "kamiatsu",    "Tune1", "Tune2",
+                                     "Tune3",     "Tune4",   "PS1",      "PS2",         "PS3",   "PS4",
+                                     "omotePage", "uraPage", "setyou",   "PushButton12"};
         for (const QString& name : named) {
             QWidget* c = w(name.toLatin1().constData());
             QVERIFY2(c->isEnabled() == !disabled.contains(name), qPrintable(name));
@@ -441,11 +441,12 @@ private slots:
     void focusFollowsTheFormsOrder()
     {
         const QStringList expected{
-            "PopupMenu2", "PageX", "PageY", "PushButton9", "Pagekaiten", "ruvuvora", "Nakatoji", "Musentoji",
-            "RintenOri", "SeihanTen", "SeihanKuwae", "SeihanSayuu", "Nuritashi", "Yokoaki", "TateAki", "DobuTate",
-            "TonboTyou", "TonboHaba", "kamiatsu", "Tune1", "Tune2", "Tune3", "Tune4", "omotePage", "uraPage", "PS1",
-            "PS2", "PS3", "PS4", "PushButton10", "Hidaritoji", "Migitoji", "Chibukuro", "Tenbukuro",
-            "PushButton11", "setyou", "PushButton12", "naktojiregi", "PushButton16"};
+            "PopupMenu2", "PageX",        "PageY",       "PushButton9", "Pagekaiten",  "ruvuvora",  "Nakatoji",
+            "Musentoji",  "RintenOri",    "SeihanTen",   "SeihanKuwae", "SeihanSayuu", "Nuritashi", "Yokoaki",
+            "TateAki",    "DobuTate",     "TonboTyou",   "TonboHaba",   "kamiatsu",    "Tune1",     "Tune2",
+            "Tune3",      "Tune4",        "omotePage",   "uraPage",     "PS1",         "PS2",       "PS3",
+            "PS4",        "PushButton10", "Hidaritoji",  "Migitoji",    "Chibukuro",   "Tenbukuro", "PushButton11",
+            "setyou",     "PushButton12", "naktojiregi", "PushButton16"};
         QStringList chain;
         QWidget* start = w("PopupMenu2");
         QWidget* it = start;

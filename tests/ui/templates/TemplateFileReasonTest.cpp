@@ -89,8 +89,8 @@ TEST(TemplateFileReason, AFolderOrFileThatCannotBeWrittenIsNamedWithTheRealCause
         QString error;
         EXPECT_FALSE(TemplateFile::write(path, {samples::fromFields({"新しい"})}, &error));
         const QString expected = c.folderAtFault
-                                     ? QString::fromUtf8("設定フォルダ「") + folder + QString::fromUtf8("」に書き込めません。\n") +
-                                           QString::fromUtf8(c.reason)
+                                     ? QString::fromUtf8("設定フォルダ「") + folder +
+                                           QString::fromUtf8("」に書き込めません。\n") + QString::fromUtf8(c.reason)
                                      : path + ": " + QString::fromUtf8(c.reason);
         EXPECT_EQ(error, expected);
         EXPECT_FALSE(error.contains("Existing file")) << error.toStdString();

@@ -25,8 +25,9 @@ namespace {
 
 SettingsTemplate sample(const QString& name)
 {
-    return samples::fromFields({name, "210", "297", "ON", "8ページ面付け", "中綴じ", "", "左綴", "地袋", "10+5",
-                                " 10 ", "10", "3", "", "6", "15", "0.2", "", "0,1", "", "0", "0", "0", "1,2,3", ""});
+    return samples::fromFields(
+        {name, "210", "297", "ON", "8ページ面付け", "中綴じ", "",  "左綴", "地袋", "10+5",  " 10 ", "10", "3", "",
+         "6",  "15",  "0.2", "",   "0,1",           "",       "0", "0",    "0",    "1,2,3", ""});
 }
 
 QByteArray bytesOf(const QString& path)
@@ -58,8 +59,8 @@ TEST(TemplateFileFormat, RoundTripKeepsEveryFieldVerbatimInExactlyTwentyFiveLine
     second[SettingsTemplate::Rotation] = QStringLiteral("OFF");
     second[SettingsTemplate::Layout] = QStringLiteral("4面付け（観音・蛇腹）");
     SettingsTemplate third;  // every field empty
-    for (const TemplateRows& rows : {TemplateRows{}, TemplateRows{sample("A4 冊子")},
-                                     TemplateRows{sample("A4 冊子"), second, third}}) {
+    for (const TemplateRows& rows :
+         {TemplateRows{}, TemplateRows{sample("A4 冊子")}, TemplateRows{sample("A4 冊子"), second, third}}) {
         const QByteArray bytes = TemplateFile::format(rows);
         EXPECT_EQ(bytes.count('\n'), 25 * rows.size());
         EXPECT_FALSE(bytes.contains('\r'));

@@ -22,9 +22,10 @@ inline SettingsTemplate fromFields(const QStringList& values)
 // rotary fold, bound right, closed at the head.
 inline SettingsTemplate eightPage()
 {
-    return fromFields({"八頁 無線", "148", "210", "OFF", "8ページ面付け", "無線綴じ", "輪転折", "右綴", "天袋",
-                       "12",        "14",  "9",   "2",   "5",             "7",        "13",     "0.3",  "4",
-                       "0.1",       "1",   "2",   "3",   "4",             "1,2",      "3,4"});
+    return fromFields(
+        {"八頁 無線", "148", "210", "OFF", "8ページ面付け", "無線綴じ", "輪転折", "右綴", "天袋", "12", "14", "9",
+         "2",         "5",   "7",   "13",  "0.3",           "4",        "0.1",    "1",    "2",    "3",  "4",  "1,2",
+         "3,4"});
 }
 
 // `t` with some of its fields changed.

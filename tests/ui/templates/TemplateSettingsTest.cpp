@@ -25,11 +25,11 @@ namespace {
 struct Settings {
     Session s;
     SettingsTab::Behaviour panel{s, [](Session& session) {
-                            ZumenSakusei::updateSheetGeometry(session);
-                            QImage done(1, 1, QImage::Format_RGB32);
-                            done.fill(Qt::white);
-                            return done;
-                        }};
+                                     ZumenSakusei::updateSheetGeometry(session);
+                                     QImage done(1, 1, QImage::Format_RGB32);
+                                     done.fill(Qt::white);
+                                     return done;
+                                 }};
     QStringList handlers;
 
     Settings()
@@ -76,8 +76,7 @@ TEST(TemplateCapture, NameAndSettingsChecksInTheirOrder)
              f.setText("PageY", "0");
          },
          CaptureCheck::Accepted},
-        {"a size that is no number passes", "新", [](auto& f) { f.setText("PageX", "abc"); },
-         CaptureCheck::Accepted},
+        {"a size that is no number passes", "新", [](auto& f) { f.setText("PageX", "abc"); }, CaptureCheck::Accepted},
     };
     for (const auto& c : cases) {
         Settings st;
@@ -100,9 +99,16 @@ TEST(TemplateCapture, ChoiceWordsAndTextsAsTheControlsHoldThem)
         std::function<void(ImpositionSettings&)> setup;
         std::map<int, QString> expected;
     } const cases[] = {
-        {"defaults under four pages", [](auto& f) { f.setIndex("ruvuvora", 2); },
-         {{F::Rotation, "OFF"}, {F::Layout, "4ページ面付け"}, {F::Binding, "中綴じ"}, {F::RotaryFold, ""},
-          {F::BindingSide, "左綴"}, {F::ClosedEdge, "地袋"}, {F::PageX, "0"}, {F::Yokoaki, "6"}}},
+        {"defaults under four pages",
+         [](auto& f) { f.setIndex("ruvuvora", 2); },
+         {{F::Rotation, "OFF"},
+          {F::Layout, "4ページ面付け"},
+          {F::Binding, "中綴じ"},
+          {F::RotaryFold, ""},
+          {F::BindingSide, "左綴"},
+          {F::ClosedEdge, "地袋"},
+          {F::PageX, "0"},
+          {F::Yokoaki, "6"}}},
         {"perfect binding, right, head closed",
          [](auto& f) {
              f.setIndex("ruvuvora", 2);
@@ -120,7 +126,10 @@ TEST(TemplateCapture, ChoiceWordsAndTextsAsTheControlsHoldThem)
              f.setChecked("Migitoji", true);
              f.setChecked("Tenbukuro", true);
          },
-         {{F::Rotation, "ON"}, {F::Binding, "中綴じ"}, {F::RotaryFold, ""}, {F::BindingSide, "左綴"},
+         {{F::Rotation, "ON"},
+          {F::Binding, "中綴じ"},
+          {F::RotaryFold, ""},
+          {F::BindingSide, "左綴"},
           {F::ClosedEdge, "地袋"}}},
         {"a ticked rotary box counts while disabled",
          [](auto& f) {
@@ -163,7 +172,8 @@ TEST(TemplateApply, EachFieldReachesItsControl)
         std::function<void(const Settings&)> check;
     } const cases[] = {
         {"every text verbatim, unevaluated, also into disabled fields",
-         with(eightPage(), {{F::PageX, "100+48"}, {F::Yokoaki, "10+5"}, {F::Binding, "中綴じ"}}), {},
+         with(eightPage(), {{F::PageX, "100+48"}, {F::Yokoaki, "10+5"}, {F::Binding, "中綴じ"}}),
+         {},
          [](const Settings& st) {
              const auto& f = st.s.form;
              EXPECT_EQ(f.text("PageX"), "100+48");
@@ -173,11 +183,14 @@ TEST(TemplateApply, EachFieldReachesItsControl)
              const SettingsTemplate t = eightPage();
              for (int i = 0; i < kTextFieldControls.size(); ++i) {
                  if (kTextFieldControls[i] != "Yokoaki") {
-                     EXPECT_EQ(f.text(kTextFieldControls[i]), t[F::SeihanTen + i]) << kTextFieldControls[i].toStdString();
+                     EXPECT_EQ(f.text(kTextFieldControls[i]), t[F::SeihanTen + i])
+                         << kTextFieldControls[i].toStdString();
                  }
              }
          }},
-        {"eight pages with the rotary fold, perfect, right, head", eightPage(), {},
+        {"eight pages with the rotary fold, perfect, right, head",
+         eightPage(),
+         {},
          [](const Settings& st) {
              const auto& f = st.s.form;
              EXPECT_EQ(f.layout(), ImpositionLayout::EightPage);
@@ -201,14 +214,16 @@ TEST(TemplateApply, EachFieldReachesItsControl)
              EXPECT_FALSE(st.s.form.checked("RintenOri"));
          }},
         {"two pages keep the template's head closing although the layout chose the foot",
-         with(eightPage(), {{F::Layout, "2ページ面付け"}, {F::ClosedEdge, "天袋"}}), {},
+         with(eightPage(), {{F::Layout, "2ページ面付け"}, {F::ClosedEdge, "天袋"}}),
+         {},
          [](const Settings& st) {
              EXPECT_EQ(st.s.form.layout(), ImpositionLayout::TwoPage);
              EXPECT_TRUE(st.s.form.checked("Tenbukuro"));
              EXPECT_FALSE(st.s.form.checked("Chibukuro"));
          }},
         {"choice fields without their word select the other button",
-         with(eightPage(), {{F::Binding, ""}, {F::RotaryFold, "輪転"}, {F::BindingSide, "左"}, {F::ClosedEdge, "地袋 "}}),
+         with(eightPage(),
+              {{F::Binding, ""}, {F::RotaryFold, "輪転"}, {F::BindingSide, "左"}, {F::ClosedEdge, "地袋 "}}),
          [](Settings& st) {
              st.form().setIndex("ruvuvora", 3);
              st.form().setChecked("RintenOri", true);
@@ -235,11 +250,8 @@ TEST(TemplateApply, EachFieldReachesItsControl)
              EXPECT_TRUE(f.checked("Chibukuro"));
              EXPECT_TRUE(f.checked("RintenOri"));
          }},
-        {"any word but ON puts the pages upright",
-         with(eightPage(), {{F::Rotation, "ONE"}}),
-         [](Settings& st) {
-             st.form().setChecked("Pagekaiten", true);
-         },
+        {"any word but ON puts the pages upright", with(eightPage(), {{F::Rotation, "ONE"}}),
+         [](Settings& st) { st.form().setChecked("Pagekaiten", true); },
          [](const Settings& st) {
              EXPECT_FALSE(st.s.form.checked("Pagekaiten"));
              EXPECT_EQ(st.s.zumen.RotatePage, 0);
@@ -257,8 +269,8 @@ TEST(TemplateApply, EachFieldReachesItsControl)
 
 TEST(TemplateApply, UnknownLayoutTextLeavesTheLayoutAndItsGridButAppliesTheRest)
 {
-    for (const QString& layout : {QStringLiteral("…"), QString(), QStringLiteral("16ページ面付け"),
-                                  QStringLiteral("4ページ面付け ")}) {
+    for (const QString& layout :
+         {QStringLiteral("…"), QString(), QStringLiteral("16ページ面付け"), QStringLiteral("4ページ面付け ")}) {
         Settings st;
         st.form().setIndex("ruvuvora", 4);
         const bool tune4Enabled = st.form().enabled("Tune4");
@@ -327,7 +339,10 @@ TEST(TemplateApply, ACapturedTemplateComesBackUnchanged)
 {
     const SettingsTemplate canonical[] = {
         eightPage(),
-        with(eightPage(), {{F::Rotation, "ON"}, {F::Binding, "中綴じ"}, {F::RotaryFold, ""}, {F::BindingSide, "左綴"},
+        with(eightPage(), {{F::Rotation, "ON"},
+                           {F::Binding, "中綴じ"},
+                           {F::RotaryFold, ""},
+                           {F::BindingSide, "左綴"},
                            {F::ClosedEdge, "地袋"}}),
         with(eightPage(), {{F::Layout, "4面付け（観音・蛇腹）"}, {F::RotaryFold, ""}, {F::SeihanTen, ""}}),
     };

@@ -27,8 +27,9 @@ namespace {
 
 SettingsTemplate named(const QString& name, const QString& layout = QStringLiteral("4ページ面付け"))
 {
-    return samples::fromFields({name, "182", "257", "OFF", layout, "無線綴じ", "", "右綴", "天袋", "10", "10", "10",
-                                "3", "6", "6", "15", "0.2", "0", "0", "0", "0", "0", "0", "", ""});
+    return samples::fromFields({name, "182", "257", "OFF", layout, "無線綴じ", "",   "右綴", "天袋",
+                                "10", "10",  "10",  "3",   "6",    "6",        "15", "0.2",  "0",
+                                "0",  "0",   "0",   "0",   "0",    "",         ""});
 }
 
 class TemplateWindow : public ::testing::Test {

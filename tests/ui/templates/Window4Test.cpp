@@ -64,8 +64,7 @@ class Window4Test : public QObject {
         QWidget main;
         Window4::Window window;
         Window4::Behaviour& list;
-        explicit Fixture(const QString& path)
-            : window(s, &main, {[path] { return path; }}), list(window.behaviour())
+        explicit Fixture(const QString& path) : window(s, &main, {[path] { return path; }}), list(window.behaviour())
         {
             window.messages = [this](const QString& m) { messages << m; };
         }
@@ -311,7 +310,8 @@ private slots:
             return;
         for (int showing = 0; showing < 2; ++showing) {
             QProcess p;
-            p.start(xprop, {QStringLiteral("-id"), QString::number(f.window.winId()), QStringLiteral("_MOTIF_WM_HINTS")});
+            p.start(xprop,
+                    {QStringLiteral("-id"), QString::number(f.window.winId()), QStringLiteral("_MOTIF_WM_HINTS")});
             QVERIFY(p.waitForFinished(5000));
             const QString out = QString::fromLatin1(p.readAllStandardOutput());
             QVERIFY2(out.contains(QStringLiteral("0x3, 0x4, 0xa, 0x0, 0x0")), qPrintable(out));
