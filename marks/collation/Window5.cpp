@@ -1,6 +1,5 @@
 #include "marks/collation/Window5.h"
 
-#include <QKeyEvent>
 
 namespace quillora::Window5 {
 
@@ -15,6 +14,7 @@ Window::Window(Session& session, LayoutBridge& bridge, QWidget* parent)
     setFixedSize(kWidth, kHeight);
     setWindowModality(Qt::WindowModal);
     build(table(), behaviour_.model());
+    setKeysPressNoButton();
     binder().onClicked(PushButton1, [this] { behaviour_.store(); });
     binder().onClicked(PushButton2, [this] { behaviour_.cancel(); });
     binder().onClicked(PushButton3, [this] { behaviour_.fillColours(); });
@@ -32,16 +32,6 @@ void Window::reject()
         behaviour_.cancel();
     else
         hide();
-}
-
-void Window::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); return;
-    default: FormWindow::keyPressEvent(event);
-    }
 }
 
 }  // namespace quillora::Window5

@@ -23,10 +23,6 @@ public:
     // Closing by the window manager counts as キャンセル.
     void reject() override;
 
-protected:
-    // Return, Enter and Escape press nothing.
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     Behaviour behaviour_;
 };

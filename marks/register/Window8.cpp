@@ -1,7 +1,6 @@
 #include "marks/register/Window8.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -34,6 +33,7 @@ Window::Window(Session& session, LayoutBridge& bridge, QWidget* parent)
     // widgets show the model.
     behaviour_.open();
     build(table(), behaviour_.model());
+    setKeysPressNoButton();
     for (const ControlName& note : {Label2, Label3})
         controls().get<QLabel>(note)->setWordWrap(true);
     binder().onClicked(PushButton1, [this] { pressOk(); });
@@ -77,17 +77,5 @@ void Window::closeEvent(QCloseEvent* event)
 }
 
 void Window::reject() { close(); }
-
-void Window::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();  // no default or cancel button
-        return;
-    default: FormWindow::keyPressEvent(event);
-    }
-}
 
 }  // namespace quillora::Window8

@@ -1,5 +1,6 @@
 #include "ui/forms/FormWindow.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace quillora {
@@ -33,6 +34,19 @@ void FormWindow::build(const ControlTable& table, FormModel& model, const FormBu
 {
     controls_ = buildForm(table, this, options);
     binder_ = std::make_unique<FormBinder>(model, controls_);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (keysPressNoButton_) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape: event->accept(); return;
+        default: break;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace quillora

@@ -72,9 +72,16 @@ protected:
     // The binder of build(): push-button actions are given here.
     FormBinder& binder() { return *binder_; }
 
+    // For a window with neither a default nor a cancel button: Return, Enter
+    // and Escape press nothing (a dialog would otherwise press its default
+    // button, or close, on them).
+    void setKeysPressNoButton() { keysPressNoButton_ = true; }
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     FormWidgets controls_;
     std::unique_ptr<FormBinder> binder_;
+    bool keysPressNoButton_ = false;
 };
 
 }  // namespace quillora

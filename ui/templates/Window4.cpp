@@ -4,7 +4,6 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -59,6 +58,7 @@ Window::Window(Session& session, QWidget* parent, Services services)
         return listBox_;
     };
     build(table(), behaviour_.model(), options);
+    setKeysPressNoButton();
     binder().onClicked(PushButton1, [this] { behaviour_.PushButton1_Action(); });
     binder().onClicked(PushButton2, [this] { behaviour_.PushButton2_Action(); });
     binder().onClicked(PushButton3, [this] { behaviour_.PushButton3_Action(); });
@@ -143,18 +143,6 @@ void Window::showEvent(QShowEvent* event)
     // Placed as a plain window is, not centred over the main window as a
     // dialog would be.
     QWidget::showEvent(event);
-}
-
-void Window::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();  // no default or cancel button
-        return;
-    default: FormWindow::keyPressEvent(event);
-    }
 }
 
 }  // namespace quillora::Window4
