@@ -1,6 +1,5 @@
 #include "marks/collation/Window5.h"
 
-
 namespace quillora::Window5 {
 
 using namespace names;
