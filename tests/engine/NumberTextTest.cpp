@@ -1,3 +1,7 @@
+// The case tables below are laid out by hand, one case to a row; the
+// formatter would put every value of a long row on a line of its own.
+// clang-format off
+
 #include "engine/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -9,57 +13,18 @@ using namespace quillora;
 
 TEST(NumberText, ReadsTheLongestLeadingNumber)
 {
-    struct Case {
-        const char* text;
-        double value;
-    };
+    struct Case { const char* text; double value; };
     const Case cases[] = {
-        {"", 0},
-        {"   ", 0},
-        {"abc", 0},
-        {"0", 0},
-        {"148", 148},
-        {"148.5", 148.5},
-        {"  12", 12},
-        {"\t-3.5", -3.5},
-        {"+7", 7},
-        {".5", 0.5},
-        {"5.", 5},
-        {"-.25", -0.25},
-        {"3+3", 3},
-        {"10*2", 10},
-        {"1,5", 1},
-        {"007", 7},
-        {"2e3", 2000},
-        {"2E-1", 0.2},
-        {"3e", 3},
-        {"3e+", 3},
-        {"1.5.6", 1.5},
-        {"-", 0},
-        {".", 0},
-        {"-.", 0},
-        {"+-1", 0},
-        {"inf", 0},
-        {"-inf", 0},
-        {"nan", 0},
-        {"NaN", 0},
-        {"infinity", 0},
-        {"0x10", 0},
-        {"1e999", 0},
-        {"-1e999", 0},
+        {"", 0}, {"   ", 0}, {"abc", 0}, {"0", 0}, {"148", 148}, {"148.5", 148.5},
+        {"  12", 12}, {"\t-3.5", -3.5}, {"+7", 7}, {".5", 0.5}, {"5.", 5}, {"-.25", -0.25},
+        {"3+3", 3}, {"10*2", 10}, {"1,5", 1}, {"007", 7}, {"2e3", 2000}, {"2E-1", 0.2},
+        {"3e", 3}, {"3e+", 3}, {"1.5.6", 1.5}, {"-", 0}, {".", 0}, {"-.", 0}, {"+-1", 0},
+        {"inf", 0}, {"-inf", 0}, {"nan", 0}, {"NaN", 0}, {"infinity", 0}, {"0x10", 0},
+        {"1e999", 0}, {"-1e999", 0},
         // full-width digits and signs from an input method read as ASCII
-        {"１０", 10},
-        {"１４８．５", 148.5},
-        {"－３", -3},
-        {"＋７", 7},
-        {"２９７／２", 297},
-        {"1０.５", 10.5},
-        {"１e2", 100},
-        {"　１２", 12},
-        {"，５", 0},
-        {"12mm", 12},
-        {"\u3000 5", 5} /* full-width space before the number */,
-        {"5\u3000", 5},
+        {"１０", 10}, {"１４８．５", 148.5}, {"－３", -3}, {"＋７", 7}, {"２９７／２", 297}, {"1０.５", 10.5},
+        {"１e2", 100}, {"　１２", 12}, {"，５", 0},
+        {"12mm", 12}, {"\u3000 5", 5} /* full-width space before the number */, {"5\u3000", 5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readNumber(QString::fromUtf8(c.text)), c.value) << "text: " << c.text;
@@ -67,38 +32,18 @@ TEST(NumberText, ReadsTheLongestLeadingNumber)
 
 TEST(NumberText, WholeNumberTakesNothingButANumber)
 {
-    struct Case {
-        const char* text;
-        bool number;
-        double value;
-        NumberRange range;
-    };
+    struct Case { const char* text; bool number; double value; NumberRange range; };
     constexpr auto fits = NumberRange::Fits;
     const Case cases[] = {
-        {"0", true, 0, fits},
-        {" 12 ", true, 12, fits},
-        {"-1.5e3", true, -1500, fits},
-        {"+.5", true, 0.5, fits},
-        {"5.", true, 5, fits},
-        {"1.e2", true, 100, fits},
-        {"0e999", true, 0, fits},
-        {"\u3000 7\n", true, 7, fits},
-        {"", false, 0, fits},
-        {"  ", false, 0, fits},
-        {"12 pages", false, 0, fits},
-        {"3e", false, 0, fits},
-        {"nan", false, 0, fits},
-        {"0x10", false, 0, fits},
-        {".", false, 0, fits},
-        {"1 2", false, 0, fits},
+        {"0", true, 0, fits}, {" 12 ", true, 12, fits}, {"-1.5e3", true, -1500, fits}, {"+.5", true, 0.5, fits},
+        {"5.", true, 5, fits}, {"1.e2", true, 100, fits}, {"0e999", true, 0, fits}, {"\u3000 7\n", true, 7, fits},
+        {"", false, 0, fits}, {"  ", false, 0, fits}, {"12 pages", false, 0, fits}, {"3e", false, 0, fits},
+        {"nan", false, 0, fits}, {"0x10", false, 0, fits}, {".", false, 0, fits}, {"1 2", false, 0, fits},
         {"１０", false, 0, fits},
         // beyond a double, either way; the size of the mantissa counts too
-        {"1e999", true, 0, NumberRange::TooLarge},
-        {"-1e999", true, 0, NumberRange::TooLarge},
-        {"1e-999", true, 0, NumberRange::TooSmall},
-        {"0.0001e-320", true, 0, NumberRange::TooSmall},
-        {"0.001e312", true, 0, NumberRange::TooLarge},
-        {"1000e-330", true, 0, NumberRange::TooSmall},
+        {"1e999", true, 0, NumberRange::TooLarge}, {"-1e999", true, 0, NumberRange::TooLarge},
+        {"1e-999", true, 0, NumberRange::TooSmall}, {"0.0001e-320", true, 0, NumberRange::TooSmall},
+        {"0.001e312", true, 0, NumberRange::TooLarge}, {"1000e-330", true, 0, NumberRange::TooSmall},
     };
     for (const auto& c : cases) {
         const auto n = readWholeNumber(QString::fromUtf8(c.text));
@@ -112,33 +57,20 @@ TEST(NumberText, WholeNumberTakesNothingButANumber)
 
 TEST(NumberText, WritesTheShortestTextThatReadsBack)
 {
-    struct Case {
-        double value;
-        const char* text;
-    };
+    struct Case { double value; const char* text; };
     const Case doubles[] = {
-        {0, "0"},
-        {-0.0, "0"},
-        {1, "1"},
-        {-1, "-1"},
-        {148.5, "148.5"},
-        {0.1, "0.1"},
-        {1e21, "1000000000000000000000"},
-        {1e-7, "0.0000001"},
-        {210.1 * 2, "420.2"},
-        {std::numeric_limits<double>::infinity(), "0"},
-        {std::nan(""), "0"},
+        {0, "0"}, {-0.0, "0"}, {1, "1"}, {-1, "-1"}, {148.5, "148.5"}, {0.1, "0.1"},
+        {1e21, "1000000000000000000000"}, {1e-7, "0.0000001"}, {210.1 * 2, "420.2"},
+        {std::numeric_limits<double>::infinity(), "0"}, {std::nan(""), "0"},
     };
     for (const auto& c : doubles)
         EXPECT_EQ(writeNumber(c.value).toStdString(), c.text) << c.value;
 
-    struct FCase {
-        float value;
-        const char* text;
-    };
+    struct FCase { float value; const char* text; };
     const FCase floats[] = {
-        {3.3f, "3.3"},     {210.1f, "210.1"}, {210.1f * 2.0f, "420.2"},  {0.2f, "0.2"},
-        {446.2f, "446.2"}, {-1.5f, "-1.5"},   {16777216.0f, "16777216"}, {std::numeric_limits<float>::infinity(), "0"},
+        {3.3f, "3.3"}, {210.1f, "210.1"}, {210.1f * 2.0f, "420.2"}, {0.2f, "0.2"},
+        {446.2f, "446.2"}, {-1.5f, "-1.5"}, {16777216.0f, "16777216"},
+        {std::numeric_limits<float>::infinity(), "0"},
     };
     for (const auto& c : floats)
         EXPECT_EQ(writeNumber(c.value).toStdString(), c.text) << c.value;
@@ -148,7 +80,7 @@ TEST(NumberText, SinglePrecisionValuesRoundTripExactly)
 {
     // Every float written as text must read back (as a double rounded to
     // float) to the very same float.
-    const float samples[] = {3.3f,  210.1f,     210.1f * 2.0f, 0.1f + 0.2f,    297.0f / 3.0f,
+    const float samples[] = {3.3f, 210.1f, 210.1f * 2.0f, 0.1f + 0.2f, 297.0f / 3.0f,
                              1e-3f, 123456.79f, 3.4028235e38f, 1.17549435e-38f};
     for (float f : samples) {
         const QString t = writeNumber(f);
@@ -186,3 +118,4 @@ TEST(NumberText, SinglePrecisionConversionSaturates)
     EXPECT_EQ(toSingle(std::numeric_limits<double>::infinity()), maxF);
     EXPECT_TRUE(std::isnan(toSingle(std::nan(""))));
 }
+// clang-format on

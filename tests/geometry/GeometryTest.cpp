@@ -1,3 +1,7 @@
+// The case tables below are laid out by hand, one case to a row; the
+// formatter would put every value of a long row on a line of its own.
+// clang-format off
+
 #include "geometry/Geometry.h"
 
 #include "engine/NumberText.h"
@@ -28,12 +32,12 @@ void a4(Session& s, ImpositionLayout layout)
 struct SizeCase {
     const char* name;
     ImpositionLayout layout;
-    std::map<QString, QString> texts;         // field texts to set
-    bool gapEnabled;                          // Yokoaki
-    bool gutterEnabled;                       // DobuTate
-    float finishW, finishH, plateW, plateH;   // pixels
-    const char* labels[4];                    // ShiagariYoko, ShiagariTate, HanYoko, HanTate
-    std::array<std::int64_t, 4> panelPage{};  // front page numbers of the panels
+    std::map<QString, QString> texts;  // field texts to set
+    bool gapEnabled;                   // Yokoaki
+    bool gutterEnabled;                // DobuTate
+    float finishW, finishH, plateW, plateH;  // pixels
+    const char* labels[4];                   // ShiagariYoko, ShiagariTate, HanYoko, HanTate
+    std::array<std::int64_t, 4> panelPage{};   // front page numbers of the panels
 };
 
 }  // namespace
@@ -41,99 +45,29 @@ struct SizeCase {
 TEST(SheetGeometry, WorkedExamplesFillAllFourLabels)
 {
     const SizeCase cases[] = {
-        {"eight perfect gutter 10",
-         ImpositionLayout::EightPage,
-         {{"DobuTate", "10"}},
-         true,
-         true,
-         3472,
-         2400,
-         3576,
-         2504,
-         {"868", "600", "894", "626"}},
-        {"eight saddle gutter 10",
-         ImpositionLayout::EightPage,
-         {{"DobuTate", "10"}},
-         false,
-         true,
-         3424,
-         2400,
-         3528,
-         2504,
-         {"856", "600", "882", "626"}},
-        {"eight saddle gutter 0 keeps the band",
-         ImpositionLayout::EightPage,
-         {{"DobuTate", "0"}},
-         false,
-         true,
-         3384,
-         2400,
-         3488,
-         2504,
-         {"846", "600", "872", "626"}},
-        {"eight negative gutter counts 0",
-         ImpositionLayout::EightPage,
-         {{"DobuTate", "-5"}},
-         false,
-         true,
-         3384,
-         2400,
-         3488,
-         2504,
-         {"846", "600", "872", "626"}},
-        {"four perfect",
-         ImpositionLayout::FourPage,
-         {},
-         true,
-         false,
-         1704,
-         2400,
-         1808,
-         2504,
-         {"426", "600", "452", "626"}},
-        {"four: gutter text in a disabled field has no effect",
-         ImpositionLayout::FourPage,
-         {{"DobuTate", "10"}},
-         true,
-         false,
-         1704,
-         2400,
-         1808,
-         2504,
-         {"426", "600", "452", "626"}},
-        {"two saddle: disabled gap holding 6 counts 0",
-         ImpositionLayout::TwoPage,
-         {{"Yokoaki", "6"}},
-         false,
-         false,
-         1680,
-         1188,
-         1784,
-         1292,
-         {"420", "297", "446", "323"}},
-        {"three panel narrowed",
-         ImpositionLayout::ThreePanel,
-         {{"PageX", "100"}, {"PageY", "210"}, {"Tune3", "2"}, {"omotePage", "5,6,1"}},
-         false,
-         false,
-         1192,
-         840,
-         1296,
-         944,
-         {"298", "210", "324", "236"},
-         {5, 6, 1, 0}},
-        {"four panel, all narrowings",
-         ImpositionLayout::FourPanel,
+        {"eight perfect gutter 10", ImpositionLayout::EightPage, {{"DobuTate", "10"}}, true, true,
+         3472, 2400, 3576, 2504, {"868", "600", "894", "626"}},
+        {"eight saddle gutter 10", ImpositionLayout::EightPage, {{"DobuTate", "10"}}, false, true,
+         3424, 2400, 3528, 2504, {"856", "600", "882", "626"}},
+        {"eight saddle gutter 0 keeps the band", ImpositionLayout::EightPage, {{"DobuTate", "0"}}, false, true,
+         3384, 2400, 3488, 2504, {"846", "600", "872", "626"}},
+        {"eight negative gutter counts 0", ImpositionLayout::EightPage, {{"DobuTate", "-5"}}, false, true,
+         3384, 2400, 3488, 2504, {"846", "600", "872", "626"}},
+        {"four perfect", ImpositionLayout::FourPage, {}, true, false,
+         1704, 2400, 1808, 2504, {"426", "600", "452", "626"}},
+        {"four: gutter text in a disabled field has no effect", ImpositionLayout::FourPage, {{"DobuTate", "10"}},
+         true, false, 1704, 2400, 1808, 2504, {"426", "600", "452", "626"}},
+        {"two saddle: disabled gap holding 6 counts 0", ImpositionLayout::TwoPage, {{"Yokoaki", "6"}}, false, false,
+         1680, 1188, 1784, 1292, {"420", "297", "446", "323"}},
+        {"three panel narrowed", ImpositionLayout::ThreePanel,
+         {{"PageX", "100"}, {"PageY", "210"}, {"Tune3", "2"}, {"omotePage", "5,6,1"}}, false, false,
+         1192, 840, 1296, 944, {"298", "210", "324", "236"}, {5, 6, 1, 0}},
+        {"four panel, all narrowings", ImpositionLayout::FourPanel,
          {{"PageX", "100"}, {"PageY", "210"}, {"Tune1", "1"}, {"Tune2", "2"}, {"Tune3", "3"}, {"Tune4", "4"}},
-         false,
-         false,
-         1560,
-         840,
-         1664,
-         944,
-         {"390", "210", "416", "236"}},
+         false, false, 1560, 840, 1664, 944, {"390", "210", "416", "236"}},
         // No layout still computes: the sizes go negative and the labels show it.
-        {"no layout", ImpositionLayout::NoLayout, {}, true, false, -24, -24, 80, 80, {"-6", "-6", "20", "20"}},
+        {"no layout", ImpositionLayout::NoLayout, {}, true, false,
+         -24, -24, 80, 80, {"-6", "-6", "20", "20"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,3 +216,4 @@ TEST(SheetGrid, FollowsTheLayoutChoice)
         EXPECT_EQ(z.Tate, expected[i][1]) << indexes[i];
     }
 }
+// clang-format on

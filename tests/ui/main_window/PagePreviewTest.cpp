@@ -2,6 +2,10 @@
 // label texts a row gives, through stand-in sources that record what was
 // asked of them.
 
+// The case tables below are laid out by hand, one case to a row; the
+// formatter would put every value of a long row on a line of its own.
+// clang-format off
+
 #include "ui/main_window/PagePreview.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +28,14 @@ struct Sources {
     PreviewPicture answered(QSize size) const
     {
         switch (answer) {
-        case Answer::Picture: return {QImage(size, QImage::Format_RGB32), size, {}};
-        case Answer::NoPicture: return {};
-        case Answer::ZeroWidth: return {QImage(4, 4, QImage::Format_RGB32), QSize(0, 842), {}};
-        case Answer::Throws: throw std::runtime_error("unreadable");
+        case Answer::Picture:
+            return {QImage(size, QImage::Format_RGB32), size, {}};
+        case Answer::NoPicture:
+            return {};
+        case Answer::ZeroWidth:
+            return {QImage(4, 4, QImage::Format_RGB32), QSize(0, 842), {}};
+        case Answer::Throws:
+            throw std::runtime_error("unreadable");
         }
         return {};
     }
@@ -87,46 +95,16 @@ TEST(PagePreview, WhatEachRowShows)
     };
     const QString none = noPreviewText();
     const Case cases[] = {
-        {"PDF in mixed case, page of cell 3",
-         row("/j/PAGE.Pdf", "2"),
-         Answer::Picture,
-         true,
-         B::Picture,
-         "PAGE.Pdf",
-         A4,
+        {"PDF in mixed case, page of cell 3", row("/j/PAGE.Pdf", "2"), Answer::Picture, true, B::Picture, "PAGE.Pdf", A4,
          {"exists /j/PAGE.Pdf", "pdf /j/PAGE.Pdf 2"}},
-        {"Illustrator",
-         row("/j/art.ai", "3.9"),
-         Answer::Picture,
-         true,
-         B::Picture,
-         "art.ai",
-         A4,
+        {"Illustrator", row("/j/art.ai", "3.9"), Answer::Picture, true, B::Picture, "art.ai", A4,
          {"exists /j/art.ai", "pdf /j/art.ai 3"}},
-        {"JPEG in capitals",
-         row("/j/photo.JPEG"),
-         Answer::Picture,
-         true,
-         B::Picture,
-         "photo.JPEG",
-         "Width 35.28mm Height 17.64mm",
-         {"exists /j/photo.JPEG", "image /j/photo.JPEG"}},
-        {"a file named png",
-         row("/j/png"),
-         Answer::Picture,
-         true,
-         B::Picture,
-         "png",
-         "Width 35.28mm Height 17.64mm",
+        {"JPEG in capitals", row("/j/photo.JPEG"), Answer::Picture, true, B::Picture, "photo.JPEG",
+         "Width 35.28mm Height 17.64mm", {"exists /j/photo.JPEG", "image /j/photo.JPEG"}},
+        {"a file named png", row("/j/png"), Answer::Picture, true, B::Picture, "png", "Width 35.28mm Height 17.64mm",
          {"exists /j/png", "image /j/png"}},
-        {"EPS through its page",
-         row("/j/logo.Eps"),
-         Answer::Picture,
-         true,
-         B::Picture,
-         "logo.Eps",
-         "Width 50.8mm Height 25.4mm",
-         {"exists /j/logo.Eps", "eps /j/logo.Eps"}},
+        {"EPS through its page", row("/j/logo.Eps"), Answer::Picture, true, B::Picture, "logo.Eps",
+         "Width 50.8mm Height 25.4mm", {"exists /j/logo.Eps", "eps /j/logo.Eps"}},
         {"InDesign", row("/j/doc.indd"), Answer::Picture, true, B::INDDDOC, "doc.indd", "", {"exists /j/doc.indd"}},
         {"double extension", row("/j/archive.tar.gz"), Answer::Picture, true, B::NoImage, "archive.tar.gz", "", {}},
         {"name ending in a dot", row("/j/scan."), Answer::Picture, true, B::NoImage, "scan.", "", {}},
@@ -134,89 +112,28 @@ TEST(PagePreview, WhatEachRowShows)
         {"a folder path", row("/j/"), Answer::Picture, true, B::NoImage, "", "", {}},
         {"blank page", blankRow(), Answer::Picture, true, B::NoImage, "白ページ", "", {}},
         // An image the reader cannot make anything of, and one whose reading fails.
-        {"unreadable image",
-         row("/j/bad.png"),
-         Answer::NoPicture,
-         true,
-         B::NoImage,
-         "bad.png",
-         "",
+        {"unreadable image", row("/j/bad.png"), Answer::NoPicture, true, B::NoImage, "bad.png", "",
          {"exists /j/bad.png", "image /j/bad.png"}},
-        {"image reading fails",
-         row("/j/bad.tif"),
-         Answer::Throws,
-         true,
-         B::Keep,
-         "bad.tif",
-         none,
+        {"image reading fails", row("/j/bad.tif"), Answer::Throws, true, B::Keep, "bad.tif", none,
          {"exists /j/bad.tif", "image /j/bad.tif"}},
-        {"image of no width",
-         row("/j/flat.gif"),
-         Answer::ZeroWidth,
-         true,
-         B::NoImage,
-         "flat.gif",
-         "",
+        {"image of no width", row("/j/flat.gif"), Answer::ZeroWidth, true, B::NoImage, "flat.gif", "",
          {"exists /j/flat.gif", "image /j/flat.gif"}},
         // Files gone since they were listed, of every kind: nothing is
         // opened, and the operator is told by name (the message below).
-        {"moved image",
-         row("/j/gone.bmp"),
-         Answer::Picture,
-         false,
-         B::NoImage,
-         "gone.bmp",
-         none,
-         {"exists /j/gone.bmp"}},
+        {"moved image", row("/j/gone.bmp"), Answer::Picture, false, B::NoImage, "gone.bmp", none, {"exists /j/gone.bmp"}},
         {"moved EPS", row("/j/gone.eps"), Answer::Picture, false, B::NoImage, "gone.eps", none, {"exists /j/gone.eps"}},
-        {"moved InDesign",
-         row("/j/gone.indd"),
-         Answer::Picture,
-         false,
-         B::NoImage,
-         "gone.indd",
-         none,
+        {"moved InDesign", row("/j/gone.indd"), Answer::Picture, false, B::NoImage, "gone.indd", none,
          {"exists /j/gone.indd"}},
-        {"moved PDF",
-         row("/j/gone.pdf", "9"),
-         Answer::Picture,
-         false,
-         B::NoImage,
-         "gone.pdf",
-         none,
+        {"moved PDF", row("/j/gone.pdf", "9"), Answer::Picture, false, B::NoImage, "gone.pdf", none,
          {"exists /j/gone.pdf"}},
         // A PDF that is there but yields no page: the engine says why.
-        {"PDF without a picture",
-         row("/j/bad.pdf", "9"),
-         Answer::NoPicture,
-         true,
-         B::NoImage,
-         "bad.pdf",
-         none,
+        {"PDF without a picture", row("/j/bad.pdf", "9"), Answer::NoPicture, true, B::NoImage, "bad.pdf", none,
          {"exists /j/bad.pdf", "pdf /j/bad.pdf 9"}},
-        {"PDF render fails",
-         row("/j/bad.pdf"),
-         Answer::Throws,
-         true,
-         B::NoImage,
-         "bad.pdf",
-         none,
+        {"PDF render fails", row("/j/bad.pdf"), Answer::Throws, true, B::NoImage, "bad.pdf", none,
          {"exists /j/bad.pdf", "pdf /j/bad.pdf 1"}},
-        {"PDF page of no width",
-         row("/j/flat.pdf"),
-         Answer::ZeroWidth,
-         true,
-         B::NoImage,
-         "flat.pdf",
-         none,
+        {"PDF page of no width", row("/j/flat.pdf"), Answer::ZeroWidth, true, B::NoImage, "flat.pdf", none,
          {"exists /j/flat.pdf", "pdf /j/flat.pdf 1"}},
-        {"EPS conversion fails",
-         row("/j/bad.eps"),
-         Answer::NoPicture,
-         true,
-         B::NoImage,
-         "bad.eps",
-         none,
+        {"EPS conversion fails", row("/j/bad.eps"), Answer::NoPicture, true, B::NoImage, "bad.eps", none,
          {"exists /j/bad.eps", "eps /j/bad.eps"}},
     };
     for (const Case& c : cases) {
@@ -267,11 +184,12 @@ TEST(PagePreview, PreviousAndNextRow)
         int s, n, previous, next;
     };
     const Case cases[] = {
-        {-1, 0, -1, -1},                 // empty list: both do nothing
-        {-1, 3, -1, 0},                  // nothing selected: next takes the first row
-        {0, 3, -1, 1},                   // first row
-        {1, 3, 0, 2},    {2, 3, 1, -1},  // last row
-        {0, 1, -1, -1},                  // the only row
+        {-1, 0, -1, -1},  // empty list: both do nothing
+        {-1, 3, -1, 0},   // nothing selected: next takes the first row
+        {0, 3, -1, 1},    // first row
+        {1, 3, 0, 2},
+        {2, 3, 1, -1},    // last row
+        {0, 1, -1, -1},   // the only row
     };
     for (const Case& c : cases) {
         EXPECT_EQ(previousRow(c.s, c.n), c.previous) << c.s << " of " << c.n;
@@ -283,7 +201,7 @@ TEST(PagePreview, PointsToMillimetres)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"595", "209.9"}, {"842", "297.04"}, {"612", "215.9"}, {"72", "25.4"}, {"720", "254"},
-        {"0", "0"},       {"1", "0.35"},     {"", "0"},        {"abc", "0"},   {"2834.65", "1000"},
+        {"0", "0"},       {"1", "0.35"},     {"", "0"},        {"abc", "0"},  {"2834.65", "1000"},
     };
     for (const auto& [points, mm] : cases)
         EXPECT_EQ(tani::pixl(QString::fromLatin1(points)), QString::fromLatin1(mm)) << points;
@@ -304,3 +222,4 @@ TEST(PagePreview, TheSizeLabelReadsTheSizeOnTheSheet)
     EXPECT_EQ(shown.sizeText, QStringLiteral("Width 101.6mm Height 152.4mm"));
     EXPECT_EQ(shown.picture.size, QSize(1200, 1800));  // the fit still reads the pixels
 }
+// clang-format on
