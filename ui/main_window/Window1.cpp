@@ -2,6 +2,7 @@
 
 #include "bridge/LayoutBridge.h"
 #include "bridge/LayoutQueries.h"
+#include "ui/forms/FormWindow.h"
 #include "ui/main_window/PageListModel.h"
 #include "ui/main_window/PageListView.h"
 #include "ui/main_window/PageTabForm.h"
@@ -20,7 +21,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -373,12 +373,6 @@ QString Window1::defaultChooseFile()
     return dialog.selectedFiles().first();
 }
 
-void Window1::defaultMessage(const QString& text)
-{
-    QMessageBox box(this);
-    box.setText(text);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
-}
+void Window1::defaultMessage(const QString& text) { showMessageBox(this, text); }
 
 }  // namespace quillora
