@@ -15,7 +15,7 @@ packages=(
   ghostscript qt6-image-formats-plugins
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdg-utils desktop-file-utils
-  openssl
+  openssl clang-format
 )
 
 missing=()

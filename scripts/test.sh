@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless.
+# Sets up, builds, checks the layout of the sources and runs every test headless.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILLORA_BUILD_DIR:-$here/build}
 "$here/scripts/setup.sh"
+# Code that is not laid out by .clang-format fails the run, as a failing
+# test does; the tests still run, so that one run tells everything.
+layout=0
+bash "$here/scripts/format.sh" --check || layout=$?
 export QT_QPA_PLATFORM=offscreen
 export PDFQUILLORA_NO_VIEWER=1
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+if [ "$layout" -ne 0 ]; then
+  echo "The sources are not laid out by .clang-format (see above): bash scripts/format.sh" >&2
+  exit "$layout"
+fi

@@ -236,30 +236,26 @@ void addFile(Session& s, LayoutBridge& bridge, const QString& file)
         std::fputs(("quillora-run: PDF engine: " + line + "\n").toUtf8().constData(), stderr);
     };
 
-    PDFAnalyze::ImportServices import;
-    import.pdfPageCount = [pdf](const QString& path) { return PDFModule::PDFCountPage(path, pdf);
-};
-import.inddPageCount = [&bridge](const QString& path)
-                           ->int {
-                               const std::int64_t count = PDFAnalyze::inddCountPage(bridge, path);
-return int(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
-};  // namespace
-import.message = [](const QString& text) { say(text);
-}
-;
+    PDFAnalyze::ImportServices services;
+    services.pdfPageCount = [pdf](const QString& path) { return PDFModule::PDFCountPage(path, pdf); };
+    services.inddPageCount = [&bridge](const QString& path) -> int {
+        const std::int64_t count = PDFAnalyze::inddCountPage(bridge, path);
+        return int(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
+    };
+    services.message = [](const QString& text) { say(text); };
 
-const int before = s.pages.rowCount();
-try {
-    PDFAnalyze::pdflist(s.pages, file, import);
-} catch (const PDFAnalyze::ImportError& e) {
-    say(PDFAnalyze::importFailedMessage(e.fileName(), e.reason()));
-    badArguments(QStringLiteral("cannot register ") + file);
-} catch (const std::exception& e) {
-    say(PDFAnalyze::importFailedMessage(QFileInfo(file).fileName(), errorText(e)));
-    badArguments(QStringLiteral("cannot register ") + file);
-}
-if (s.pages.rowCount() == before)
-    badArguments(QStringLiteral("no page of ") + file + QStringLiteral(" could be registered"));
+    const int before = s.pages.rowCount();
+    try {
+        PDFAnalyze::pdflist(s.pages, file, services);
+    } catch (const PDFAnalyze::ImportError& e) {
+        say(PDFAnalyze::importFailedMessage(e.fileName(), e.reason()));
+        badArguments(QStringLiteral("cannot register ") + file);
+    } catch (const std::exception& e) {
+        say(PDFAnalyze::importFailedMessage(QFileInfo(file).fileName(), errorText(e)));
+        badArguments(QStringLiteral("cannot register ") + file);
+    }
+    if (s.pages.rowCount() == before)
+        badArguments(QStringLiteral("no page of ") + file + QStringLiteral(" could be registered"));
 }
 
 // The preference file's path; no place for it ends the tool with its

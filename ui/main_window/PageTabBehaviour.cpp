@@ -59,9 +59,9 @@ void MarkSet::setSelected(int row, bool on) { marks_.at(std::size_t(row)) = on; 
 
 namespace PageTab {
 
-Behaviour::Behaviour(PageList& list, RowMarks& marks, PDFAnalyze::ImportServices import, Hooks hooks,
+Behaviour::Behaviour(PageList& list, RowMarks& marks, PDFAnalyze::ImportServices services, Hooks hooks,
                      MessageSink messages)
-    : list_(list), marks_(marks), import_(std::move(import)), hooks_(std::move(hooks)), messages_(std::move(messages))
+    : list_(list), marks_(marks), import_(std::move(services)), hooks_(std::move(hooks)), messages_(std::move(messages))
 {
     // The import's own messages (a kind of file not handled, a document
     // without pages) reach the operator the same way as the behaviour's.

@@ -66,7 +66,7 @@ public:
     // import has to tell the operator (an unsupported file, a file that
     // cannot be read) goes to `messages`; the message of `import` is not
     // used.
-    Behaviour(PageList& list, RowMarks& marks, PDFAnalyze::ImportServices import, Hooks hooks, MessageSink messages);
+    Behaviour(PageList& list, RowMarks& marks, PDFAnalyze::ImportServices services, Hooks hooks, MessageSink messages);
 
     // "ファイル取込み": one file through the open dialog.
     void PushButton1_Action();

@@ -155,63 +155,62 @@ void Window1::buildPageTab()
 
     marks_ = std::make_unique<ViewMarks>(ListBox1);
 
-    PDFAnalyze::ImportServices import;
-    import.pdfPageCount = [this](const QString& path) { return PDFModule::PDFCountPage(path, pdf_);
-};
-import.inddPageCount = [this](const QString& path)
-                           ->int {
-                               if (!services_.bridge) throw LayoutError("InDesignに接続できません。");
-const std::int64_t count = PDFAnalyze::inddCountPage(*services_.bridge, path);
-return int(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
-};  // namespace quillora
-PageTab::Hooks hooks;
-hooks.setPageNumText = [this](const QString& text) { PageNum->setText(text); };
-hooks.clearPreviewName = [this] { StaticText1->clear(); };
-hooks.chooseFile = [this] { return services_.chooseFile ? services_.chooseFile() : defaultChooseFile(); };
-MessageSink messages = [this](const QString& text) {
-    if (services_.message)
-        services_.message(text);
-    else
-        defaultMessage(text);
-};
-pageTab_ = std::make_unique<PageTab::Behaviour>(session_.pages, *marks_, std::move(import), std::move(hooks),
-                                                std::move(messages));
+    PDFAnalyze::ImportServices services;
+    services.pdfPageCount = [this](const QString& path) { return PDFModule::PDFCountPage(path, pdf_); };
+    services.inddPageCount = [this](const QString& path) -> int {
+        if (!services_.bridge)
+            throw LayoutError("InDesignに接続できません。");
+        const std::int64_t count = PDFAnalyze::inddCountPage(*services_.bridge, path);
+        return int(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
+    };
+    PageTab::Hooks hooks;
+    hooks.setPageNumText = [this](const QString& text) { PageNum->setText(text); };
+    hooks.clearPreviewName = [this] { StaticText1->clear(); };
+    hooks.chooseFile = [this] { return services_.chooseFile ? services_.chooseFile() : defaultChooseFile(); };
+    MessageSink messages = [this](const QString& text) {
+        if (services_.message)
+            services_.message(text);
+        else
+            defaultMessage(text);
+    };
+    pageTab_ = std::make_unique<PageTab::Behaviour>(session_.pages, *marks_, std::move(services), std::move(hooks),
+                                                    std::move(messages));
 
-PageTab::Behaviour* pt = pageTab_.get();
-const auto button = [this, pt](const ControlName& name, void (PageTab::Behaviour::*action)()) {
-    connect(controls_.get<QPushButton>(name), &QPushButton::clicked, this,
-            [this, pt, action] { editList([pt, action] { (pt->*action)(); }); });
-};
-button(PageTab::names::PushButton1, &PageTab::Behaviour::PushButton1_Action);
-button(PageTab::names::PushButton2, &PageTab::Behaviour::PushButton2_Action);
-button(PageTab::names::PushButton3, &PageTab::Behaviour::PushButton3_Action);
-button(PageTab::names::PushButton4, &PageTab::Behaviour::PushButton4_Action);
-button(PageTab::names::PushButton5, &PageTab::Behaviour::PushButton5_Action);
-button(PageTab::names::PushButton6, &PageTab::Behaviour::PushButton6_Action);
-button(PageTab::names::PushButton7, &PageTab::Behaviour::PushButton7_Action);
-button(PageTab::names::PushButton8, &PageTab::Behaviour::PushButton8_Action);
-// Dropped files are imported once the drop itself has ended: the import
-// may show modal dialogs, which must not hold the desktop's drag open.
-connect(
-    ListBox1, &PageListView::filesDropped, this,
-    [this, pt](const QStringList& files) { editList([pt, &files] { pt->ListBox1_DropObject(files); }); },
-    Qt::QueuedConnection);
-connect(ListBox1, &PageListView::rowsDragged, this, [this, pt](const std::vector<int>& rows, int before) {
-    editList([pt, &rows, before] { pt->dragRows(rows, before); });
-});
-connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ListBox1_Change(); });
-// Connected after the view's own bookkeeping, so the selection has
-// followed the change by the time the preview looks at it.
-connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { listChanged(); });
-connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { listChanged(); });
-connect(model_, &QAbstractItemModel::rowsMoved, this, [this] { listChanged(); });
-connect(model_, &QAbstractItemModel::modelReset, this, [this] { listChanged(); });
-connect(model_, &QAbstractItemModel::dataChanged, this, [this] { listChanged(); });
-connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { listChanged(); });
-connect(PreviewCheck, &QCheckBox::toggled, this, [this] { ListBox1_Change(); });
+    PageTab::Behaviour* pt = pageTab_.get();
+    const auto button = [this, pt](const ControlName& name, void (PageTab::Behaviour::*action)()) {
+        connect(controls_.get<QPushButton>(name), &QPushButton::clicked, this,
+                [this, pt, action] { editList([pt, action] { (pt->*action)(); }); });
+    };
+    button(PageTab::names::PushButton1, &PageTab::Behaviour::PushButton1_Action);
+    button(PageTab::names::PushButton2, &PageTab::Behaviour::PushButton2_Action);
+    button(PageTab::names::PushButton3, &PageTab::Behaviour::PushButton3_Action);
+    button(PageTab::names::PushButton4, &PageTab::Behaviour::PushButton4_Action);
+    button(PageTab::names::PushButton5, &PageTab::Behaviour::PushButton5_Action);
+    button(PageTab::names::PushButton6, &PageTab::Behaviour::PushButton6_Action);
+    button(PageTab::names::PushButton7, &PageTab::Behaviour::PushButton7_Action);
+    button(PageTab::names::PushButton8, &PageTab::Behaviour::PushButton8_Action);
+    // Dropped files are imported once the drop itself has ended: the services
+    // may show modal dialogs, which must not hold the desktop's drag open.
+    connect(
+        ListBox1, &PageListView::filesDropped, this,
+        [this, pt](const QStringList& files) { editList([pt, &files] { pt->ListBox1_DropObject(files); }); },
+        Qt::QueuedConnection);
+    connect(ListBox1, &PageListView::rowsDragged, this, [this, pt](const std::vector<int>& rows, int before) {
+        editList([pt, &rows, before] { pt->dragRows(rows, before); });
+    });
+    connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ListBox1_Change(); });
+    // Connected after the view's own bookkeeping, so the selection has
+    // followed the change by the time the preview looks at it.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { listChanged(); });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { listChanged(); });
+    connect(model_, &QAbstractItemModel::rowsMoved, this, [this] { listChanged(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { listChanged(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { listChanged(); });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { listChanged(); });
+    connect(PreviewCheck, &QCheckBox::toggled, this, [this] { ListBox1_Change(); });
 
-connect(PushButton13, &QPushButton::clicked, this, [this] { PushButton13_Action(); });
-connect(PushButton14, &QPushButton::clicked, this, [this] { PushButton14_Action(); });
+    connect(PushButton13, &QPushButton::clicked, this, [this] { PushButton13_Action(); });
+    connect(PushButton14, &QPushButton::clicked, this, [this] { PushButton14_Action(); });
 }
 
 void Window1::installSettingsTab(const SettingsTabBuilder& build)

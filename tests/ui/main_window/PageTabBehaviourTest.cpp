@@ -37,55 +37,56 @@ public:
         list.renumber();
         for (int r : selected)
             marks.setSelected(r, true);
-        PDFAnalyze::ImportServices import;
-        import.pdfPageCount = [this](const QString& p) { if (failing.count(p)) throw std::runtime_error("cannot count");
-        return 2;
-    };
-    PageTab::Hooks hooks;
-    hooks.setPageNumText = [this](const QString& t) { labels.append(t); };
-    hooks.clearPreviewName = [this] { ++previewCleared; };
-    hooks.chooseFile = [this] { return chosen; };
-    tab = std::make_unique<PageTab::Behaviour>(list, marks, import, hooks,
-                                               [this](const QString& m) { messages.append(m); });
-}
-
-QString
-file(const QString& name)
-{
-    const QString p = dir.filePath(name);
-    QFile f(p);
-    f.open(QIODevice::WriteOnly);
-    return p;
-}
-QStringList names() const { return column(1); }
-QStringList numbers() const { return column(0); }
-QStringList column(int c) const
-{
-    QStringList out;
-    for (int r = 0; r < list.rowCount(); ++r)
-        out.append(list.cell(r, c));
-    return out;
-}
-std::vector<int> selected() const { return marks.selectedRows(); }
-// Each name still carries its own path, page and count.
-bool rowsIntact() const
-{
-    for (int r = 0; r < list.rowCount(); ++r) {
-        const QString n = list.cell(r, 1);
-        if (n == blankPageName()) {
-            if (!list.cell(r, 2).isEmpty() || !list.cell(r, 3).isEmpty() || !list.cell(r, 4).isEmpty())
-                return false;
-            continue;
-        }
-        if (!n.startsWith('p'))
-            continue;
-        const int i = n.mid(1).toInt();
-        if (list.cell(r, 2) != QStringLiteral("/src/p%1.pdf").arg(i) || list.cell(r, 3) != QString::number(i) ||
-            list.cell(r, 4) != QString::number(10 + i))
-            return false;
+        PDFAnalyze::ImportServices services;
+        services.pdfPageCount = [this](const QString& p) {
+            if (failing.count(p))
+                throw std::runtime_error("cannot count");
+            return 2;
+        };
+        PageTab::Hooks hooks;
+        hooks.setPageNumText = [this](const QString& t) { labels.append(t); };
+        hooks.clearPreviewName = [this] { ++previewCleared; };
+        hooks.chooseFile = [this] { return chosen; };
+        tab = std::make_unique<PageTab::Behaviour>(list, marks, services, hooks,
+                                                   [this](const QString& m) { messages.append(m); });
     }
-    return true;
-}
+
+    QString file(const QString& name)
+    {
+        const QString p = dir.filePath(name);
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        return p;
+    }
+    QStringList names() const { return column(1); }
+    QStringList numbers() const { return column(0); }
+    QStringList column(int c) const
+    {
+        QStringList out;
+        for (int r = 0; r < list.rowCount(); ++r)
+            out.append(list.cell(r, c));
+        return out;
+    }
+    std::vector<int> selected() const { return marks.selectedRows(); }
+    // Each name still carries its own path, page and count.
+    bool rowsIntact() const
+    {
+        for (int r = 0; r < list.rowCount(); ++r) {
+            const QString n = list.cell(r, 1);
+            if (n == blankPageName()) {
+                if (!list.cell(r, 2).isEmpty() || !list.cell(r, 3).isEmpty() || !list.cell(r, 4).isEmpty())
+                    return false;
+                continue;
+            }
+            if (!n.startsWith('p'))
+                continue;
+            const int i = n.mid(1).toInt();
+            if (list.cell(r, 2) != QStringLiteral("/src/p%1.pdf").arg(i) || list.cell(r, 3) != QString::number(i) ||
+                list.cell(r, 4) != QString::number(10 + i))
+                return false;
+        }
+        return true;
+    }
 };  // namespace
 
 QStringList ps(std::initializer_list<int> ids)
