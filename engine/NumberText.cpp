@@ -182,6 +182,30 @@ std::optional<WholeNumber> readWholeNumber(QStringView text)
 QString writeNumber(double value) { return writeShortest(value); }
 QString writeNumber(float value) { return writeShortest(value); }
 
+QString writeShortNumber(double value)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return QStringLiteral("0");
+    // The shortest round-trip text, fixed or exponent, whichever is shorter.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    if (res.ec != std::errc())
+        return QStringLiteral("0");
+    // The exponent as a field would be typed: no "+", no leading zeros.
+    std::string text(buf, res.ptr);
+    const std::size_t e = text.find('e');
+    if (e != std::string::npos) {
+        std::size_t digits = e + 1;
+        if (text[digits] == '+')
+            text.erase(digits, 1);
+        else if (text[digits] == '-')
+            ++digits;
+        while (digits + 1 < text.size() && text[digits] == '0')
+            text.erase(digits, 1);
+    }
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
 std::int64_t toInt64(double value)
 {
     if (std::isnan(value))

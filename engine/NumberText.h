@@ -35,6 +35,13 @@ bool hasLeadingNumber(QStringView text);
 QString writeNumber(double value);
 QString writeNumber(float value);
 
+// A number for a message to the operator: the shortest text that reads back
+// to exactly the same value, in exponent form where that is shorter
+// ("-1e308", "1e-7"; "-15" and "0.05" stay as they are), so that an absurd
+// value cannot run a message to hundreds of digits. Values that are not
+// finite give "0"; negative zero gives "0".
+QString writeShortNumber(double value);
+
 // A text that is one decimal number and nothing else, white space around
 // it allowed: sign, digits with an optional point, an optional exponent
 // with digits. Used where a stray word must not pass for a number (the

@@ -76,6 +76,26 @@ TEST(NumberText, WritesTheShortestTextThatReadsBack)
         EXPECT_EQ(writeNumber(c.value).toStdString(), c.text) << c.value;
 }
 
+TEST(NumberText, WritesShortTextsForMessages)
+{
+    // Exponent form only where it is shorter; the exponent as one would type
+    // it. Every text reads back to the very value.
+    struct Case { double value; const char* text; };
+    const Case cases[] = {
+        {-15, "-15"}, {-0.05, "-0.05"}, {148.5, "148.5"}, {-1234567, "-1234567"}, {0.1 + 0.2, "0.30000000000000004"},
+        {-1e308, "-1e308"}, {1e21, "1e21"}, {-1.5e-9, "-1.5e-9"}, {1e-7, "1e-7"}, {-1e-300, "-1e-300"},
+        {5e-324, "5e-324"}, {1.7976931348623157e308, "1.7976931348623157e308"}, {1e100 / 3, "3.333333333333333e99"},
+        {0, "0"}, {-0.0, "0"}, {std::numeric_limits<double>::infinity(), "0"}, {std::nan(""), "0"},
+    };
+    for (const auto& c : cases) {
+        const QString t = writeShortNumber(c.value);
+        EXPECT_EQ(t.toStdString(), c.text) << c.value;
+        if (std::isfinite(c.value)) {
+            EXPECT_EQ(readNumber(t), c.value + 0.0) << t.toStdString();
+        }
+    }
+}
+
 TEST(NumberText, SinglePrecisionValuesRoundTripExactly)
 {
     // Every float written as text must read back (as a double rounded to
