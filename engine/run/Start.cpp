@@ -72,12 +72,17 @@ QString failureDetail(const QStringList& reasons)
 
 namespace {
 
-// Mark sizes, bleed and paper thickness below 0 are no settings at all: the
-// marks would be drawn inside the trim, as hairlines, or not where asked,
-// and the run would still report success. Each field is read as the run
-// reads it (the leading number of its text, the paper thickness only while
-// its field is enabled); a field holds such a value when a template or the
-// run tool sets it, or, for the paper thickness, when it is typed.
+// Sizes below 0 are no settings at all: plate margins and gaps below 0 cut
+// pages and their bleed off or put frames off the plate, the marks would be
+// drawn inside the trim, as hairlines, or not where asked, and the run would
+// still report success. Each field is read as the run reads it: the leading
+// number of its text, the horizontal gap and the paper thickness only while
+// their fields are enabled, the vertical gap only where a sheet side has two
+// rows of pages. A field holds such a value when a template or the run tool
+// sets it, or, for the paper thickness, when it is typed.
+// Two fields keep their negative values: a gutter below 0 is no gutter, in
+// the plate as in the frames and marks, and a narrowing below 0 widens its
+// panel, the plate and the marks with it, so that neither cuts a page off.
 // Empty when every value is 0 or more; otherwise one line per field and
 // what to do.
 QString negativeSizes(const ImpositionSettings& f)
@@ -87,8 +92,15 @@ QString negativeSizes(const ImpositionSettings& f)
         const char* unit;
         double value;
     };
+    const bool twoRows = layoutRows(f.layout()) == 2;
+    // In the tab's order, so the lines read as the operator sees the fields.
     const Field fields[] = {
+        {"製版余白（天）", "mm", f.seihanTen()},
+        {"製版余白（咬）", "mm", f.seihanKuwae()},
+        {"製版余白（左右）", "mm", f.seihanSayuu()},
         {"塗り足し", "mm", f.nuritashi()},
+        {"横アキ", "mm", f.yokoakiIfEnabled()},
+        {"縦アキ", "mm", twoRows ? f.tateAki() : 0.0},
         {"トンボ長", "mm", f.tonboTyou()},
         {"線幅", "pt", f.number(SettingsTab::names::TonboHaba)},
         {"用紙厚", "mm", f.enabled(SettingsTab::names::kamiatsu) ? f.number(SettingsTab::names::kamiatsu) : 0.0},
@@ -97,7 +109,7 @@ QString negativeSizes(const ImpositionSettings& f)
     for (const Field& field : fields)
         if (field.value < 0.0)
             lines << QStringLiteral("%1が%2%3になっています。")
-                         .arg(QString::fromUtf8(field.caption), writeNumber(field.value),
+                         .arg(QString::fromUtf8(field.caption), writeShortNumber(field.value),
                               QString::fromUtf8(field.unit));
     if (lines.isEmpty())
         return {};

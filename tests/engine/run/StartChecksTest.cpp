@@ -250,40 +250,80 @@ TEST(StartChecks, YesToTheWarningGoesOnToTheLaterChecks)
 TEST(StartChecks, SizesBelowZeroAreRefusedNamingFieldAndValue)
 {
     // Read as the run reads them: the leading number of the text as held (a
-    // template or the run tool sets it unevaluated), the paper thickness only
-    // while its field is enabled. Refused before the layout application is
-    // asked anything, the fields left as they are for the operator to mend.
+    // template or the run tool sets it unevaluated), the horizontal gap and
+    // the paper thickness only while their fields are enabled, the vertical
+    // gap only with two rows of pages. Refused before the layout application
+    // is asked anything, the fields left as they are for the operator to mend.
     const QString mend = QStringLiteral("\n0以上の数値を設定して下さい。");
+    using Texts = std::vector<std::pair<const char*, const char*>>;
     struct Case {
         const char* name;
-        std::vector<std::pair<const char*, const char*>> texts;
-        bool thicknessEnabled;
+        int layout;
+        Texts texts;
+        std::vector<const char*> enabled;
         QString refusal;  // empty: the checks pass
     };
-    const Case cases[] = {
-        {"bleed -3", {{"Nuritashi", "-3"}}, false, "塗り足しが-3mmになっています。" + mend},
-        {"mark length -15", {{"TonboTyou", "-15"}}, false, "トンボ長が-15mmになっています。" + mend},
-        {"mark width -1", {{"TonboHaba", "-1"}}, false, "線幅が-1ptになっています。" + mend},
-        {"mark width -0.05", {{"TonboHaba", "-0.05"}}, false, "線幅が-0.05ptになっています。" + mend},
-        {"thickness -1, enabled", {{"kamiatsu", "-1"}}, true, "用紙厚が-1mmになっています。" + mend},
-        {"arithmetic kept as typed", {{"TonboTyou", "-15+30"}}, false, "トンボ長が-15mmになっています。" + mend},
-        {"full-width minus", {{"Nuritashi", "－３"}}, false, "塗り足しが-3mmになっています。" + mend},
-        {"every field at once, in the tab's order",
-         {{"kamiatsu", "-0.1"}, {"TonboHaba", "-1"}, {"TonboTyou", "-15"}, {"Nuritashi", "-3"}},
-         true,
-         "塗り足しが-3mmになっています。\nトンボ長が-15mmになっています。\n線幅が-1ptになっています。\n"
-         "用紙厚が-0.1mmになっています。" +
-             mend},
-        {"thickness -1 while disabled is not read", {{"kamiatsu", "-1"}}, false, {}},
-        {"zeros", {{"Nuritashi", "0"}, {"TonboTyou", "0"}, {"TonboHaba", "0"}, {"kamiatsu", "0"}}, true, {}},
-        {"negative zero", {{"Nuritashi", "-0"}, {"TonboHaba", "-0.0"}}, false, {}},
-        {"empty and letters read 0", {{"TonboHaba", ""}, {"TonboTyou", "abc"}, {"kamiatsu", ""}}, true, {}},
-        {"positive", {{"Nuritashi", "3"}, {"TonboTyou", "15"}, {"TonboHaba", "0.2"}, {"kamiatsu", "0.1"}}, true, {}},
+    const Texts fourPanels{{"omotePage", "1,2,3,4"}, {"uraPage", "5,6,7,8"}};
+    auto with = [](Texts texts, const Texts& more) {
+        texts.insert(texts.end(), more.begin(), more.end());
+        return texts;
     };
+    // One case to a row, as laid out by hand.
+    // clang-format off
+    const Case cases[] = {
+        {"top margin -10", 2, {{"SeihanTen", "-10"}}, {}, "製版余白（天）が-10mmになっています。" + mend},
+        {"gripper margin -5", 2, {{"SeihanKuwae", "-5"}}, {}, "製版余白（咬）が-5mmになっています。" + mend},
+        {"side margins -15", 2, {{"SeihanSayuu", "-15"}}, {}, "製版余白（左右）が-15mmになっています。" + mend},
+        {"side margins -15, folded", 5, with(fourPanels, {{"SeihanSayuu", "-15"}}), {},
+         "製版余白（左右）が-15mmになっています。" + mend},
+        {"bleed -3", 2, {{"Nuritashi", "-3"}}, {}, "塗り足しが-3mmになっています。" + mend},
+        {"horizontal gap -10, enabled", 2, {{"Yokoaki", "-10"}}, {"Yokoaki"}, "横アキが-10mmになっています。" + mend},
+        {"vertical gap -15, eight pages", 3, {{"TateAki", "-15"}}, {}, "縦アキが-15mmになっています。" + mend},
+        {"vertical gap -15, four pages, disabled", 2, {{"TateAki", "-15"}}, {}, "縦アキが-15mmになっています。" + mend},
+        {"mark length -15", 2, {{"TonboTyou", "-15"}}, {}, "トンボ長が-15mmになっています。" + mend},
+        {"mark width -1", 2, {{"TonboHaba", "-1"}}, {}, "線幅が-1ptになっています。" + mend},
+        {"mark width -0.05", 2, {{"TonboHaba", "-0.05"}}, {}, "線幅が-0.05ptになっています。" + mend},
+        {"thickness -1, enabled", 2, {{"kamiatsu", "-1"}}, {"kamiatsu"}, "用紙厚が-1mmになっています。" + mend},
+        {"arithmetic kept as typed", 2, {{"TonboTyou", "-15+30"}}, {}, "トンボ長が-15mmになっています。" + mend},
+        {"full-width minus", 2, {{"SeihanTen", "－３"}}, {}, "製版余白（天）が-3mmになっています。" + mend},
+        {"a huge value written short", 2, {{"TonboHaba", "-1e308"}}, {}, "線幅が-1e308ptになっています。" + mend},
+        {"a huge value typed out", 2, {{"SeihanSayuu", "-100000000000000000000000"}}, {},
+         "製版余白（左右）が-1e23mmになっています。" + mend},
+        {"a tiny value written short", 2, {{"TateAki", "-0.0000000015"}}, {},
+         "縦アキが-1.5e-9mmになっています。" + mend},
+        {"every field at once, in the tab's order", 3,
+         {{"kamiatsu", "-0.1"}, {"TonboHaba", "-1"}, {"TonboTyou", "-15"}, {"TateAki", "-6"}, {"Yokoaki", "-6"},
+          {"Nuritashi", "-3"}, {"SeihanSayuu", "-1e308"}, {"SeihanKuwae", "-10"}, {"SeihanTen", "-1e-300"}},
+         {"kamiatsu", "Yokoaki"},
+         "製版余白（天）が-1e-300mmになっています。\n製版余白（咬）が-10mmになっています。\n"
+         "製版余白（左右）が-1e308mmになっています。\n塗り足しが-3mmになっています。\n横アキが-6mmになっています。\n"
+         "縦アキが-6mmになっています。\nトンボ長が-15mmになっています。\n線幅が-1ptになっています。\n"
+         "用紙厚が-0.1mmになっています。" + mend},
+        // What the run does not read, or reads with a meaning of its own.
+        {"horizontal gap -10 while disabled is not read", 2, {{"Yokoaki", "-10"}}, {}, {}},
+        {"vertical gap -15 with one row of pages", 1, {{"TateAki", "-15"}}, {}, {}},
+        {"vertical gap -15, folded", 5, with(fourPanels, {{"TateAki", "-15"}}), {}, {}},
+        {"thickness -1 while disabled is not read", 2, {{"kamiatsu", "-1"}}, {}, {}},
+        {"gutter -15 is no gutter", 3, {{"DobuTate", "-15"}}, {"DobuTate"}, {}},
+        {"narrowing below 0 widens the panel", 5,
+         with(fourPanels, {{"Tune1", "-2"}, {"Tune2", "-1"}, {"Tune3", "-0.5"}, {"Tune4", "-3"}}), {}, {}},
+        {"zeros", 3,
+         {{"SeihanTen", "0"}, {"SeihanKuwae", "0"}, {"SeihanSayuu", "0"}, {"Nuritashi", "0"}, {"Yokoaki", "0"},
+          {"TateAki", "0"}, {"TonboTyou", "0"}, {"TonboHaba", "0"}, {"kamiatsu", "0"}},
+         {"kamiatsu", "Yokoaki"}, {}},
+        {"negative zero", 2, {{"Nuritashi", "-0"}, {"TonboHaba", "-0.0"}, {"SeihanSayuu", "-0"}}, {}, {}},
+        {"empty and letters read 0", 2,
+         {{"TonboHaba", ""}, {"TonboTyou", "abc"}, {"kamiatsu", ""}, {"SeihanTen", ""}}, {"kamiatsu"}, {}},
+        {"positive", 2,
+         {{"SeihanSayuu", "10"}, {"Nuritashi", "3"}, {"TonboTyou", "15"}, {"TonboHaba", "0.2"}, {"kamiatsu", "0.1"}},
+         {"kamiatsu"}, {}},
+    };
+    // clang-format on
     for (const auto& c : cases) {
         Session s;
-        setUp(s, 2, 8);
-        s.form.setEnabled(QStringLiteral("kamiatsu"), c.thicknessEnabled);
+        setUp(s, c.layout, 8);
+        for (const char* field : c.enabled)
+            s.form.setEnabled(QString::fromUtf8(field), true);
         for (const auto& [field, text] : c.texts)
             set(s, field, text);
         RecordingBridge bridge;

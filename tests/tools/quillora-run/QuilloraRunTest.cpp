@@ -298,6 +298,13 @@ TEST_F(QuilloraRun, RefusedOrCancelledStartChangesNothing)
           "uraPage=4,5,9", "--add", "five.pdf"},
          "message: 頁順（裏）の左から3番目の「9」に当たるページがリストにありません。\\n"
          "頁順には1から6までの頁番号をカンマで区切って入力して下さい。\n"},
+        // Values a template or --set brings that the window would not keep:
+        // the horizontal gap counts because perfect binding enables its field.
+        {"sizes below 0",
+         {"--set", "ruvuvora=2", "--set", "Musentoji=1", "--set", "PageX=148", "--set", "PageY=210", "--set",
+          "SeihanSayuu=-15", "--set", "Yokoaki=-10", "--set", "TonboHaba=-1e308", "--add", "five.pdf"},
+         "message: 製版余白（左右）が-15mmになっています。\\n横アキが-10mmになっています。\\n"
+         "線幅が-1e308ptになっています。\\n0以上の数値を設定して下さい。\n"},
         {"blank pages refused",
          {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add", "five.pdf", "--answer", "cancel"},
          "message: 面付けページ数が足りません。\\r白ページを追加します。\n"},
