@@ -270,19 +270,23 @@ Lock::~Lock()
         ::close(fd_);
 }
 
-Change changeBetween(const TemplateRows& before, const TemplateRows& after)
+Change changeBetween(const TemplateRows& before, const TemplateRows& after, qsizetype appended)
 {
     std::unordered_map<SettingsTemplate, int, RowHash> unmatched;
     for (const SettingsTemplate& t : before)
         ++unmatched[t];
     Change change;
-    for (const SettingsTemplate& t : after) {
-        auto it = unmatched.find(t);
+    const qsizetype kept = after.size() - std::clamp<qsizetype>(appended, 0, after.size());
+    for (qsizetype r = 0; r < kept; ++r) {
+        auto it = unmatched.find(after[r]);
         if (it != unmatched.end() && it->second > 0)
             --it->second;
         else
-            change.added << t;
+            change.added << after[r];
     }
+    // Matched against nothing: a template read, removed and captured again
+    // is a removal and an addition, not a row left alone.
+    change.added << after.mid(kept);
     for (const SettingsTemplate& t : before) {
         int& left = unmatched[t];
         if (left > 0) {
@@ -293,7 +297,7 @@ Change changeBetween(const TemplateRows& before, const TemplateRows& after)
     return change;
 }
 
-TemplateRows applyChange(const TemplateRows& rows, const Change& change, QString* clash)
+TemplateRows applyChange(const TemplateRows& rows, const Change& change, QString* clash, qsizetype* appended)
 {
     TemplateRows result = rows;
     for (const SettingsTemplate& t : change.removed) {
@@ -316,10 +320,12 @@ TemplateRows applyChange(const TemplateRows& rows, const Change& change, QString
     }
     if (clash)
         *clash = first;
+    if (appended)
+        *appended = result.size() - kept;
     return result;
 }
 
-SaveResult save(const QString& path, const TemplateRows& before, const TemplateRows& after,
+SaveResult save(const QString& path, const TemplateRows& before, const TemplateRows& after, qsizetype appended,
                 std::chrono::milliseconds wait)
 {
     SaveResult result;
@@ -338,7 +344,7 @@ SaveResult save(const QString& path, const TemplateRows& before, const TemplateR
     // written whole, as it stands.
     if (now.status == ReadResult::Read) {
         QString clash;
-        rows = applyChange(now.rows, changeBetween(before, after), &clash);
+        rows = applyChange(now.rows, changeBetween(before, after, appended), &clash);
         if (!clash.isEmpty()) {
             result.status = SaveResult::NameTaken;
             result.rows = now.rows;

@@ -112,15 +112,22 @@ struct Change {
 };
 
 // What turned `before` (the list as read) into `after` (the list now), when
-// rows were only removed and appended. Equal templates count one by one.
-Change changeBetween(const TemplateRows& before, const TemplateRows& after);
+// rows were only removed and appended. The last `appended` rows of `after`
+// are the ones the list appended: they are added even where they equal a
+// template it read, so that a template removed and captured again to the
+// letter is taken from its place and goes to the end. Among the others,
+// equal templates count one by one.
+Change changeBetween(const TemplateRows& before, const TemplateRows& after, qsizetype appended = 0);
 
 // `change` applied to `rows` (the list on disk now): each removed template
 // takes away one equal template, when there still is one; each added
 // template goes at the end, unless an equal one is there already. An added
 // template whose name (letter case ignored) another template holds cannot be
-// added: `clash` (when given) is set to the first such name.
-TemplateRows applyChange(const TemplateRows& rows, const Change& change, QString* clash = nullptr);
+// added: `clash` (when given) is set to the first such name. `appended`
+// (when given) is set to how many of the result's last rows are the change's
+// additions.
+TemplateRows applyChange(const TemplateRows& rows, const Change& change, QString* clash = nullptr,
+                         qsizetype* appended = nullptr);
 
 struct SaveResult {
     enum Status { Saved, NameTaken, Failed };
@@ -133,12 +140,13 @@ struct SaveResult {
 };
 
 // Writes a list that was `before` when read from the file and is `after`
-// now. Under the lock, reads the file as it is now, applies the change
-// between the two to it and writes the result, so a template that another
-// instance wrote since `before` was read is kept. A file gone since is
-// written as `after`. A file that cannot be read, a lock that cannot be had
-// and a name clash change nothing.
-SaveResult save(const QString& path, const TemplateRows& before, const TemplateRows& after,
+// now, its last `appended` rows appended since (see changeBetween). Under
+// the lock, reads the file as it is now, applies the change between the two
+// to it and writes the result, so a template that another instance wrote
+// since `before` was read is kept. A file gone since is written as `after`.
+// A file that cannot be read, a lock that cannot be had and a name clash
+// change nothing.
+SaveResult save(const QString& path, const TemplateRows& before, const TemplateRows& after, qsizetype appended = 0,
                 std::chrono::milliseconds wait = DefaultLockWait);
 
 }  // namespace quillora::TemplateFile

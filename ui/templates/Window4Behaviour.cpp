@@ -100,6 +100,7 @@ bool Behaviour::PushButton10_Action()
             setSelected(-1);
             rows_ = read.rows;
             read_ = read.rows;
+            appended_ = 0;
             call(rowsChanged);
             break;
         case TemplateFile::ReadResult::Missing: {
@@ -144,20 +145,26 @@ TemplateFile::SaveResult::Status Behaviour::saveList(QString* clash)
         say(TemplateFile::noFolderMessage());
         return SaveResult::Failed;
     }
-    const SaveResult saved = TemplateFile::save(path_, read_, rows_, services_.lockWait);
+    const SaveResult saved = TemplateFile::save(path_, read_, rows_, appended_, services_.lockWait);
     switch (saved.status) {
     case SaveResult::Saved:
         read_ = saved.rows;
+        appended_ = 0;
         adopt(saved.rows);
         break;
-    case SaveResult::NameTaken:
+    case SaveResult::NameTaken: {
         // Nothing is written. The list now stands on the file as it is, with
         // this list's changes still to be saved, so the operator sees the
         // other template and can choose.
-        adopt(TemplateFile::applyChange(saved.rows, TemplateFile::changeBetween(read_, rows_)));
+        qsizetype appended = 0;
+        const TemplateRows rows = TemplateFile::applyChange(
+            saved.rows, TemplateFile::changeBetween(read_, rows_, appended_), nullptr, &appended);
+        appended_ = appended;
+        adopt(rows);
         read_ = saved.rows;
         *clash = saved.name;
         break;
+    }
     case SaveResult::Failed: say(saved.message); break;
     }
     return saved.status;
@@ -207,6 +214,13 @@ void Behaviour::PushButton3_Action()
     if (row < 0)
         return;
     setSelected(-1);
+    removeRow(row);
+}
+
+void Behaviour::removeRow(qsizetype row)
+{
+    if (row >= rows_.size() - appended_)
+        --appended_;  // a capture not yet written: one template fewer to add
     rows_.removeAt(row);
     call(rowsChanged);
 }
@@ -233,6 +247,7 @@ void Behaviour::PushButton4_Action()
         return;
     }
     rows_ << captured;
+    ++appended_;
     call(rowsChanged);
     QString clash;
     switch (saveList(&clash)) {
@@ -248,8 +263,7 @@ void Behaviour::PushButton4_Action()
             if (at >= 0) {
                 if (selected_ == at)
                     setSelected(-1);
-                rows_.removeAt(at);
-                call(rowsChanged);
+                removeRow(at);
             }
             say(TemplateSettings::refusalMessage(TemplateSettings::CaptureCheck::NameTaken));
             return;

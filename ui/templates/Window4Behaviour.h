@@ -96,6 +96,7 @@ private:
     TemplateFile::SaveResult::Status saveList(QString* clash);
     void adopt(const TemplateRows& rows);
     void applySelected();
+    void removeRow(qsizetype row);
     void setSelected(int row);
     void setName(const QString& text);
     void setShown(bool shown);
@@ -109,6 +110,10 @@ private:
     int subscription_ = 0;
     TemplateRows rows_;
     TemplateRows read_;  // the file's templates when last read or written
+    // How many of the last rows are templates captured here and not yet
+    // written. They go to the end of the file even where one of them equals,
+    // to the letter, a template deleted from the list since it was read.
+    qsizetype appended_ = 0;
     int selected_ = -1;
     bool shown_ = false;
     QString path_;  // the file the list is read from and written to

@@ -250,7 +250,7 @@ TEST_F(TemplateFileOnDisk, AFileFarLargerThanAnyListOrNoPlainFileIsRefusedUnread
     EXPECT_TRUE(read.message.contains(QStringLiteral("大きすぎる"))) << read.message.toStdString();
     EXPECT_EQ(QFileInfo(path()).size(), 40 << 20);
     // The save refuses it as well and leaves it alone.
-    const auto saved = TemplateFile::save(path(), {}, {sample("new")}, std::chrono::milliseconds(0));
+    const auto saved = TemplateFile::save(path(), {}, {sample("new")}, 1, std::chrono::milliseconds(0));
     EXPECT_EQ(saved.status, TemplateFile::SaveResult::Failed);
     EXPECT_TRUE(saved.message.contains(path()));
     EXPECT_EQ(QFileInfo(path()).size(), 40 << 20);
@@ -278,6 +278,7 @@ TEST(TemplateFileMerge, ThisListsAdditionsAndRemovalsGoOntoTheFileAsItIsNow)
         const char* what;
         TemplateRows before, after, onDisk, expected;
         QString clash;
+        qsizetype appended = 0;  // the last rows of `after` this list captured
     };
     const Case cases[] = {
         {"nothing changed anywhere", {p, q}, {p, q}, {p, q}, {p, q}, {}},
@@ -291,10 +292,17 @@ TEST(TemplateFileMerge, ThisListsAdditionsAndRemovalsGoOntoTheFileAsItIsNow)
         {"the same name added there, letter case aside", {}, {a}, {otherA}, {otherA, a}, "A"},
         {"a name freed here and taken there", {p}, {a}, {otherA}, {otherA, a}, "A"},
         {"a name freed here is free to take here", {p}, {newP}, {p, x}, {x, newP}, {}},
+        // Removed and captured again to the letter: it moves to the end.
+        {"captured again", {p, x, q}, {p, q, x}, {p, x, q}, {p, q, x}, {}, 1},
+        {"the last captured again, another added there", {p, q}, {p, q}, {p, q, x}, {p, x, q}, {}, 1},
+        {"captured again here, removed there", {p, q}, {q, p}, {q}, {q, p}, {}, 1},
+        {"captured again here and there", {p, q}, {q, p}, {q, p}, {q, p}, {}, 1},
+        {"captured again, then one added", {p, q}, {q, p, a}, {p, q, x}, {q, x, p, a}, {}, 2},
+        {"captured again with other settings", {p, q}, {q, newP}, {p, q, x}, {q, x, newP}, {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TemplateFile::Change change = TemplateFile::changeBetween(c.before, c.after);
+        const TemplateFile::Change change = TemplateFile::changeBetween(c.before, c.after, c.appended);
         QString clash;
         EXPECT_EQ(TemplateFile::applyChange(c.onDisk, change, &clash), c.expected);
         EXPECT_EQ(clash, c.clash);
@@ -344,7 +352,7 @@ TEST_F(TemplateFileOnDisk, TheLockKeepsOutOtherHoldersAndDiesWithItsHolder)
         const TemplateFile::Lock second(path(), milliseconds(0));
         EXPECT_FALSE(second.held());
         EXPECT_TRUE(second.error().contains(path())) << second.error().toStdString();
-        const auto saved = TemplateFile::save(path(), {sample("P")}, {sample("P"), sample("A")}, milliseconds(0));
+        const auto saved = TemplateFile::save(path(), {sample("P")}, {sample("P"), sample("A")}, 1, milliseconds(0));
         EXPECT_EQ(saved.status, TemplateFile::SaveResult::Failed);
         EXPECT_TRUE(saved.message.startsWith(QStringLiteral("設定を保存できませんでした。")));
         EXPECT_TRUE(saved.message.contains(path())) << saved.message.toStdString();
@@ -384,7 +392,7 @@ TEST_F(TemplateFileOnDisk, TheLockKeepsOutOtherHoldersAndDiesWithItsHolder)
     ASSERT_EQ(waitpid(child, nullptr, 0), child);
     reaper.pid = 0;
     EXPECT_TRUE(TemplateFile::Lock(path(), milliseconds(0)).held());
-    const auto saved = TemplateFile::save(path(), {sample("P")}, {sample("P"), sample("A")}, milliseconds(0));
+    const auto saved = TemplateFile::save(path(), {sample("P")}, {sample("P"), sample("A")}, 1, milliseconds(0));
     EXPECT_EQ(saved.status, TemplateFile::SaveResult::Saved);
 }
 

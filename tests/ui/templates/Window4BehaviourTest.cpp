@@ -150,6 +150,46 @@ TEST_F(TemplateWindow, DeletionReachesTheFileOnlyWithTheNextWrite)
     EXPECT_EQ(file(), QByteArray());
 }
 
+// A capture goes at the end of the file, also when it equals, to the letter,
+// a template deleted in the same opening.
+TEST_F(TemplateWindow, ATemplateDeletedAndCapturedAgainGoesLast)
+{
+    s.form.setText("PageX", "210");
+    s.form.setText("PageY", "297");
+    s.form.setIndex("ruvuvora", 2);
+    const SettingsTemplate one = TemplateSettings::capture(s.form, "one");
+    const SettingsTemplate two = TemplateSettings::capture(s.form, "two");
+    const SettingsTemplate three = TemplateSettings::capture(s.form, "three");
+    const SettingsTemplate otherTwo = samples::with(two, {{F::PageX, "148"}});
+    const struct {
+        const char* what;
+        int deleted;
+        QString pageX;  // at the capture
+        TemplateRows expected;
+    } cases[] = {
+        {"the same settings", 1, "210", {one, three, two}},
+        {"the last one", 2, "210", {one, two, three}},
+        {"other settings", 1, "148", {one, three, otherTwo}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store({one, two, three});
+        s.form.setText("PageX", "210");
+        ASSERT_TRUE(list.PushButton10_Action());
+        const QString name = list.rows()[c.deleted].name();
+        list.ListBox1_Change(c.deleted);
+        list.PushButton3_Action();
+        s.form.setText("PageX", c.pageX);
+        list.model().setText(EditField1, name);
+        list.PushButton4_Action();
+        EXPECT_FALSE(list.isShown());
+        EXPECT_EQ(TemplateFile::read(path()).rows, c.expected);
+        EXPECT_TRUE(file().endsWith(TemplateFile::format({c.expected.last()})));
+        EXPECT_EQ(list.rows(), c.expected);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
 TEST_F(TemplateWindow, ApplyByButtonOrDoubleClickSetsTheFormWritesTheListAndHides)
 {
     for (const bool doubleClick : {false, true}) {
@@ -362,6 +402,83 @@ TEST_F(TwoTemplateWindows, EachWindowsAdditionsAndDeletionsSurviveTheOthersSaves
     EXPECT_EQ(namesInFile(), "共通, C");
     EXPECT_EQ(list.rows()[list.selectedRow()].name(), "C");  // the selection follows its template
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(TwoTemplateWindows, ATemplateCapturedAgainGoesLastAfterWhatTheOtherSavedMeanwhile)
+{
+    store({TemplateSettings::capture(s.form, "共通"), TemplateSettings::capture(s.form, "中"),
+           TemplateSettings::capture(s.form, "末")});
+    // One deletes a template in the middle and captures it again unchanged,
+    // while the other adds one.
+    ASSERT_TRUE(list.PushButton10_Action());
+    ASSERT_TRUE(other.PushButton10_Action());
+    remove(list, "中");
+    add(other, "B");
+    add(list, "中");
+    EXPECT_EQ(namesInFile(), "共通, 末, B, 中");
+    EXPECT_EQ(namesIn(list), namesInFile());
+
+    // Then the last one, while the other deletes one and adds one.
+    ASSERT_TRUE(list.PushButton10_Action());
+    ASSERT_TRUE(other.PushButton10_Action());
+    remove(list, "中");
+    remove(other, "共通");
+    add(other, "C");
+    add(list, "中");
+    EXPECT_EQ(namesInFile(), "末, B, C, 中");
+    EXPECT_EQ(TemplateFile::read(path()).rows.last(), TemplateSettings::capture(s.form, "中"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// A capture again that could not be written stays to be written as one,
+// also after a later capture is refused for a name the other saved.
+TEST_F(TwoTemplateWindows, ACaptureAgainLeftUnwrittenStillGoesLastWhenItIsWritten)
+{
+    store({TemplateSettings::capture(s.form, "共通"), TemplateSettings::capture(s.form, "中"),
+           TemplateSettings::capture(s.form, "末")});
+    ASSERT_TRUE(list.PushButton10_Action());
+    ASSERT_TRUE(other.PushButton10_Action());
+    remove(list, "中");
+    // The file's place is taken by a folder: the capture stays in the list.
+    ASSERT_TRUE(QFile::rename(path(), path() + ".old"));
+    ASSERT_TRUE(QDir().mkdir(path()));
+    add(list, "中");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("設定を保存できませんでした。"))) << messages[0].toStdString();
+    EXPECT_EQ(namesIn(list), "共通, 末, 中");
+    ASSERT_TRUE(QDir().rmdir(path()));
+    ASSERT_TRUE(QFile::rename(path() + ".old", path()));
+
+    add(other, "x");
+    add(list, "X");  // taken in the file meanwhile: refused, nothing written
+    EXPECT_EQ(messages.value(1), QStringLiteral("同じテンプレート名が有ります。変更して下さい。"));
+    EXPECT_EQ(namesInFile(), "共通, 中, 末, x");
+    EXPECT_EQ(namesIn(list), "共通, 末, x, 中");
+
+    ASSERT_TRUE(list.PushButton1_Action());
+    EXPECT_EQ(namesInFile(), "共通, 末, x, 中");
+    EXPECT_EQ(messages.size(), 2);
+}
+
+// A capture that could not be written and is then deleted leaves nothing to
+// add: the templates read stay where they are.
+TEST_F(TwoTemplateWindows, AnUnwrittenCaptureDeletedAgainMovesNothing)
+{
+    store({TemplateSettings::capture(s.form, "共通"), TemplateSettings::capture(s.form, "末")});
+    ASSERT_TRUE(list.PushButton10_Action());
+    ASSERT_TRUE(other.PushButton10_Action());
+    ASSERT_TRUE(QFile::rename(path(), path() + ".old"));
+    ASSERT_TRUE(QDir().mkdir(path()));
+    add(list, "新");
+    ASSERT_EQ(messages.size(), 1);
+    remove(list, "新");
+    ASSERT_TRUE(QDir().rmdir(path()));
+    ASSERT_TRUE(QFile::rename(path() + ".old", path()));
+
+    add(other, "B");
+    ASSERT_TRUE(list.PushButton1_Action());
+    EXPECT_EQ(namesInFile(), "共通, 末, B");
+    EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(TwoTemplateWindows, TheSameNameSavedByBothIsRefusedToTheSecondWithNothingChanged)
