@@ -45,10 +45,15 @@ FolderTrouble walk(const QString& folder, bool make)
                 if (errno != ENOENT || !make)
                     return {path, errno};
                 if (::mkdir(native.constData(), 0777) != 0 && errno != EEXIST) {
-                    // The parent refused the new folder: the parent is at fault.
                     const int error = errno;
-                    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-                    return {cut > 0 ? path.left(cut) : QStringLiteral("/"), error};
+                    // Only these two are the parent's doing; anything else
+                    // (ENOENT under /proc, EPERM under /sys, a name too long)
+                    // is about the new folder, whose parent is there.
+                    if (error == EACCES || error == EROFS) {
+                        const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+                        return {cut > 0 ? path.left(cut) : QStringLiteral("/"), error};
+                    }
+                    return {path, error, true};
                 }
                 if (::stat(native.constData(), &st) != 0)
                     return {path, errno};
@@ -79,6 +84,16 @@ FolderTrouble folderTrouble(const QString& folder)
 QString describe(const FolderTrouble& trouble, const QString& folder)
 {
     const bool itself = QDir::cleanPath(QDir(folder).absolutePath()) == trouble.where;
+    if (trouble.notMade) {
+        // Our words where they fit a folder that could not be made; the
+        // system's own otherwise, since "no such folder" or "no permission"
+        // would say something else about a folder that is not there yet.
+        const bool ours = trouble.error == ENOSPC || trouble.error == EDQUOT || trouble.error == EIO;
+        const QString cause = ours ? errorReason(trouble.error) : QString::fromLocal8Bit(std::strerror(trouble.error));
+        return (itself ? QStringLiteral("このフォルダを作れません: ")
+                       : QStringLiteral("「%1」を作れません: ").arg(trouble.where)) +
+               cause;
+    }
     switch (trouble.error) {
     case ENOTDIR: return QStringLiteral("「%1」はフォルダではなくファイルです。").arg(trouble.where);
     case EACCES:

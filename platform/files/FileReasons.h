@@ -17,11 +17,17 @@ QString errorReason(int error);
 struct FolderTrouble {
     QString where;
     int error = 0;
+    // `where` is a folder that could not be made although its parent
+    // exists, for a cause of its own (a special file system such as /proc,
+    // a name too long, a full disk).
+    bool notMade = false;
     explicit operator bool() const { return error != 0; }
 };
 
 // Makes `folder` and its missing parents; on failure tells which path could
 // not be used and why (ENOTDIR when a file stands where a folder should).
+// A parent that refuses new entries (no write permission, a read-only disk)
+// is the path at fault; any other refusal is the new folder's own.
 FolderTrouble makeFolder(const QString& folder);
 
 // Whether new files can be made in `folder`, without making anything: a
@@ -30,7 +36,8 @@ FolderTrouble folderTrouble(const QString& folder);
 
 // One sentence for `trouble` met while using `folder`: "このフォルダ…"
 // when the folder itself is at fault, else naming the path at fault, as
-// "「/home/a/file」はフォルダではなくファイルです。".
+// "「/home/a/file」はフォルダではなくファイルです。"; a folder that could
+// not be made, as "「/proc/1/x」を作れません: " and the cause.
 QString describe(const FolderTrouble& trouble, const QString& folder);
 
 }  // namespace quillora

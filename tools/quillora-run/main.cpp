@@ -262,12 +262,12 @@ void addFile(Session& s, LayoutBridge& bridge, const QString& file)
 // message and `status`.
 QString templatePath(int status)
 {
-    const QString path = TemplateFile::locate();
-    if (path.isEmpty()) {
-        say(TemplateFile::noFolderMessage());
+    const TemplateFile::Place place = TemplateFile::locate();
+    if (place.path.isEmpty()) {
+        say(TemplateFile::noFolderMessage(place.problem));
         throw ToolExit(status);
     }
-    return path;
+    return place.path;
 }
 
 // The templates of the preference file, read while `lock` is held; a file

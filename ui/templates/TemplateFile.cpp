@@ -33,9 +33,12 @@ QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(er
 
 }  // namespace
 
-QString noFolderMessage()
+QString noFolderMessage(const QString& detail)
 {
-    return QStringLiteral("Preferencesフォルダが見つからないため、設定を読込・保存できません");
+    QString text = QStringLiteral("Preferencesフォルダが見つからないため、設定を読込・保存できません");
+    if (!detail.isEmpty())
+        text += QLatin1Char('\n') + detail;
+    return text;
 }
 
 QString saveFailedMessage(const QString& detail)
@@ -46,15 +49,21 @@ QString saveFailedMessage(const QString& detail)
     return text;
 }
 
-QString locate()
+Place locate()
 {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (config.isEmpty())
-        return {};
+    if (config.isEmpty()) {
+        Place nowhere;
+        nowhere.problem = QStringLiteral("ユーザーの設定フォルダの場所が分かりません。");
+        return nowhere;
+    }
     const QString folder = QDir(config).filePath(FolderName);
-    if (!QDir().mkpath(folder))
-        return {};
-    return QDir(folder).filePath(FileName);
+    if (const FolderTrouble trouble = makeFolder(folder)) {
+        Place nowhere;
+        nowhere.problem = QDir::toNativeSeparators(folder) + QLatin1Char('\n') + describe(trouble, folder);
+        return nowhere;
+    }
+    return Place(QDir(folder).filePath(FileName));
 }
 
 TemplateRows parse(QStringView text)

@@ -12,6 +12,7 @@
 #include <QStringView>
 
 #include <chrono>
+#include <utility>
 
 namespace quillora::TemplateFile {
 
@@ -19,16 +20,26 @@ inline const QString FileName = QStringLiteral("Ruvuvora212.pref");
 // The folder of our own inside the user's configuration folder.
 inline const QString FolderName = QStringLiteral("PDFQuillora");
 
-// Shown when there is no place for the file.
-QString noFolderMessage();
+// Shown when there is no place for the file; `detail` names the folder and
+// the cause on the lines below.
+QString noFolderMessage(const QString& detail = {});
 // Shown when the file could not be written; `detail` names the file and the
 // reason on the lines below.
 QString saveFailedMessage(const QString& detail = {});
 
-// The file's full path: the user's configuration folder (XDG_CONFIG_HOME
-// when set), then our folder, created when missing. Empty when the
-// configuration folder is unknown or our folder cannot be made.
-QString locate();
+// Where the file is, or why there is no place for it.
+struct Place {
+    QString path;     // the file's full path; empty when there is no place
+    QString problem;  // then, for noFolderMessage(): the folder and the cause
+    // A bare path, for callers that find the place some other way.
+    Place(QString where = {}) : path(std::move(where)) {}
+};
+
+// The file's place: the user's configuration folder (XDG_CONFIG_HOME when
+// set), then our folder, created when missing. No path when the
+// configuration folder is unknown or our folder cannot be made (a file in
+// its way, a read-only disk), with the folder and the reason.
+Place locate();
 
 // Templates from the file's text. Lines end with LF, CR LF or a lone CR, and
 // a leading byte-order mark is dropped, so a file written elsewhere reads the

@@ -78,11 +78,12 @@ void Behaviour::setShown(bool shown)
 bool Behaviour::PushButton10_Action()
 {
     try {
-        const QString path = services_.locate();
-        if (path.isEmpty()) {
-            say(TemplateFile::noFolderMessage());
+        const TemplateFile::Place place = services_.locate();
+        if (place.path.isEmpty()) {
+            say(TemplateFile::noFolderMessage(place.problem));
             return false;
         }
+        const QString& path = place.path;
         path_ = path;
         const TemplateFile::Lock lock(path, services_.lockWait);
         if (!lock.held()) {

@@ -30,9 +30,9 @@
 namespace quillora::Window4 {
 
 struct Services {
-    // The preference file's path; empty when there is no place for it.
+    // The preference file's place; no path, and why, when there is none.
     // Default: TemplateFile::locate().
-    std::function<QString()> locate;
+    std::function<TemplateFile::Place()> locate;
     // How long a read or write waits for another instance to let go of
     // the file.
     std::chrono::milliseconds lockWait = TemplateFile::DefaultLockWait;

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -66,6 +68,26 @@ void makeDocument(LayoutHost& host, int sides)
 {
     ASSERT_EQ(host.run("makedocu", texts({"420", "297", QString::number(sides), "10", "10", "10"})), "true");
     ASSERT_EQ(host.run("makeline", texts({"5", "5", "400", "290", "0.3"})), "0");
+}
+
+// The output folder `folder` is refused, before a run and by the run, with
+// `reason` on the line below the folder; nothing is written.
+void expectRefused(const QString& folder, const QString& reason)
+{
+    SCOPED_TRACE(folder.toStdString());
+    LayoutHost host(test::quietHost(folder));
+    EXPECT_FALSE(host.canWork());
+    const QString expected =
+        QString::fromUtf8("出力フォルダに書き込めません。\n") + folder + QLatin1Char('\n') + reason;
+    EXPECT_EQ(host.notWorkingReason(), expected);
+    makeDocument(host, 1);
+    try {
+        host.run("activate", {});
+        ADD_FAILURE() << "written into " << folder.toStdString();
+    } catch (const LayoutError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), expected);
+    }
+    EXPECT_TRUE(host.lastWrittenFile().isEmpty());
 }
 
 }  // namespace
@@ -224,19 +246,21 @@ TEST(OutputFile, AFolderThatCannotBeWrittenIsNamedWithItsPath)
         cases.push_back({readOnly.path() + "/new",
                          QString::fromUtf8("「") + readOnly.path() + QString::fromUtf8("」は読み取り専用です。")});
     }
-    for (const Case& c : cases) {
-        LayoutHost host(test::quietHost(c.folder));
-        EXPECT_FALSE(host.canWork()) << c.folder.toStdString();
-        const QString expected =
-            QString::fromUtf8("出力フォルダに書き込めません。\n") + c.folder + QLatin1Char('\n') + c.reason;
-        EXPECT_EQ(host.notWorkingReason(), expected);
-        makeDocument(host, 1);
-        try {
-            host.run("activate", {});
-            ADD_FAILURE() << "written into " << c.folder.toStdString();
-        } catch (const LayoutError& e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), expected);
-        }
-        EXPECT_TRUE(host.lastWrittenFile().isEmpty());
-    }
+    for (const Case& c : cases)
+        expectRefused(c.folder, c.reason);
+}
+
+TEST(OutputFile, AFolderThatTheFileSystemRefusesIsNamedWithTheSystemsCause)
+{
+    // /proc refuses a new folder under a folder that is there, with ENOENT:
+    // the folder that could not be made is named with the system's cause,
+    // not its parent as a folder that does not exist.
+    const QString folder = QStringLiteral("/proc/1/quillora-out");
+    if (!QFileInfo(QStringLiteral("/proc/1")).isDir())
+        GTEST_SKIP() << "no /proc/1 here";
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0)
+        GTEST_SKIP() << "/proc lets a folder be made here";
+    const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+    expectRefused(folder, QString::fromUtf8("このフォルダを作れません: ") + cause);
+    expectRefused(folder + "/deeper", QString::fromUtf8("「") + folder + QString::fromUtf8("」を作れません: ") + cause);
 }

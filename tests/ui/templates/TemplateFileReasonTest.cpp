@@ -1,5 +1,6 @@
 // A preference file that cannot be saved says why in the operator's words,
-// naming the folder when the folder is at fault, and keeps the old file.
+// naming the folder when the folder is at fault, and keeps the old file. A
+// folder for it that cannot be made is named with what stands in its way.
 
 #include "ui/templates/TemplateFile.h"
 
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,80 @@ TEST(TemplateFileReason, AFolderOrFileThatCannotBeWrittenIsNamedWithTheRealCause
     }
     if (ran == 0)
         GTEST_SKIP() << "no case can be set up here (a read-only disk needs the right to mount)";
+}
+
+// Without a place for our folder under `config`, the operator reads the
+// usual line, then our folder and `cause`.
+void expectNoPlace(const QString& config, const QString& cause)
+{
+    const samples::ConfigHome home(config);
+    const TemplateFile::Place place = TemplateFile::locate();
+    EXPECT_TRUE(place.path.isEmpty());
+    EXPECT_EQ(TemplateFile::noFolderMessage(place.problem).split(QLatin1Char('\n')),
+              (QStringList{QString::fromUtf8("Preferencesフォルダが見つからないため、設定を読込・保存できません"),
+                           QDir(config).filePath(TemplateFile::FolderName), cause}));
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+}
+
+TEST(TemplateFilePlace, AFolderThatCannotBeMadeIsNamedWithWhatStandsInItsWay)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString aFile = dir.filePath("a-file");
+    const QString config = dir.filePath("config");
+    const QString inOurPlace = QDir(config).filePath(TemplateFile::FolderName);
+    ASSERT_TRUE(QDir().mkpath(config));
+    for (const QString& path : {aFile, inOurPlace}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept\n");
+    }
+    const QString belowAFile =
+        QString::fromUtf8("「") + aFile + QString::fromUtf8("」はフォルダではなくファイルです。");
+    struct Case {
+        const char* name;
+        QString config;
+        QString cause;
+    };
+    const Case cases[] = {
+        {"config home below a file", aFile + "/config", belowAFile},
+        {"config home further below a file", aFile + "/a/b", belowAFile},
+        {"a file named as our folder", config,
+         QString::fromUtf8("「") + inOurPlace + QString::fromUtf8("」はフォルダではなくファイルです。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectNoPlace(c.config, c.cause);
+    }
+    // What stands in the way is left as it was.
+    EXPECT_EQ(bytesOf(aFile), "kept\n");
+    EXPECT_EQ(bytesOf(inOurPlace), "kept\n");
+}
+
+TEST(TemplateFilePlace, AReadOnlyConfigFolderIsNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString config = dir.filePath("config");
+    ASSERT_TRUE(QDir().mkpath(config));
+    const QByteArray where = QFile::encodeName(config);
+    if (geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        expectNoPlace(config, QString::fromUtf8("「") + config + QString::fromUtf8("」に書き込む権限がありません。"));
+        QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return;
+    }
+    // Root makes folders whatever the permission bits say: only a read-only
+    // disk stops it.
+    if (::mount("tmpfs", where.constData(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+        GTEST_SKIP() << "running as root, which ignores permission bits, without the right to mount a read-only disk";
+    expectNoPlace(config, QString::fromUtf8("「") + config + QString::fromUtf8("」は読み取り専用です。"));
+    ::umount2(where.constData(), MNT_DETACH);
 }
 
 }  // namespace

@@ -214,25 +214,22 @@ TEST_F(TemplateFileOnDisk, AFailedWriteLeavesTheOldFileByteIdentical)
 
 TEST_F(TemplateFileOnDisk, TheFileLivesInAFolderOfOurOwnUnderXdgConfigHome)
 {
-    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     const QString config = dir.filePath("config home");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-    const QString where = TemplateFile::locate();
-    EXPECT_EQ(where, config + "/PDFQuillora/Ruvuvora212.pref");
-    EXPECT_TRUE(QFileInfo(config + "/PDFQuillora").isDir());
-    EXPECT_FALSE(QFileInfo::exists(where));  // finding the place creates no file
+    {
+        const samples::ConfigHome home(config);
+        const TemplateFile::Place where = TemplateFile::locate();
+        EXPECT_EQ(where.path, config + "/PDFQuillora/Ruvuvora212.pref");
+        EXPECT_TRUE(where.problem.isEmpty());
+        EXPECT_TRUE(QFileInfo(config + "/PDFQuillora").isDir());
+        EXPECT_FALSE(QFileInfo::exists(where.path));  // finding the place creates no file
+    }
 
     // A file where our folder should be: there is no place.
     const QString blocked = dir.filePath("blocked");
     ASSERT_TRUE(QDir().mkpath(blocked));
     putBytes(blocked + "/PDFQuillora", "not a folder");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocked));
-    EXPECT_TRUE(TemplateFile::locate().isEmpty());
-    if (!wasSet)
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", saved);
+    const samples::ConfigHome home(blocked);
+    EXPECT_TRUE(TemplateFile::locate().path.isEmpty());
 }
 
 TEST_F(TemplateFileOnDisk, AFileFarLargerThanAnyListOrNoPlainFileIsRefusedUnread)

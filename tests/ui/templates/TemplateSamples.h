@@ -1,9 +1,12 @@
 #pragma once
-// Templates the tests of the settings templates share.
+// Templates the tests of the settings templates share, and the user's
+// configuration folder set for a while.
 
 #include "ui/templates/SettingsTemplate.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <map>
 
@@ -35,5 +38,28 @@ inline SettingsTemplate with(SettingsTemplate t, const std::map<int, QString>& c
         t[field] = value;
     return t;
 }
+
+// XDG_CONFIG_HOME set to `path` while the object lives, then as it was.
+class ConfigHome {
+public:
+    explicit ConfigHome(const QString& path)
+        : wasSet_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), saved_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path));
+    }
+    ~ConfigHome()
+    {
+        if (wasSet_)
+            qputenv("XDG_CONFIG_HOME", saved_);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    ConfigHome(const ConfigHome&) = delete;
+    ConfigHome& operator=(const ConfigHome&) = delete;
+
+private:
+    bool wasSet_;
+    QByteArray saved_;
+};
 
 }  // namespace quillora::samples

@@ -321,6 +321,21 @@ TEST_F(TemplateWindow, WithoutAPlaceForTheFileTheWindowStaysClosed)
     EXPECT_FALSE(nowhere.PushButton10_Action());
     EXPECT_FALSE(nowhere.isShown());
     EXPECT_EQ(messages, QStringList{"Preferencesフォルダが見つからないため、設定を読込・保存できません"});
+
+    // Finding the place itself, the list says which folder could not be made
+    // and what is in its way.
+    messages.clear();
+    const QString aFile = dir.filePath("a-file");
+    {
+        QFile f(aFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const samples::ConfigHome home(aFile + "/config");
+    Window4::Behaviour blocked{s, [this](const QString& m) { messages << m; }};
+    EXPECT_FALSE(blocked.PushButton10_Action());
+    EXPECT_FALSE(blocked.isShown());
+    EXPECT_EQ(messages, QStringList{"Preferencesフォルダが見つからないため、設定を読込・保存できません\n" + aFile +
+                                    "/config/PDFQuillora\n「" + aFile + "」はフォルダではなくファイルです。"});
 }
 
 // A second program instance's template list on the same file.
