@@ -40,22 +40,45 @@ private:
 
 const uchar* bytesOf(const QByteArray& b) { return reinterpret_cast<const uchar*>(b.constData()); }
 
+const QString perInch = QStringLiteral("ピクセル/インチ");
+const QString perCentimetre = QStringLiteral("ピクセル/センチメートル");
+const QString perMetre = QStringLiteral("ピクセル/メートル");
+
+// A resolution of `x` by `y` in the file's own `unit`, `toInch` of which
+// make one per inch, taken when a picture can have it on both axes. Else it
+// is kept as the file states it, for the operator to see.
+StatedResolution judged(double x, double y, double toInch, const QString& unit)
+{
+    const auto real = [](double ppi) { return ppi >= kMinPixelsPerInch && ppi <= kMaxPixelsPerInch; };
+    StatedResolution r;
+    if (real(x * toInch) && real(y * toInch)) {
+        r.x = x * toInch;
+        r.y = y * toInch;
+        return r;
+    }
+    const auto number = [](double v) { return QString::number(v, 'g', 10); };
+    r.impossible = (x == y ? number(x) : QStringLiteral("横") + number(x) + QStringLiteral(" 縦") + number(y)) +
+                   QLatin1Char(' ') + unit;
+    return r;
+}
+
 // Resolution tags of a TIFF structure (a TIFF file, or the Exif block of a
-// JPEG). Returns 0 0 when the tags are missing or unreadable.
-std::pair<double, double> tiffResolution(const Span& d)
+// JPEG). None when the tags are missing or unreadable, or when the unit is
+// none (a pixel shape only).
+StatedResolution tiffResolution(const Span& d)
 {
     const QByteArray header = d.read(0, 8);
     if (header.size() < 8)
-        return {0, 0};
+        return {};
     const bool little = header[0] == 'I' && header[1] == 'I';
     if (!little && !(header[0] == 'M' && header[1] == 'M'))
-        return {0, 0};
+        return {};
     auto u16 = [little](const uchar* p) -> quint32 { return little ? quint32(p[0] | p[1] << 8) : be16(p); };
     auto u32 = [little](const uchar* p) -> quint32 { return little ? le32(p) : be32(p); };
     const quint32 ifd = u32(bytesOf(header) + 4);
     const QByteArray count = d.read(ifd, 2);
     if (count.size() < 2)
-        return {0, 0};
+        return {};
     const quint32 entries = u16(bytesOf(count));
     // The entries that are there, however many the count claims.
     const qint64 available = std::max<qint64>(0, (d.length() - qint64(ifd) - 2) / 12);
@@ -76,17 +99,17 @@ std::pair<double, double> tiffResolution(const Span& d)
         }
     }
     if (unit == 1 || xr <= 0)
-        return {0, 0};
+        return {};
     if (yr <= 0)
         yr = xr;
     if (unit == 3)
-        return {xr * 2.54, yr * 2.54};
-    return {xr, yr};
+        return judged(xr, yr, 2.54, perCentimetre);
+    return judged(xr, yr, 1, perInch);
 }
 
-std::pair<double, double> jpegResolution(const Span& d)
+StatedResolution jpegResolution(const Span& d)
 {
-    std::pair<double, double> exif{0, 0};
+    StatedResolution exif;
     // Stray bytes between segments are stepped over, up to a point: a file
     // that is mostly not JPEG is not searched byte by byte.
     constexpr int maxStray = 4096;
@@ -119,9 +142,9 @@ std::pair<double, double> jpegResolution(const Span& d)
                 const int units = jfif[7];
                 const double x = be16(bytesOf(jfif) + 8), y = be16(bytesOf(jfif) + 10);
                 if (units == 1 && x > 0 && y > 0)
-                    return {x, y};
+                    return judged(x, y, 1, perInch);
                 if (units == 2 && x > 0 && y > 0)
-                    return {x * 2.54, y * 2.54};
+                    return judged(x, y, 2.54, perCentimetre);
             }
         } else if (m[1] == 0xE1 && seg.read(0, 6) == QByteArray("Exif\0\0", 6)) {
             exif = tiffResolution(seg.part(6, seg.length() - 6));
@@ -131,7 +154,7 @@ std::pair<double, double> jpegResolution(const Span& d)
     return exif;
 }
 
-std::pair<double, double> pngResolution(const Span& d)
+StatedResolution pngResolution(const Span& d)
 {
     qint64 i = 8;
     while (true) {
@@ -146,23 +169,23 @@ std::pair<double, double> pngResolution(const Span& d)
                 break;
             const double x = be32(bytesOf(phys)), y = be32(bytesOf(phys) + 4);
             if (phys[8] == 1 && x > 0 && y > 0)
-                return {x * 0.0254, y * 0.0254};
-            return {0, 0};
+                return judged(x, y, 0.0254, perMetre);
+            return {};
         }
         // The resolution comes before the picture data or not at all.
         if (type == "IDAT")
             break;
         i += 12 + qint64(len);
     }
-    return {0, 0};
+    return {};
 }
 
 }  // namespace
 
-std::pair<double, double> statedResolution(QIODevice& file)
+StatedResolution statedResolution(QIODevice& file)
 {
     if (!file.isOpen() || file.isSequential())
-        return {0, 0};
+        return {};
     const Span d(file, 0, file.size());
     const QByteArray start = d.read(0, std::min<qint64>(46, d.length()));
     const auto* s = bytesOf(start);
@@ -172,17 +195,19 @@ std::pair<double, double> statedResolution(QIODevice& file)
     if (n >= 8 && start.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)))
         return pngResolution(d);
     if (n >= 46 && s[0] == 'B' && s[1] == 'M' && le32(s + 14) >= 40) {
+        // Signed in the header: a negative value is stated, and no picture
+        // has it.
         const double x = qint32(le32(s + 38)), y = qint32(le32(s + 42));
-        if (x > 0 && y > 0)
-            return {x * 0.0254, y * 0.0254};
-        return {0, 0};
+        if (x == 0 || y == 0)
+            return {};
+        return judged(x, y, 0.0254, perMetre);
     }
     if (n >= 8 && ((s[0] == 'I' && s[1] == 'I') || (s[0] == 'M' && s[1] == 'M')))
         return tiffResolution(d);
-    return {0, 0};
+    return {};
 }
 
-std::pair<double, double> statedResolution(const QByteArray& bytes)
+StatedResolution statedResolution(const QByteArray& bytes)
 {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
@@ -190,9 +215,11 @@ std::pair<double, double> statedResolution(const QByteArray& bytes)
     return statedResolution(buffer);
 }
 
-QSizeF placedSize(QSize pixels, std::pair<double, double> resolution)
+QSizeF placedSize(QSize pixels, const StatedResolution& resolution)
 {
-    auto [dx, dy] = resolution;
+    if (resolution.isImpossible())
+        return {};
+    double dx = resolution.x, dy = resolution.y;
     if (dx <= 0 || dy <= 0)
         dx = dy = 72.0;  // an image without a stated resolution is 72 ppi
     return QSizeF(pixels.width() * 72.0 / dx, pixels.height() * 72.0 / dy);

@@ -521,18 +521,15 @@ Placeable SourceCache::image(const QString& file, bool jpeg)
     if (!f.open(QIODevice::ReadOnly))
         throw PlaceError("ファイルを読めません。");
     // The resolution is read where the file states it, which for a TIFF may
-    // be after the picture data.
-    std::pair<double, double> resolution;
-    ImageObject img;
-    if (jpeg) {
-        const QByteArray bytes = f.readAll();
-        resolution = statedResolution(bytes);
-        img = jpegImage(out_, bytes);
-    } else {
-        resolution = statedResolution(f);
-        f.close();
-        img = decodedImage(out_, file);
-    }
+    // be after the picture data. One that no picture has would make the
+    // image a hairline or a thing of many metres: it is refused, as the file
+    // states it, before the pixels are read.
+    const QByteArray bytes = jpeg ? f.readAll() : QByteArray();
+    const StatedResolution resolution = jpeg ? statedResolution(bytes) : statedResolution(f);
+    f.close();
+    if (resolution.isImpossible())
+        throw PlaceError("画像の解像度（" + std8(resolution.impossible) + "）はありえない値です。");
+    const ImageObject img = jpeg ? jpegImage(out_, bytes) : decodedImage(out_, file);
     const QSizeF placed = placedSize(QSize(img.width, img.height), resolution);
     Placeable p;
     p.xobject = img.xobject;

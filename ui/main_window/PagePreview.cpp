@@ -62,6 +62,11 @@ QString sizeText(QSizeF points)
            tani::pixl(writeNumber(points.height())) + QStringLiteral("mm");
 }
 
+QString unsizedText(const QString& statedResolution)
+{
+    return QStringLiteral("異常な解像度（") + statedResolution + QStringLiteral("）");
+}
+
 QString fileNotFoundMessage(const QString& fileName)
 {
     return QStringLiteral("ファイルが見つかりません。\n") + fileName;
@@ -83,10 +88,14 @@ PreviewPicture readPlacedImage(const QString& path)
     if (p.image.isNull())
         return {};
     const QSize pixels = p.image.size();
+    p.size = pixels;
+    if (resolution.isImpossible()) {
+        p.unsized = unsizedText(resolution.impossible);
+        return p;
+    }
     p.points = placedSize(pixels, resolution);
     // The fit keeps the shape the image has on the sheet, which differs from
     // its pixels' only where the two directions have different resolutions.
-    p.size = pixels;
     if (p.points.width() > 0 && p.points.height() > 0) {
         const double height = pixels.width() * p.points.height() / p.points.width();
         if (std::abs(height - pixels.height()) >= 1.0)
@@ -115,7 +124,8 @@ PreviewShown shown(PreviewShown::Backdrop backdrop, const QString& name, const Q
 
 PreviewShown picture(const PreviewPicture& p, const QString& name)
 {
-    PreviewShown s = shown(PreviewShown::Backdrop::Picture, name, sizeText(p.sheetSize()));
+    PreviewShown s =
+        shown(PreviewShown::Backdrop::Picture, name, p.unsized.isEmpty() ? sizeText(p.sheetSize()) : p.unsized);
     s.picture = p;
     return s;
 }

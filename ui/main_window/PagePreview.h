@@ -37,11 +37,14 @@ PreviewKind previewKind(const QString& fileName);
 // with small pixels. `points` is the size the picture has on the sheet, which
 // the size label reads; left empty, it is `size` (a page drawn at one pixel
 // per point). An image is placed at its own resolution, so its points differ
-// from its pixels.
+// from its pixels. `unsized`, when set, is what the size label shows instead
+// of a size: the picture has none on the sheet (its file states a resolution
+// no picture has).
 struct PreviewPicture {
     QImage image;
     QSize size;
     QSizeF points;
+    QString unsized{};
     bool isNull() const { return image.isNull() || size.width() <= 0 || size.height() <= 0; }
     QSizeF sheetSize() const { return points.isEmpty() ? QSizeF(size) : points; }
 };
@@ -79,13 +82,20 @@ const QString& noPreviewText();
 // "Width 209.9mm Height 297.04mm" for a picture of 595 × 842 points.
 QString sizeText(QSizeF points);
 
+// The size label of an image whose file states a resolution no picture has:
+// "異常な解像度（" and the resolution as stated.
+QString unsizedText(const QString& statedResolution);
+
 // "ファイルが見つかりません。" and the file's name on the next line: a listed
 // file that has been moved or deleted since.
 QString fileNotFoundMessage(const QString& fileName);
 
 // A raster image as the preview shows and labels it: its pixels as the
 // layout host reads them (no turn by an orientation tag), placed at the
-// resolution its file states. A null picture when it cannot be read.
+// resolution its file states. A null picture when it cannot be read. A file
+// that states a resolution no picture has is shown at its pixels' shape and
+// labelled with that resolution (unsizedText), since the layout host
+// refuses to place it.
 PreviewPicture readPlacedImage(const QString& path);
 
 // The refresh on every change of the selection or the check box: the first

@@ -37,6 +37,18 @@ QString frameCall(LayoutHost& host, const QString& path, const QString& page = "
     return host.run("makerectangle", texts(QStringList{side, path, page} + frame + QStringList{"0", "0", "0"}));
 }
 
+// The CRC of a PNG chunk, over its type and data.
+quint32 pngCrc(const QByteArray& typeAndData)
+{
+    quint32 c = 0xFFFFFFFF;
+    for (const char b : typeAndData) {
+        c ^= quint8(b);
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? 0xEDB88320 ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
+}
+
 }  // namespace
 
 TEST(LayoutHost, ContentStreamNumbersArePlainDecimals)
@@ -291,6 +303,40 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n(" + written.toUtf8() +
                 ") (w) file closefile 0 0 100 100 rectfill showpage\n");
     }
+    // Pictures whose files state a resolution no picture has: a PNG of
+    // 4294967295 pixels per metre across and 1 down (a 0.14 µm by 400 m
+    // hairline, placed), and a JPEG of 65535 pixels per centimetre.
+    const QString hairline = dir.filePath("hairline.png"), dense = dir.filePath("dense.jpg");
+    {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.setDotsPerMeterX(11811);
+        image.setDotsPerMeterY(11811);
+        QBuffer png;
+        ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(image.save(&png, "PNG"));
+        QByteArray b = png.data();
+        const qsizetype at = b.indexOf("pHYs");
+        ASSERT_GT(at, 0);
+        b.replace(at + 4, 8, QByteArray("\xFF\xFF\xFF\xFF\x00\x00\x00\x01", 8));
+        const quint32 crc = pngCrc(b.mid(at, 13));
+        for (int i = 0; i < 4; ++i)
+            b[at + 13 + i] = char(crc >> (24 - 8 * i));
+        QFile f(hairline);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+
+        QBuffer jpeg;
+        ASSERT_TRUE(jpeg.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(image.save(&jpeg, "JPEG"));
+        b = jpeg.data();
+        const qsizetype jfif = b.indexOf(QByteArray("JFIF\0", 5));
+        ASSERT_GT(jfif, 0);
+        b.replace(jfif + 7, 5, QByteArray("\x02\xFF\xFF\xFF\xFF", 5));
+        QFile j(dense);
+        ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+        j.write(b);
+    }
     const QByteArray writeRefused =
         QString::fromUtf8("writer.eps 1ページ：EPSがファイル「%1」に書き込もうとしたため、変換を止めました。")
             .arg(written)
@@ -326,6 +372,9 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         {looping, "1", frame, "loop.eps 1ページ：EPSの変換が0.5秒で終わりませんでした。"},
         {emptyEps, "1", frame, "empty.eps 1ページ：ファイルが空です（0バイト）。"},
         {writer, "1", frame, writeRefused.constData()},
+        {hairline, "1", frame,
+         "hairline.png 1ページ：画像の解像度（横4294967295 縦1 ピクセル/メートル）はありえない値です。"},
+        {dense, "1", frame, "dense.jpg 1ページ：画像の解像度（65535 ピクセル/センチメートル）はありえない値です。"},
     };
     QTemporaryDir out;
     for (const auto& c : cases) {
@@ -415,7 +464,7 @@ TEST(LayoutHost, ImageResolutionIsReadFromTheFile)
         {"truncated", QByteArray("\xFF\xD8\xFF\xE0\x00", 5), 0},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(statedResolution(c.head).first, c.ppi, 0.01) << c.name;
+        EXPECT_NEAR(statedResolution(c.head).x, c.ppi, 0.01) << c.name;
 }
 
 TEST(LayoutHost, ImagesComeInAtTheSizeTheirResolutionGives)
@@ -509,7 +558,7 @@ TEST(LayoutHost, TiffResolutionAfterThePictureDataCounts)
             quint8(header[4]) | quint8(header[5]) << 8 | quint8(header[6]) << 16 | quint32(quint8(header[7])) << 24;
         ASSERT_GT(ifd, 1024u * 1024u);  // behind the 2 MB of pixels
         ASSERT_TRUE(f.seek(0));
-        EXPECT_NEAR(statedResolution(f).first, 300, 0.01);
+        EXPECT_NEAR(statedResolution(f).x, 300, 0.01);
     }
 
     QTemporaryDir out;

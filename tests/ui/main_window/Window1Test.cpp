@@ -886,6 +886,7 @@ private slots:
         write("scan.png", "png", QSize(600, 300), 150);
         write("scan.tif", "tiff", QSize(400, 400), 200);
         write("plain.bmp", "bmp", QSize(144, 72), 0);
+        write("dense.jpg", "jpeg", QSize(400, 200), 0, 2, 65535, 118);
         const Case cases[] = {
             // 1200 pixels at 300 ppi: 101.6 mm, not the 423.33 mm of 1200 points.
             {"photo300.jpg", "Width 101.6mm Height 152.4mm", QSize(1200, 1800)},
@@ -897,6 +898,9 @@ private slots:
             {"scan.png", "Width 101.59mm Height 50.8mm", QSize(600, 300)},
             {"scan.tif", "Width 50.8mm Height 50.8mm", QSize(400, 400)},
             {"plain.bmp", "Width 50.8mm Height 25.4mm", QSize(144, 72)},
+            // 65535 pixels per centimetre is no picture's: it has no size on
+            // the sheet (the run refuses it), and shows as its pixels are.
+            {"dense.jpg", "異常な解像度（横65535 縦118 ピクセル/センチメートル）", QSize(400, 200)},
         };
         auto w = makeWindow();
         QStringList files;
