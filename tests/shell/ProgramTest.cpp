@@ -54,10 +54,14 @@ private slots:
         QTRY_VERIFY(p.window().isVisible());
         QCOMPARE(p.window().windowTitle(), p.application().MyVersion);
 
-        // 面付設定保存・読込 opens the template list.
+        // 面付設定保存・読込 opens the template list; 閉じる hides it, so that
+        // the main window can be used again.
         auto* tab = p.window().findChild<SettingsTab::Tab*>();
         tab->controls().get<QPushButton>(SettingsTab::names::PushButton10)->click();
-        QTRY_VERIFY(p.window().findChild<Window4::Window*>()->isVisible());
+        auto* list = p.window().findChild<Window4::Window*>();
+        QTRY_VERIFY(list->isVisible());
+        list->controls().get<QPushButton>(Window4::names::PushButton1)->click();
+        QVERIFY(!list->isVisible());
 
         // The register-mark box, ticked before any bar colour is chosen, and
         // its 設定 button open the one register-mark window.
