@@ -8,13 +8,16 @@
 #include "shell/about/Window2.h"
 #include "shell/update/UpdateWin.h"
 #include "tests/support/QuietHost.h"
+#include "ui/templates/TemplateFile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -273,6 +276,49 @@ private slots:
         QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(1); });
         pressedByTheOperator(Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
+    // Deletions in the template list reach the file only with 閉じる, 設定
+    // or 新規登録: quitting leaves the file as it was, byte for byte, even
+    // when it was not written the way this program writes it.
+    void ctrlQLeavesUnsavedDeletionsOutOfTheTemplateFile()
+    {
+        const QString path = TemplateFile::locate();
+        QVERIFY(!path.isEmpty());
+        QByteArray before;
+        for (const char* name : {"A4 中綴じ", "B5 無線"}) {
+            before += QByteArray(name) + "\r\n148\r\n210\r\nOFF\r\n4ページ面付け\r\n";
+            for (int field = 5; field < 25; ++field)
+                before += "\r\n";
+        }
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(before), before.size());
+        }
+
+        Program p;
+        p.start();
+        QTRY_VERIFY(p.window().isVisible());
+        p.window()
+            .findChild<SettingsTab::Tab*>()
+            ->controls()
+            .get<QPushButton>(SettingsTab::names::PushButton10)
+            ->click();
+        auto* list = p.window().findChild<Window4::Window*>();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), list->windowHandle());
+        QCOMPARE(list->listBox()->rowCount(), 2);
+        list->listBox()->selectRow(0);
+        QTest::mouseClick(list->controls().get<QPushButton>(Window4::names::PushButton3), Qt::LeftButton);
+        QCOMPARE(list->listBox()->rowCount(), 1);
+
+        QObject guard;
+        QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(1); });
+        pressedByTheOperator(Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
     }
 
     void theHostIsMadeWithTheSettingsGiven()
