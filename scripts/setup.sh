@@ -8,7 +8,7 @@ build=${QUILLORA_BUILD_DIR:-$here/build}
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libqpdf-dev qpdf libxcb1-dev libjpeg-dev
   libpoppler-qt6-dev poppler-utils
   libfontconfig-dev fontconfig fonts-noto-cjk fonts-ipaexfont-gothic fonts-ipaexfont-mincho

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <QTranslator>
+#include <QWindow>
 
 namespace quillora {
 
@@ -102,6 +103,40 @@ private:
     QAction* quit_;
 };
 
+// Whether `modal` blocks `window`, by Qt's rules: nothing blocks the modal
+// window itself, its own windows (a message box over it), menus or tool tips;
+// an application-modal window blocks every other window, a window-modal one
+// the whole family of windows it belongs to.
+bool blockedBy(QWindow* window, QWindow* modal)
+{
+    if (window == modal || modal->isAncestorOf(window, QWindow::IncludeTransients) || window->type() == Qt::Popup ||
+        window->type() == Qt::ToolTip)
+        return false;
+    if (modal->modality() == Qt::ApplicationModal)
+        return true;
+    for (QWindow* w = window; w; w = w->parent(QWindow::IncludeTransients)) {
+        if (w->isAncestorOf(modal, QWindow::IncludeTransients))
+            return true;
+    }
+    return false;
+}
+
+// The keyboard stays on the window the operator can use. Some window
+// managers (openbox among them) give the focus to a window that a modal one
+// blocks when the operator clicks it. Qt drops every key for a blocked window
+// before any filter sees it, so from then on Ctrl+Q did nothing and typing
+// went nowhere until the operator found the dialog again. So a blocked window
+// that becomes the focus window hands the focus on to the modal window on
+// top, as the desktops that keep the focus on a modal dialog do themselves.
+void keepTheKeyboardOnTheModalWindow(QObject* context)
+{
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, context, [](QWindow* focus) {
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (focus && modal && blockedBy(focus, modal))
+            modal->requestActivate();
+    });
+}
+
 // The focused text field, if any.
 QWidget* focusedText()
 {
@@ -123,8 +158,10 @@ QMenuBar* App::buildMenuBar(QWidget* parent)
     QAction* quit = item(file, "FileQuit", QStringLiteral("終了"), QKeySequence(QStringLiteral("Ctrl+Q")));
     quit->setMenuRole(QAction::QuitRole);
     quit->setShortcutContext(Qt::ApplicationShortcut);  // from any window
-    if (qApp)
+    if (qApp) {
         qApp->installEventFilter(new QuitKey(quit));
+        keepTheKeyboardOnTheModalWindow(quit);
+    }
     // Every event loop ends, the modal ones of open dialogs and message
     // boxes included: the quit cannot be refused by a window that does not
     // close (Qt's own quit first closes every window and gives up when one

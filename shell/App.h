@@ -43,7 +43,9 @@ public:
     // The menu bar: ファイル (終了) and 編集 (取り消し, カット, コピー, ペースト,
     // クリア), and the About item "Info", found by its object name. The edit
     // items act on the focused text field and are enabled only while one has
-    // the focus.
+    // the focus. Ctrl+Q quits from every window; a window that a modal one
+    // blocks hands the keyboard focus it is given on to the modal window, so
+    // that Ctrl+Q and typing still reach a window that takes them.
     static QMenuBar* buildMenuBar(QWidget* parent = nullptr);
 
     // Qt's own texts (the file dialog, standard buttons, text-field context

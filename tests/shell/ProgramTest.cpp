@@ -8,18 +8,44 @@
 #include "shell/about/Window2.h"
 #include "shell/update/UpdateWin.h"
 #include "tests/support/QuietHost.h"
+#include "ui/templates/TemplateFile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace quillora;
+
+namespace {
+
+// What the window system does when the operator clicks `window`: it becomes
+// the active window, whether a modal window blocks it or not.
+void clickedByTheOperator(QWindow* window)
+{
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(window,
+                                                                                               Qt::MouseFocusReason);
+}
+
+// A key pressed and let go, as the window system sends it: to the window
+// that has the keyboard focus, where Qt's own shortcuts and filters see it
+// (QTest's widget keys skip that road).
+void pressedByTheOperator(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            QGuiApplication::focusWindow(), type, key, modifiers, text);
+}
+
+}  // namespace
 
 class ProgramTest : public QObject {
     Q_OBJECT
@@ -54,10 +80,14 @@ private slots:
         QTRY_VERIFY(p.window().isVisible());
         QCOMPARE(p.window().windowTitle(), p.application().MyVersion);
 
-        // 面付設定保存・読込 opens the template list.
+        // 面付設定保存・読込 opens the template list; 閉じる hides it, so that
+        // the main window can be used again.
         auto* tab = p.window().findChild<SettingsTab::Tab*>();
         tab->controls().get<QPushButton>(SettingsTab::names::PushButton10)->click();
-        QTRY_VERIFY(p.window().findChild<Window4::Window*>()->isVisible());
+        auto* list = p.window().findChild<Window4::Window*>();
+        QTRY_VERIFY(list->isVisible());
+        list->controls().get<QPushButton>(Window4::names::PushButton1)->click();
+        QVERIFY(!list->isVisible());
 
         // The register-mark box, ticked before any bar colour is chosen, and
         // its 設定 button open the one register-mark window.
@@ -189,6 +219,106 @@ private slots:
         }
         if (window == QLatin1String("message"))
             QVERIFY(boxReturned);  // the message box's own loop ended too
+    }
+
+    // Window managers that let a click on a blocked window give it the focus
+    // (openbox among them): the focus goes back to the dialog, where typing
+    // and Ctrl+Q work again.
+    void aClickBehindADialogGivesTheKeyboardBackToIt_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("面付設定リスト") << "templates";
+        QTest::newRow("中綴じ鞍レジスターマーク") << "register";
+    }
+
+    void aClickBehindADialogGivesTheKeyboardBackToIt()
+    {
+        QFETCH(QString, window);
+        Program p;
+        p.start();
+        QTRY_VERIFY(p.window().isVisible());
+        auto* tab = p.window().findChild<SettingsTab::Tab*>();
+        FormWindow* dialog = nullptr;
+        QLineEdit* field = nullptr;
+        QString typed;
+        if (window == QLatin1String("templates")) {
+            tab->controls().get<QPushButton>(SettingsTab::names::PushButton10)->click();
+            dialog = p.window().findChild<Window4::Window*>();
+            field = dialog->controls().get<QLineEdit>(Window4::names::EditField1);  // the new template's name
+            typed = QStringLiteral("A4");
+        } else {
+            tab->controls().get<QPushButton>(SettingsTab::names::PushButton16)->click();
+            dialog = p.window().findChild<Window8::Window*>();
+            field = dialog->controls().get<QLineEdit>(Window8::names::TextField1);  // the first fold number
+            typed = QStringLiteral("37");
+        }
+        QVERIFY(dialog);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(dialog));
+        field->setFocus();
+        field->clear();
+
+        // The operator clicks the main window behind the dialog; the window
+        // system makes it the focus window, which Qt takes as it is.
+        clickedByTheOperator(p.window().windowHandle());
+        QCOMPARE(QGuiApplication::focusWindow(), p.window().windowHandle());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
+        QCOMPARE(QApplication::focusWidget(), field);
+
+        // Typing reaches the dialog's field again.
+        for (const QChar c : typed)
+            pressedByTheOperator(Qt::Key(c.unicode()), Qt::NoModifier, QString(c));
+        QCOMPARE(field->text(), typed);
+
+        // And Ctrl+Q quits. Should it not, a guard ends the event loop with
+        // another status instead of leaving the test hanging.
+        QObject guard;
+        QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(1); });
+        pressedByTheOperator(Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
+    // Deletions in the template list reach the file only with 閉じる, 設定
+    // or 新規登録: quitting leaves the file as it was, byte for byte, even
+    // when it was not written the way this program writes it.
+    void ctrlQLeavesUnsavedDeletionsOutOfTheTemplateFile()
+    {
+        const QString path = TemplateFile::locate();
+        QVERIFY(!path.isEmpty());
+        QByteArray before;
+        for (const char* name : {"A4 中綴じ", "B5 無線"}) {
+            before += QByteArray(name) + "\r\n148\r\n210\r\nOFF\r\n4ページ面付け\r\n";
+            for (int field = 5; field < 25; ++field)
+                before += "\r\n";
+        }
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(before), before.size());
+        }
+
+        Program p;
+        p.start();
+        QTRY_VERIFY(p.window().isVisible());
+        p.window()
+            .findChild<SettingsTab::Tab*>()
+            ->controls()
+            .get<QPushButton>(SettingsTab::names::PushButton10)
+            ->click();
+        auto* list = p.window().findChild<Window4::Window*>();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), list->windowHandle());
+        QCOMPARE(list->listBox()->rowCount(), 2);
+        list->listBox()->selectRow(0);
+        QTest::mouseClick(list->controls().get<QPushButton>(Window4::names::PushButton3), Qt::LeftButton);
+        QCOMPARE(list->listBox()->rowCount(), 1);
+
+        QObject guard;
+        QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(1); });
+        pressedByTheOperator(Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
     }
 
     void theHostIsMadeWithTheSettingsGiven()

@@ -11,6 +11,7 @@ add_test(NAME install_desktop_entry
 quillora_own_home(install_desktop_entry)
 
 # The composition root, built offscreen: every hook wired.
+# Its clicks and keys come as the window system sends them (Qt's QPA layer).
 quillora_qtest(test_program
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cpp
-  LIBS quillora_program)
+  LIBS quillora_program Qt6::GuiPrivate)

@@ -113,32 +113,42 @@ private slots:
         // Still one window.
         QCOMPARE(open(&main), d);
 
-        // Under X (run with QT_QPA_PLATFORM=xcb on a display): the window
-        // manager is offered closing and minimising, not maximising.
-        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-        if (QGuiApplication::platformName() == QLatin1String("xcb") && !xprop.isEmpty()) {
-            QProcess p;
-            p.start(xprop, {QStringLiteral("-id"), QString::number(d->winId()), QStringLiteral("_MOTIF_WM_HINTS")});
-            QVERIFY(p.waitForFinished(5000));
-            const QString out = QString::fromLatin1(p.readAllStandardOutput());
-            const QStringList fields = out.section(QLatin1Char('='), 1).split(QLatin1Char(','));
-            QVERIFY2(fields.size() == 5, qPrintable(out));
-            enum : uint { Functions = 1, Decorations = 2, All = 1, Minimise = 8, Maximise = 16, Close = 32 };
-            enum : uint { DecorMinimise = 32, DecorMaximise = 64 };
-            const uint flags = fields[0].trimmed().toUInt(nullptr, 16);
-            const uint functions = fields[1].trimmed().toUInt(nullptr, 16);
-            const uint decorations = fields[2].trimmed().toUInt(nullptr, 16);
-            QVERIFY2((flags & (Functions | Decorations)) == (Functions | Decorations), qPrintable(out));
-            QVERIFY2(!(functions & All) && (functions & Close) && (functions & Minimise) && !(functions & Maximise),
-                     qPrintable(out));
-            QVERIFY2(!(decorations & All) && (decorations & DecorMinimise) && !(decorations & DecorMaximise),
-                     qPrintable(out));
-        }
-
         widget<QPushButton>(d, PushButton2)->click();
         closed();
         QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, start->geometry().center());
         QCOMPARE(presses, 1);  // usable again
+    }
+
+    // Under X (run with QT_QPA_PLATFORM=xcb on a display): the window manager
+    // is offered closing and minimising, not maximising.
+    void windowManagerIsOfferedClosingAndMinimising()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("window-manager hints exist only under X: run with QT_QPA_PLATFORM=xcb on a display");
+        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+        if (xprop.isEmpty())
+            QSKIP("xprop, which reads the hints, is not installed");
+        QWidget main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        RegisterWindow* d = open(&main);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QProcess p;
+        p.start(xprop, {QStringLiteral("-id"), QString::number(d->winId()), QStringLiteral("_MOTIF_WM_HINTS")});
+        QVERIFY(p.waitForFinished(5000));
+        const QString out = QString::fromLatin1(p.readAllStandardOutput());
+        const QStringList fields = out.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+        QVERIFY2(fields.size() == 5, qPrintable(out));
+        enum : uint { Functions = 1, Decorations = 2, All = 1, Minimise = 8, Maximise = 16, Close = 32 };
+        enum : uint { DecorMinimise = 32, DecorMaximise = 64 };
+        const uint flags = fields[0].trimmed().toUInt(nullptr, 16);
+        const uint functions = fields[1].trimmed().toUInt(nullptr, 16);
+        const uint decorations = fields[2].trimmed().toUInt(nullptr, 16);
+        QVERIFY2((flags & (Functions | Decorations)) == (Functions | Decorations), qPrintable(out));
+        QVERIFY2(!(functions & All) && (functions & Close) && (functions & Minimise) && !(functions & Maximise),
+                 qPrintable(out));
+        QVERIFY2(!(decorations & All) && (decorations & DecorMinimise) && !(decorations & DecorMaximise),
+                 qPrintable(out));
     }
 
     void returnAndEscapePressNoButton()

@@ -69,6 +69,7 @@ private slots:
     void blankPageDialogAnswers();
     void progressPhasesAndSteps();
     void progressWindowStaysAboveTheMainWindow();
+    void progressWindowIsOfferedMovingOnly();
     void wholeStartThroughTheWindows();
     void cancelledStartThroughTheWindows();
     void screenshots();
@@ -139,20 +140,34 @@ void DialogsTest::progressWindowStaysAboveTheMainWindow()
         QTest::keyClick(&w, Qt::Key_Escape);
         QTest::keyClick(&w, Qt::Key_Return);
         QVERIFY(w.isVisible());
-        // Under X (run with QT_QPA_PLATFORM=xcb on a display): the window
-        // manager is offered moving only, with a title and a border.
-        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-        if (QGuiApplication::platformName() == QLatin1String("xcb") && !xprop.isEmpty()) {
-            QProcess p;
-            p.start(xprop, {QStringLiteral("-id"), QString::number(w.winId()), QStringLiteral("_MOTIF_WM_HINTS")});
-            QVERIFY(p.waitForFinished(5000));
-            const QString out = QString::fromLatin1(p.readAllStandardOutput());
-            QVERIFY2(out.contains(QStringLiteral("0x3, 0x4, 0xa, 0x0, 0x0")), qPrintable(out));
-        }
         ui.progressHide();
     }
     // The run's windows go with their QtRunUi, before the main window.
     QVERIFY(main.findChildren<Window3::Window*>().isEmpty());
+}
+
+// Under X (run with QT_QPA_PLATFORM=xcb on a display): the window manager is
+// offered moving the progress window only, with a title and a border.
+void DialogsTest::progressWindowIsOfferedMovingOnly()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("window-manager hints exist only under X: run with QT_QPA_PLATFORM=xcb on a display");
+    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    if (xprop.isEmpty())
+        QSKIP("xprop, which reads the hints, is not installed");
+    QWidget main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QtRunUi ui(&main);
+    ui.progressShow();
+    Window3::Window& w = ui.window3();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QProcess p;
+    p.start(xprop, {QStringLiteral("-id"), QString::number(w.winId()), QStringLiteral("_MOTIF_WM_HINTS")});
+    QVERIFY(p.waitForFinished(5000));
+    const QString out = QString::fromLatin1(p.readAllStandardOutput());
+    QVERIFY2(out.contains(QStringLiteral("0x3, 0x4, 0xa, 0x0, 0x0")), qPrintable(out));
+    ui.progressHide();
 }
 
 void DialogsTest::blankPageDialogForm()

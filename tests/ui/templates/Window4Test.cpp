@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(text, QStringLiteral("必要な数値が設定されていません。もう一度確認して下さい。"));
     }
 
-    void windowManagerIsOfferedMovingOnly()
+    void opensModalOverTheMainWindow()
     {
         Fixture f(path());
         f.main.show();
@@ -302,12 +302,23 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         QCOMPARE(f.window.windowModality(), Qt::WindowModal);
         QCOMPARE(f.window.windowHandle()->transientParent(), f.main.windowHandle());
-        // Under X (run with QT_QPA_PLATFORM=xcb on a display): no close box,
-        // no minimise or maximise button and no resizing, only a title and a
-        // border; shown again after 閉じる, it asks the same.
+    }
+
+    // Under X (run with QT_QPA_PLATFORM=xcb on a display): no close box, no
+    // minimise or maximise button and no resizing, only a title and a
+    // border; shown again after 閉じる, it asks the same.
+    void windowManagerIsOfferedMovingOnly()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("window-manager hints exist only under X: run with QT_QPA_PLATFORM=xcb on a display");
         const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || xprop.isEmpty())
-            return;
+        if (xprop.isEmpty())
+            QSKIP("xprop, which reads the hints, is not installed");
+        Fixture f(path());
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        QVERIFY(f.list.PushButton10_Action());
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         for (int showing = 0; showing < 2; ++showing) {
             QProcess p;
             p.start(xprop,
