@@ -1,7 +1,7 @@
 # The application object: version text, file types, menu bar, open event.
 quillora_qtest(test_app
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AppTest.cpp
-  LIBS quillora_app)
+  LIBS quillora_app_widgets)
 
 # An installation into a scratch prefix: the program, its icon at every
 # size and a menu entry that desktop-file-validate accepts.
@@ -13,4 +13,4 @@ quillora_own_home(install_desktop_entry)
 # The composition root, built offscreen: every hook wired.
 quillora_qtest(test_program
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cpp
-  LIBS quillora_program)
+  LIBS quillora_program_widgets)
