@@ -4,7 +4,7 @@
 // main window bind to it and the settings tab's behaviour listens to it.
 
 #include "engine/SettingsTabForm.h"
-#include "ui/forms/FormModel.h"
+#include "form_model/FormModel.h"
 
 #include <QString>
 

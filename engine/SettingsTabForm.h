@@ -1,6 +1,6 @@
 #pragma once
 // The settings tab "面付設定": its control names and its control table, the
-// one place each control is written down (see ui/forms/FormTable.h). The
+// one place each control is written down (see form_model/FormTable.h). The
 // settings form (ImpositionSettings) holds the values of these controls, the
 // tab's behaviour (SettingsTab::Behaviour) reads them by these names, and
 // the main window builds the tab's widgets (SettingsTab::Tab) from the
@@ -10,7 +10,7 @@
 // The names are the glossary of the settings: the window's romanised
 // Japanese name, then what it means.
 
-#include "ui/forms/FormTable.h"
+#include "form_model/FormTable.h"
 
 #include <QStringList>
 

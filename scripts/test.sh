@@ -8,11 +8,19 @@ build=${QUILLORA_BUILD_DIR:-$here/build}
 # test does; the tests still run, so that one run tells everything.
 layout=0
 bash "$here/scripts/format.sh" --check || layout=$?
+# So does an include that runs up the layers.
+layers=0
+bash "$here/scripts/check_layers.sh" || layers=$?
 export QT_QPA_PLATFORM=offscreen
 export PDFQUILLORA_NO_VIEWER=1
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 if [ "$layout" -ne 0 ]; then
   echo "The sources are not laid out by .clang-format (see above): bash scripts/format.sh" >&2
-  exit "$layout"
+fi
+if [ "$layers" -ne 0 ]; then
+  echo "An include runs up the layers (see above): scripts/check_layers.sh" >&2
+fi
+if [ "$layout" -ne 0 ] || [ "$layers" -ne 0 ]; then
+  exit 1
 fi

@@ -1,8 +1,8 @@
 #include "shell/Program.h"
 
-#include "engine/run/Start.h"
 #include "marks/collation/AddFontList.h"
 #include "platform/fonts/FontReport.h"
+#include "run/Start.h"
 #include "ui/main_window/Pictures.h"
 
 #include <QMenuBar>

@@ -5,7 +5,7 @@
 // sorted by family. Built once when the main window opens.
 
 #include "engine/Session.h"
-#include "ui/forms/MessageSink.h"
+#include "form_model/MessageSink.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // no widgets. Five rows: bar size and fold-back count; title; font and size;
 // colour; start fold and the two buttons.
 
-#include "ui/forms/FormTable.h"
+#include "form_model/FormTable.h"
 
 namespace quillora::Window5 {
 

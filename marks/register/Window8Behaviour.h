@@ -6,9 +6,9 @@
 
 #include "bridge/LayoutBridge.h"
 #include "engine/Session.h"
+#include "form_model/FormModel.h"
+#include "form_model/MessageSink.h"
 #include "marks/register/Window8Form.h"
-#include "ui/forms/FormModel.h"
-#include "ui/forms/MessageSink.h"
 
 #include <QString>
 

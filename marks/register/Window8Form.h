@@ -2,7 +2,7 @@
 // The controls of the register-mark settings window "中綴じ鞍レジスターマーク",
 // as plain data: their names, what each is for, and where it stands.
 
-#include "ui/forms/FormTable.h"
+#include "form_model/FormTable.h"
 
 namespace quillora::Window8 {
 

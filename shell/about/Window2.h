@@ -4,8 +4,8 @@
 // owner keeps it in a QPointer and opens it with FormWindow::showSingle),
 // and "Close" ends it so that the next "Info" builds a new one.
 
-#include "shell/LinkLabel.h"
 #include "shell/about/Window2Behaviour.h"
+#include "shell/links/LinkLabel.h"
 #include "shell/update/UpdateCheck.h"
 #include "ui/forms/FormWindow.h"
 

@@ -3,8 +3,8 @@
 // the link colours under the mouse, opening an address through the one
 // opener, and "Close".
 
+#include "form_model/FormModel.h"
 #include "shell/about/Window2Form.h"
-#include "ui/forms/FormModel.h"
 
 #include <functional>
 #include <map>

@@ -2,7 +2,7 @@
 // The About window's controls: the version, the product icon, the links to
 // the maker's web site and mail address, and "Close".
 
-#include "ui/forms/FormTable.h"
+#include "form_model/FormTable.h"
 
 namespace quillora::Window2 {
 

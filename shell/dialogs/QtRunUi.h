@@ -3,7 +3,7 @@
 // question, the blank-page dialog YesNo and the progress window Window3.
 // Each window is made on first use and then kept, hidden between uses.
 
-#include "engine/run/RunUi.h"
+#include "run/RunUi.h"
 
 #include <QPixmap>
 #include <QPointer>

@@ -4,9 +4,9 @@
 // The labels' texts and visibility live in the model; the bar and the wheel
 // are pictures the window draws, so their state is kept here.
 
-#include "engine/run/RunUi.h"
+#include "form_model/FormModel.h"
+#include "run/RunUi.h"
 #include "shell/dialogs/Window3Form.h"
-#include "ui/forms/FormModel.h"
 
 #include <functional>
 

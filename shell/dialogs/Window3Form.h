@@ -2,7 +2,7 @@
 // The progress window's controls: the bar and the page counter of the
 // placing, the spinning wheel and the caption of the first phase.
 
-#include "ui/forms/FormTable.h"
+#include "form_model/FormTable.h"
 
 namespace quillora::Window3 {
 

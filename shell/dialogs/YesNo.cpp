@@ -1,6 +1,6 @@
 #include "shell/dialogs/YesNo.h"
 
-#include "engine/run/RunUi.h"
+#include "run/RunUi.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 // the two buttons, which set the answer and hide the dialog. Every way out
 // but "OK" answers "Cancel".
 
+#include "form_model/FormModel.h"
 #include "shell/dialogs/YesNoForm.h"
-#include "ui/forms/FormModel.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // The blank-page dialog's controls: the question, "Cancel", "OK" and the
 // dialog's icon.
 
-#include "ui/forms/FormTable.h"
+#include "form_model/FormTable.h"
 
 namespace quillora::YesNo {
 

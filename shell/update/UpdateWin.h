@@ -6,7 +6,7 @@
 // which destroys it with the main window) stops a running download and
 // removes the partial file.
 
-#include "shell/LinkLabel.h"
+#include "shell/links/LinkLabel.h"
 #include "shell/update/UpdateCheck.h"
 #include "shell/update/UpdateDownload.h"
 #include "shell/update/UpdateWinBehaviour.h"

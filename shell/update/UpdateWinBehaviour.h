@@ -4,9 +4,9 @@
 // known), the outcome is told honestly, the link opens the maker's web
 // site, and closing stops the transfer.
 
+#include "form_model/FormModel.h"
+#include "form_model/MessageSink.h"
 #include "shell/update/UpdateWinForm.h"
-#include "ui/forms/FormModel.h"
-#include "ui/forms/MessageSink.h"
 
 #include <QPoint>
 #include <QUrl>

@@ -2,7 +2,7 @@
 // The update window's controls: the news, the link to the maker's web site,
 // the download bar and the two buttons.
 
-#include "ui/forms/FormTable.h"
+#include "form_model/FormTable.h"
 
 #include <QString>
 

@@ -2,12 +2,12 @@
 // is read back, and every page must stand in its own cell (grid) or panel
 // (folded) on its own side. Each source page carries "P<n>" at its centre.
 
-#include "engine/run/Ruvuvorasagyou.h"
 #include "geometry/Geometry.h"
 #include "marks/crop/MakeTonbo.h"
 #include "placement/Placement.h"
 #include "platform/layout_host/LayoutHost.h"
 #include "platform/layout_host/LayoutHostBridge.h"
+#include "run/Ruvuvorasagyou.h"
 #include "tests/support/PdfTestSupport.h"
 #include "tests/support/QuietHost.h"
 

@@ -1,7 +1,7 @@
 # The application object: version text, file types, menu bar, open event.
 quillora_qtest(test_app
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AppTest.cpp
-  LIBS quillora_app)
+  LIBS quillora_app_widgets)
 
 # An installation into a scratch prefix: the program, its icon at every
 # size and a menu entry that desktop-file-validate accepts.
@@ -14,4 +14,4 @@ quillora_own_home(install_desktop_entry)
 # Its clicks and keys come as the window system sends them (Qt's QPA layer).
 quillora_qtest(test_program
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cpp
-  LIBS quillora_program Qt6::GuiPrivate)
+  LIBS quillora_program_widgets Qt6::GuiPrivate)

@@ -6,8 +6,8 @@
 // activated), never the ones a programmatic change emits, so the model's own
 // changes cannot echo back.
 
+#include "form_model/FormModel.h"
 #include "ui/forms/FormBuilder.h"
-#include "ui/forms/FormModel.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 // Makes a window's widgets from its control table (see FormTable.h): object
 // names, boxes, fonts, captions, tooltips, start state and the focus chain.
 
-#include "ui/forms/FormTable.h"
+#include "form_model/FormTable.h"
 
 #include <QFont>
 #include <QHash>

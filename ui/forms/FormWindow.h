@@ -16,10 +16,10 @@
 // (showMessage) and keeps one window at a time where the window asks for it
 // (showSingle).
 
+#include "form_model/FormModel.h"
+#include "form_model/MessageSink.h"
 #include "ui/forms/FormBinder.h"
 #include "ui/forms/FormBuilder.h"
-#include "ui/forms/FormModel.h"
-#include "ui/forms/MessageSink.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -6,7 +6,7 @@
 // PageTab::Behaviour; tests drive it directly.
 
 #include "engine/PageList.h"
-#include "ui/forms/MessageSink.h"
+#include "form_model/MessageSink.h"
 #include "ui/main_window/PDFAnalyze.h"
 
 #include <QString>

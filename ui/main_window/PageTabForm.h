@@ -1,11 +1,11 @@
 #pragma once
 // The page tab "ページ設定" of the main window: its control names and its
-// control table (see ui/forms/FormTable.h). The page list and its buttons,
+// control table (see form_model/FormTable.h). The page list and its buttons,
 // the preview box with its two caption lines and page buttons, and the
 // page-count label. The main window builds its widgets from this table;
 // their behaviour is PageTab::Behaviour.
 
-#include "ui/forms/FormTable.h"
+#include "form_model/FormTable.h"
 
 namespace quillora::PageTab {
 

@@ -9,9 +9,9 @@
 // handlers. The names and the table are in engine/SettingsTabForm.h.
 
 #include "engine/Session.h"
+#include "form_model/MessageSink.h"
 #include "ui/forms/FormBinder.h"
 #include "ui/forms/FormBuilder.h"
-#include "ui/forms/MessageSink.h"
 #include "ui/settings_panel/SettingsTabBehaviour.h"
 
 #include <QHash>

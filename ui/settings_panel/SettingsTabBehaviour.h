@@ -15,7 +15,7 @@
 // value changes; the widgets report them through keyDown() and focusLost().
 
 #include "engine/Session.h"
-#include "ui/forms/MessageSink.h"
+#include "form_model/MessageSink.h"
 
 #include <QImage>
 #include <QString>

@@ -16,8 +16,8 @@
 // the file as it is then, and the list takes up what the others wrote.
 
 #include "engine/Session.h"
-#include "ui/forms/FormModel.h"
-#include "ui/forms/MessageSink.h"
+#include "form_model/FormModel.h"
+#include "form_model/MessageSink.h"
 #include "ui/templates/SettingsTemplate.h"
 #include "ui/templates/TemplateFile.h"
 #include "ui/templates/Window4Form.h"

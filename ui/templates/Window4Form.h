@@ -1,9 +1,9 @@
 #pragma once
 // The template list window 面付設定リスト: its control names and its control
-// table (see ui/forms/FormTable.h). The list itself is a control the window
+// table (see form_model/FormTable.h). The list itself is a control the window
 // makes; the name field and the buttons live in the window's form model.
 
-#include "ui/forms/FormTable.h"
+#include "form_model/FormTable.h"
 
 namespace quillora::Window4 {
 

@@ -4,11 +4,11 @@
 // source page carries "P<n>" near its head; the word must lie in the diagram
 // cell whose pictogram shows n, reading the way the pictogram stands.
 
-#include "engine/run/Ruvuvorasagyou.h"
 #include "geometry/diagram/Zumen.h"
 #include "placement/Placement.h"
 #include "platform/layout_host/LayoutHost.h"
 #include "platform/layout_host/LayoutHostBridge.h"
+#include "run/Ruvuvorasagyou.h"
 #include "tests/support/PdfTestSupport.h"
 #include "tests/support/QuietHost.h"
 

@@ -2,8 +2,8 @@
 
 #include "bridge/RecordingBridge.h"
 #include "engine/Session.h"
-#include "engine/run/Start.h"
-#include "tests/engine/run/RunFakes.h"
+#include "run/Start.h"
+#include "tests/run/RunFakes.h"
 
 #include <gtest/gtest.h>
 

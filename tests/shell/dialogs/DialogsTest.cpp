@@ -1,11 +1,11 @@
 // The progress window and the blank-page dialog as Qt windows, and a whole
 // start driven through them with the modal boxes answered by a timer.
 
-#include "engine/run/Start.h"
+#include "run/Start.h"
 #include "shell/dialogs/QtRunUi.h"
 #include "shell/dialogs/Window3.h"
 #include "shell/dialogs/YesNo.h"
-#include "tests/engine/run/RunFakes.h"
+#include "tests/run/RunFakes.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // warnings and the gutter rule. A refused start changes nothing.
 
 #include "RunFakes.h"
-#include "engine/run/Start.h"
+#include "run/Start.h"
 
 #include <gtest/gtest.h>
 

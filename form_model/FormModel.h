@@ -5,7 +5,7 @@
 // made by code moves the widgets and an operator's edit runs the same
 // handlers as code would. See FormTable.h for how a window is put together.
 
-#include "ui/forms/FormTable.h"
+#include "form_model/FormTable.h"
 
 #include <QString>
 #include <QStringList>

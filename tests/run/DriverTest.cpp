@@ -2,7 +2,7 @@
 // steps, and every way a run can fail, with what the operator then sees.
 
 #include "RunFakes.h"
-#include "engine/run/Start.h"
+#include "run/Start.h"
 
 #include <gtest/gtest.h>
 

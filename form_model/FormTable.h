@@ -1,5 +1,7 @@
 #pragma once
-// ui/forms: how every window of the program is made.
+// How every window of the program is made. The plain-data half (control
+// tables, the form model, the message sink) lives here in form_model/, below
+// the engine; the widget half (builder, binder, window base) in ui/forms/.
 //
 // A window is three things:
 //   1. a control table: one ControlSpec row per control (name, kind, parent,

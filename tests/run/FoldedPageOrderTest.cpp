@@ -4,8 +4,8 @@
 // operator typed (full-width digits through an input method, fractions).
 
 #include "RunFakes.h"
-#include "engine/run/Start.h"
 #include "geometry/Geometry.h"
+#include "run/Start.h"
 
 #include <gtest/gtest.h>
 

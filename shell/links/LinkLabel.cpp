@@ -1,4 +1,4 @@
-#include "shell/LinkLabel.h"
+#include "shell/links/LinkLabel.h"
 
 #include "engine/ErrorText.h"
 

@@ -1,6 +1,6 @@
 // The form model as a control table fills it.
 
-#include "ui/forms/FormModel.h"
+#include "form_model/FormModel.h"
 
 #include <gtest/gtest.h>
 

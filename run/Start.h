@@ -5,8 +5,8 @@
 
 #include "bridge/LayoutBridge.h"
 #include "engine/Session.h"
-#include "engine/run/RunUi.h"
-#include "engine/run/Ruvuvorasagyou.h"
+#include "run/RunUi.h"
+#include "run/Ruvuvorasagyou.h"
 
 #include <chrono>
 

@@ -4,8 +4,8 @@
 
 #include "bridge/LayoutBridge.h"
 #include "engine/Session.h"
-#include "engine/run/RunUi.h"
 #include "placement/Placement.h"
+#include "run/RunUi.h"
 
 #include <cstdint>
 #include <functional>

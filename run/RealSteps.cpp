@@ -1,11 +1,11 @@
 // The real crop marks, placement and optional marks behind the run driver. Kept apart from
 // the driver so that tests of the driver link without them.
 
-#include "engine/run/Start.h"
 #include "marks/collation/AddSetyou.h"
 #include "marks/crop/MakeTonbo.h"
 #include "marks/register/RegisterMarks.h"
 #include "placement/Placement.h"
+#include "run/Start.h"
 
 namespace MakeRuvuvora {
 

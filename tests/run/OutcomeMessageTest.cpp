@@ -2,11 +2,11 @@
 // second line is where the imposed document was written, and a desktop
 // viewer that cannot be started is reported below it.
 
-#include "engine/run/Start.h"
 #include "geometry/Geometry.h"
 #include "platform/layout_host/DesktopViewer.h"
 #include "platform/layout_host/LayoutHostBridge.h"
-#include "tests/engine/run/RunFakes.h"
+#include "run/Start.h"
+#include "tests/run/RunFakes.h"
 #include "tests/support/PdfTestSupport.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "engine/run/Start.h"
+#include "run/Start.h"
 
 #include "bridge/LayoutQueries.h"
 #include "engine/ErrorReason.h"

@@ -1,4 +1,4 @@
-#include "ui/forms/FormModel.h"
+#include "form_model/FormModel.h"
 
 #include <stdexcept>
 

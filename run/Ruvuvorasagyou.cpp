@@ -1,4 +1,4 @@
-#include "engine/run/Ruvuvorasagyou.h"
+#include "run/Ruvuvorasagyou.h"
 
 #include "engine/SettingsTabForm.h"
 

@@ -2,7 +2,7 @@
 // after filling, and the check of the folded page orders.
 
 #include "RunFakes.h"
-#include "engine/run/Start.h"
+#include "run/Start.h"
 
 #include <gtest/gtest.h>
 
