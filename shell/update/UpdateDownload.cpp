@@ -130,9 +130,16 @@ bool UpdateDownload::start(const QUrl& server, const QString& newversionFile)
     // The file's own bytes: no compression that would make the received
     // count differ from the announced length.
     request.setRawHeader("Accept-Encoding", "identity");
+    // The read buffer holds back HTTP/1.1 reading; the download keeps to
+    // that protocol rather than rely on HTTP/2's flow control to do the same.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     received_ = 0;
     failing_ = false;
     reply_ = client_->get(request);
+    // Without a bound the client reads ahead into memory for as long as the
+    // disk is slower than the network; with one it stops reading from the
+    // connection while the buffer is full.
+    reply_->setReadBufferSize(readBufferBytes);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &UpdateDownload::onMetaData);
     connect(reply_, &QNetworkReply::readyRead, this, &UpdateDownload::onReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &UpdateDownload::onFinished);
@@ -191,19 +198,26 @@ void UpdateDownload::onReadyRead()
         failSoon(tooLargeMessage(maxBytes_));
         return;
     }
-    const QByteArray data = reply_->readAll();
-    // A reply of unannounced length is cut where it passes the ceiling.
-    if (data.size() > maxBytes_ - received_) {
-        failSoon(tooLargeMessage(maxBytes_));
-        return;
-    }
-    if (const int error = part_->write(data.constData(), std::size_t(data.size()))) {
-        failSoon(diskMessage(error));
-        return;
+    // What the read buffer holds, a chunk at a time.
+    if (chunk_.isEmpty())
+        chunk_.resize(chunkBytes);
+    while (reply_->bytesAvailable() > 0) {
+        const qint64 n = reply_->read(chunk_.data(), chunk_.size());
+        if (n <= 0)
+            break;
+        // A reply of unannounced length is cut where it passes the ceiling.
+        if (n > maxBytes_ - received_) {
+            failSoon(tooLargeMessage(maxBytes_));
+            return;
+        }
+        if (const int error = part_->write(chunk_.constData(), std::size_t(n))) {
+            failSoon(diskMessage(error));
+            return;
+        }
+        received_ += n;
     }
     // Reported here rather than from the client's own progress signal, which
     // holds back reports that come within a tenth of a second of each other.
-    received_ += data.size();
     emit progressed(received_, announced > 0 ? announced : -1);
 }
 
@@ -254,6 +268,7 @@ void UpdateDownload::clear()
         reply->deleteLater();
     }
     part_.reset();
+    chunk_ = QByteArray();
 }
 
 }  // namespace quillora

@@ -11,7 +11,12 @@
 // is written when its length is announced, else when it passes the
 // ceiling); a pause longer than the inactivity limit ends it, and so does
 // the overall deadline, however slowly the bytes keep coming.
+//
+// Memory stays bounded by the read buffer whatever the file's size: when
+// the disk takes the bytes slower than the network brings them, the client
+// stops reading from the connection once the buffer is full.
 
+#include <QByteArray>
 #include <QObject>
 #include <QSslConfiguration>
 #include <QString>
@@ -32,6 +37,10 @@ class UpdateDownload : public QObject {
 public:
     // The longest pause in the transfer.
     static constexpr int defaultTimeoutMs = 60000;
+    // What the client holds of the reply before the program takes it.
+    static constexpr qint64 readBufferBytes = 4 << 20;
+    // What is taken from it and written at a time.
+    static constexpr qint64 chunkBytes = 256 << 10;
     // Build settings (see shell/update/CMakeLists.txt).
     static const qint64 defaultMaxBytes;
     static const qint64 defaultDeadlineMs;
@@ -103,6 +112,7 @@ private:
     QNetworkReply* reply_ = nullptr;
     QTimer deadline_;
     std::unique_ptr<NewFile> part_;
+    QByteArray chunk_;
     QString name_;
     qint64 received_ = 0;
     bool failing_ = false;
