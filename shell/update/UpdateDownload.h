@@ -10,7 +10,9 @@
 // Bounds: a reply larger than the size ceiling is refused (before anything
 // is written when its length is announced, else when it passes the
 // ceiling); a pause longer than the inactivity limit ends it, and so does
-// the overall deadline, however slowly the bytes keep coming.
+// the overall deadline, however slowly the bytes keep coming. A reply that
+// states two different lengths is refused before anything is written, and
+// so is, at its end, a body that does not come to the length stated.
 //
 // Memory stays bounded by the read buffer whatever the file's size: when
 // the disk takes the bytes slower than the network brings them, the client
@@ -50,6 +52,9 @@ public:
     // the deadline.
     static QString tooLargeMessage(qint64 maxBytes);
     static QString tooSlowMessage(qint64 deadlineMs);
+    // failureMessage(), then: the server's reply states two different
+    // lengths of the file.
+    static QString conflictingLengthsMessage();
     // "デスクトップに" + the name of the file saved + "をダウンロードしました。"
     static QString completionMessage(const QString& savedName);
 
@@ -101,7 +106,11 @@ private:
     QString diskMessage(int error) const;
     void clear();  // drops the reply and discards the file
     bool statusOk() const;
+    // The length the reply states: -1 when it states none, or when its
+    // Content-Length headers (several, or one with values separated by
+    // commas) do not agree; then lengthsDisagree() is true.
     qint64 announcedLength() const;
+    bool lengthsDisagree() const;
 
     QString folder_;
     int timeoutMs_ = defaultTimeoutMs;
