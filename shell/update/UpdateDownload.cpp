@@ -32,6 +32,12 @@ QString UpdateDownload::tooSlowMessage(qint64 deadlineMs)
            QStringLiteral("%1以内に終わらなかったため、中止しました。").arg(limit);
 }
 
+QString UpdateDownload::conflictingLengthsMessage()
+{
+    return failureMessage() + QLatin1Char('\n') +
+           QStringLiteral("サーバーの応答に二つの異なるファイルの長さが書かれているため、中止しました。");
+}
+
 QString UpdateDownload::completionMessage(const QString& savedName)
 {
     return QStringLiteral("デスクトップに") + savedName + QStringLiteral("をダウンロードしました。");
@@ -47,6 +53,40 @@ QString trimLineEnds(QString text)
     while (!text.isEmpty() && lineEnd(text.front()))
         text.remove(0, 1);
     return text;
+}
+
+// The length a reply states, from every value of its Content-Length
+// headers: the client keeps a repeated header as one, its values joined by
+// ", ", and itself goes by the first value alone.
+struct StatedLength {
+    qint64 bytes = -1;  // -1: none, none readable, or no agreement
+    bool disagree = false;
+};
+
+StatedLength statedLength(const QNetworkReply& reply)
+{
+    StatedLength stated;
+    bool seen = false;
+    QByteArray first;  // the first value as read: a number, else its text
+    for (const auto& [name, values] : reply.rawHeaderPairs()) {
+        if (name.compare("content-length", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray& text : values.split(',')) {
+            bool ok = false;
+            const qint64 bytes = text.trimmed().toLongLong(&ok);
+            const QByteArray value = ok && bytes >= 0 ? QByteArray::number(bytes) : text.trimmed();
+            if (!seen)
+                first = value;
+            else if (value != first)
+                stated.disagree = true;
+            seen = true;
+        }
+    }
+    bool ok = false;
+    const qint64 bytes = first.toLongLong(&ok);
+    if (ok && bytes >= 0 && !stated.disagree)
+        stated.bytes = bytes;
+    return stated;
 }
 
 }  // namespace
@@ -130,9 +170,16 @@ bool UpdateDownload::start(const QUrl& server, const QString& newversionFile)
     // The file's own bytes: no compression that would make the received
     // count differ from the announced length.
     request.setRawHeader("Accept-Encoding", "identity");
+    // The read buffer holds back HTTP/1.1 reading; the download keeps to
+    // that protocol rather than rely on HTTP/2's flow control to do the same.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     received_ = 0;
     failing_ = false;
     reply_ = client_->get(request);
+    // Without a bound the client reads ahead into memory for as long as the
+    // disk is slower than the network; with one it stops reading from the
+    // connection while the buffer is full.
+    reply_->setReadBufferSize(readBufferBytes);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &UpdateDownload::onMetaData);
     connect(reply_, &QNetworkReply::readyRead, this, &UpdateDownload::onReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &UpdateDownload::onFinished);
@@ -146,11 +193,9 @@ bool UpdateDownload::statusOk() const
     return status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
 }
 
-qint64 UpdateDownload::announcedLength() const
-{
-    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-    return length.isValid() ? length.toLongLong() : -1;
-}
+qint64 UpdateDownload::announcedLength() const { return statedLength(*reply_).bytes; }
+
+bool UpdateDownload::lengthsDisagree() const { return statedLength(*reply_).disagree; }
 
 void UpdateDownload::failSoon(const QString& message)
 {
@@ -168,11 +213,15 @@ void UpdateDownload::failSoon(const QString& message)
 
 void UpdateDownload::onMetaData()
 {
-    if (!reply_ || failing_)
+    if (!reply_ || failing_ || !statusOk())
         return;
+    // Which of two lengths the body keeps to is anyone's guess (the client
+    // takes the first): the reply is refused before a byte of it is written.
+    if (lengthsDisagree())
+        failSoon(conflictingLengthsMessage());
     // A longer file than the ceiling is refused on its announcement, before
     // a byte of it is written.
-    if (statusOk() && announcedLength() > maxBytes_)
+    else if (announcedLength() > maxBytes_)
         failSoon(tooLargeMessage(maxBytes_));
 }
 
@@ -186,24 +235,35 @@ void UpdateDownload::onReadyRead()
         failSoon(failureMessage());
         return;
     }
+    if (lengthsDisagree()) {
+        failSoon(conflictingLengthsMessage());
+        return;
+    }
     const qint64 announced = announcedLength();
     if (announced > maxBytes_) {
         failSoon(tooLargeMessage(maxBytes_));
         return;
     }
-    const QByteArray data = reply_->readAll();
-    // A reply of unannounced length is cut where it passes the ceiling.
-    if (data.size() > maxBytes_ - received_) {
-        failSoon(tooLargeMessage(maxBytes_));
-        return;
-    }
-    if (const int error = part_->write(data.constData(), std::size_t(data.size()))) {
-        failSoon(diskMessage(error));
-        return;
+    // What the read buffer holds, a chunk at a time.
+    if (chunk_.isEmpty())
+        chunk_.resize(chunkBytes);
+    while (reply_->bytesAvailable() > 0) {
+        const qint64 n = reply_->read(chunk_.data(), chunk_.size());
+        if (n <= 0)
+            break;
+        // A reply of unannounced length is cut where it passes the ceiling.
+        if (n > maxBytes_ - received_) {
+            failSoon(tooLargeMessage(maxBytes_));
+            return;
+        }
+        if (const int error = part_->write(chunk_.constData(), std::size_t(n))) {
+            failSoon(diskMessage(error));
+            return;
+        }
+        received_ += n;
     }
     // Reported here rather than from the client's own progress signal, which
     // holds back reports that come within a tenth of a second of each other.
-    received_ += data.size();
     emit progressed(received_, announced > 0 ? announced : -1);
 }
 
@@ -218,6 +278,12 @@ void UpdateDownload::onFinished()
     onReadyRead();
     if (!reply_ || failing_)
         return;
+    // A body that ends elsewhere than its stated length (chunked beside a
+    // Content-Length, or one the client could not read as a number).
+    if (const qint64 announced = announcedLength(); announced >= 0 && received_ != announced) {
+        fail(conflictingLengthsMessage());
+        return;
+    }
 
     // Linking never replaces an existing entry; a taken name moves on to
     // the next number.
@@ -254,6 +320,7 @@ void UpdateDownload::clear()
         reply->deleteLater();
     }
     part_.reset();
+    chunk_ = QByteArray();
 }
 
 }  // namespace quillora

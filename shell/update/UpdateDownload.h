@@ -10,8 +10,15 @@
 // Bounds: a reply larger than the size ceiling is refused (before anything
 // is written when its length is announced, else when it passes the
 // ceiling); a pause longer than the inactivity limit ends it, and so does
-// the overall deadline, however slowly the bytes keep coming.
+// the overall deadline, however slowly the bytes keep coming. A reply that
+// states two different lengths is refused before anything is written, and
+// so is, at its end, a body that does not come to the length stated.
+//
+// Memory stays bounded by the read buffer whatever the file's size: when
+// the disk takes the bytes slower than the network brings them, the client
+// stops reading from the connection once the buffer is full.
 
+#include <QByteArray>
 #include <QObject>
 #include <QSslConfiguration>
 #include <QString>
@@ -32,6 +39,10 @@ class UpdateDownload : public QObject {
 public:
     // The longest pause in the transfer.
     static constexpr int defaultTimeoutMs = 60000;
+    // What the client holds of the reply before the program takes it.
+    static constexpr qint64 readBufferBytes = 4 << 20;
+    // What is taken from it and written at a time.
+    static constexpr qint64 chunkBytes = 256 << 10;
     // Build settings (see shell/update/CMakeLists.txt).
     static const qint64 defaultMaxBytes;
     static const qint64 defaultDeadlineMs;
@@ -41,6 +52,9 @@ public:
     // the deadline.
     static QString tooLargeMessage(qint64 maxBytes);
     static QString tooSlowMessage(qint64 deadlineMs);
+    // failureMessage(), then: the server's reply states two different
+    // lengths of the file.
+    static QString conflictingLengthsMessage();
     // "デスクトップに" + the name of the file saved + "をダウンロードしました。"
     static QString completionMessage(const QString& savedName);
 
@@ -92,7 +106,11 @@ private:
     QString diskMessage(int error) const;
     void clear();  // drops the reply and discards the file
     bool statusOk() const;
+    // The length the reply states: -1 when it states none, or when its
+    // Content-Length headers (several, or one with values separated by
+    // commas) do not agree; then lengthsDisagree() is true.
     qint64 announcedLength() const;
+    bool lengthsDisagree() const;
 
     QString folder_;
     int timeoutMs_ = defaultTimeoutMs;
@@ -103,6 +121,7 @@ private:
     QNetworkReply* reply_ = nullptr;
     QTimer deadline_;
     std::unique_ptr<NewFile> part_;
+    QByteArray chunk_;
     QString name_;
     qint64 received_ = 0;
     bool failing_ = false;

@@ -289,6 +289,70 @@ private slots:
         QCOMPARE(entries(desktop.path()), QStringList());
     }
 
+    // The lengths a reply states: repeated Content-Length headers (or one
+    // with several values) that agree are one length; lengths that disagree,
+    // or a body that ends elsewhere than the length stated, are refused and
+    // leave nothing, whichever length the body keeps to.
+    void statedLengths_data()
+    {
+        QTest::addColumn<QByteArray>("headers");
+        QTest::addColumn<int>("sent");        // body bytes sent, then the server closes
+        QTest::addColumn<QByteArray>("end");  // "taken", "refused" (nothing written), "refused at the end"
+        QTest::newRow("two, 10 and 6 GB")
+            << QByteArray("Content-Length: 10\r\nContent-Length: 6000000000\r\n") << 10 << QByteArray("refused");
+        QTest::newRow("two, 6 GB and 10")
+            << QByteArray("Content-Length: 6000000000\r\nContent-Length: 10\r\n") << 10 << QByteArray("refused");
+        QTest::newRow("one line, 10 and 6 GB")
+            << QByteArray("Content-Length: 10, 6000000000\r\n") << 10 << QByteArray("refused");
+        QTest::newRow("two, 10 and text")
+            << QByteArray("Content-Length: 10\r\nContent-Length: ten\r\n") << 10 << QByteArray("refused");
+        QTest::newRow("three, the last differs")
+            << QByteArray("Content-Length: 10\r\nContent-Length: 10\r\nContent-Length: 11\r\n") << 10
+            << QByteArray("refused");
+        QTest::newRow("two, equal") << QByteArray("Content-Length: 10\r\nContent-Length: 10\r\n") << 10
+                                    << QByteArray("taken");
+        QTest::newRow("one line, equal") << QByteArray("Content-Length: 10, 10\r\n") << 10 << QByteArray("taken");
+        QTest::newRow("one line, equal, longer body")
+            << QByteArray("Content-Length: 10, 10\r\n") << 20 << QByteArray("refused at the end");
+        QTest::newRow("chunked beside a length") << QByteArray("Content-Length: 10\r\nTransfer-Encoding: chunked\r\n")
+                                                 << 20 << QByteArray("refused at the end");
+    }
+
+    void statedLengths()
+    {
+        QFETCH(QByteArray, headers);
+        QFETCH(int, sent);
+        QFETCH(QByteArray, end);
+        const QByteArray data = payload(sent);
+        LocalHttpsServer server;
+        server.setHandler([&](const HttpRequest&, QSslSocket* socket) {
+            socket->write(LocalHttpsServer::head(200, headers + "Connection: close\r\n"));
+            if (headers.contains("chunked"))
+                socket->write(LocalHttpsServer::chunk(data) + LocalHttpsServer::chunk({}));
+            else
+                socket->write(data);
+            socket->disconnectFromHost();
+        });
+        auto d = downloader();
+        QSignalSpy progress(d.get(), &UpdateDownload::progressed);
+        QSignalSpy done(d.get(), &UpdateDownload::finished);
+        QSignalSpy failed(d.get(), &UpdateDownload::failed);
+        QVERIFY(d->start(server.url(), QStringLiteral("new.dmg")));
+        QTRY_COMPARE(done.size() + failed.size(), 1);
+        QVERIFY(!d->running());
+        if (end == "taken") {
+            QCOMPARE(done.size(), 1);
+            QCOMPARE(progress.last(), (QVariantList{qint64(sent), qint64(sent)}));
+            QCOMPARE(readFile(done.at(0).at(0).toString()), data);
+            return;
+        }
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), UpdateDownload::conflictingLengthsMessage());
+        QCOMPARE(entries(desktop.path()), QStringList());
+        if (end == "refused")
+            QVERIFY2(progress.isEmpty(), "bytes were written before the lengths were refused");
+    }
+
     // One byte every 20 ms never lets the inactivity limit (here 2 s) run
     // out; the overall deadline ends it.
     void aTrickleIsEndedByTheDeadline()
@@ -319,6 +383,10 @@ private slots:
                  QStringLiteral("ダウンロードに失敗しました。\n30分以内に終わらなかったため、中止しました。"));
         QCOMPARE(UpdateDownload::tooSlowMessage(600),
                  QStringLiteral("ダウンロードに失敗しました。\n1秒以内に終わらなかったため、中止しました。"));
+        QCOMPARE(UpdateDownload::conflictingLengthsMessage(),
+                 QStringLiteral(
+                     "ダウンロードに失敗しました。\nサーバーの応答に二つの異なるファイルの長さが書かれているため、"
+                     "中止しました。"));
     }
 
     // The download runs in a program of its own that is killed while half
