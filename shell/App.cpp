@@ -1,5 +1,8 @@
 #include "shell/App.h"
 
+#include "ui/forms/FormWindow.h"
+#include "ui/forms/HandlerGuard.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -178,15 +181,18 @@ QMenuBar* App::buildMenuBar(QWidget* parent)
     QAction* clear = item(edit, "EditClear", QStringLiteral("クリア"));
     const QList<QAction*> editItems = {undo, cut, copy, paste, clear};
 
-    // The standard editing commands of the focused text field.
+    // The standard editing commands of the focused text field, run guarded
+    // as every handler is: a failure is told over the window in front.
     const auto run = [](void (*lineEdit)(QLineEdit*), void (*textEdit)(QTextEdit*), void (*plain)(QPlainTextEdit*)) {
-        QWidget* w = focusedText();
-        if (auto* l = qobject_cast<QLineEdit*>(w))
-            lineEdit(l);
-        else if (auto* t = qobject_cast<QTextEdit*>(w))
-            textEdit(t);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-            plain(p);
+        runGuarded(messagesOver(QApplication::activeWindow()), [&] {
+            QWidget* w = focusedText();
+            if (auto* l = qobject_cast<QLineEdit*>(w))
+                lineEdit(l);
+            else if (auto* t = qobject_cast<QTextEdit*>(w))
+                textEdit(t);
+            else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+                plain(p);
+        });
     };
     QObject::connect(undo, &QAction::triggered, bar, [run] {
         run([](QLineEdit* w) { w->undo(); }, [](QTextEdit* w) { w->undo(); }, [](QPlainTextEdit* w) { w->undo(); });

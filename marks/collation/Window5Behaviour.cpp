@@ -1,7 +1,6 @@
 #include "marks/collation/Window5Behaviour.h"
 
 #include "bridge/SwatchList.h"
-#include "engine/ErrorText.h"
 #include "engine/NumberText.h"
 #include "engine/SettingsTabForm.h"
 
@@ -33,7 +32,8 @@ void Behaviour::setShown(bool on)
 
 void Behaviour::open()
 {
-    if (!created_) {
+    const bool creating = !created_;
+    if (creating) {
         // The font menu is filled once: the list does not change while the
         // program runs, so menu row k stays font-list row k - 1.
         QStringList fonts{QString::fromUtf8(kChooseFont)};
@@ -41,24 +41,21 @@ void Behaviour::open()
             fonts << row.family + QLatin1Char(' ') + row.style;
         model_.setItems(PopupMenu2, fonts);
         model_.setIndex(PopupMenu2, 0);
-        fillColours();
         created_ = true;
     }
     setShown(true);
+    // The colours come last: a swatch list that fails goes up to the
+    // handler that opened the window, which tells it, while the window
+    // stays open with its colour menu empty for 取り込む to fill.
+    if (creating)
+        fillColours();
 }
 
 void Behaviour::fillColours()
 {
     // The reply is read before any row goes, so a failing operation leaves
-    // the menu as it was; its reason is told, and the window stays open.
-    QStringList swatches;
-    try {
-        swatches = readSwatchList(bridge_.ScriptCall(QStringLiteral("swatch"), {}));
-    } catch (const std::exception& e) {
-        if (tell_)
-            tell_(errorText(e));
-        return;
-    }
+    // the menu as it was; its error goes up to the handler.
+    const QStringList swatches = readSwatchList(bridge_.ScriptCall(QStringLiteral("swatch"), {}));
     model_.setItems(PopupMenu3, swatches);
     model_.setIndex(PopupMenu3, swatches.isEmpty() ? -1 : 0);
 }

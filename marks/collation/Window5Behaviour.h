@@ -30,7 +30,8 @@ public:
 
     // Opening: the window is created on first use (controls at their start
     // values, both menus filled) and shown. Opening a shown window does
-    // nothing.
+    // nothing. A swatch list that fails at creation throws once the window
+    // is shown.
     void open();
     bool created() const { return created_; }
     bool shown() const { return shown_; }
@@ -43,7 +44,8 @@ public:
     void load();
 
     // 取り込む (and the colour menu at creation): the swatches of the
-    // document, by the swatch-list rule, the first row selected.
+    // document, by the swatch-list rule, the first row selected. A failing
+    // swatch list throws and leaves the menu as it was.
     void fillColours();
 
     // Selects the font-list row whose family (and style, after a tab) this

@@ -50,7 +50,7 @@ Window::Window(const Setup& setup, QWidget* parent)
         setTextColour(controls().get<QLabel>(link), colour);
     };
     behaviour_.close = [this] { close(); };
-    binder().onClicked(PushButton1, [this] { guarded(this, [this] { behaviour_.PushButton1_Action(); }); });
+    binder().onClicked(PushButton1, [this] { behaviour_.PushButton1_Action(); });
 
     behaviour_.Event_Open(setup.myVersion);
 

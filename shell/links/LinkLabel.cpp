@@ -1,16 +1,14 @@
 #include "shell/links/LinkLabel.h"
 
-#include "engine/ErrorText.h"
+#include "ui/forms/FormWindow.h"
+#include "ui/forms/HandlerGuard.h"
 
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QUrl>
-
-#include <exception>
 
 namespace quillora {
 
@@ -28,18 +26,19 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         QWidget* window = label_->window();
+        const MessageSink tell = messagesOver(label_);
         switch (event->type()) {
-        case QEvent::Enter: guarded(window, events_.enter); break;
-        case QEvent::Leave: guarded(window, events_.leave); break;
+        case QEvent::Enter: runGuarded(tell, events_.enter); break;
+        case QEvent::Leave: runGuarded(tell, events_.leave); break;
         case QEvent::MouseButtonPress: {
             const QPoint p = label_->mapTo(window, static_cast<QMouseEvent*>(event)->position().toPoint());
             bool take = false;
-            guarded(window, [&] { take = events_.press && events_.press(p); });
+            runGuarded(tell, [&] { take = events_.press && events_.press(p); });
             return take;
         }
         case QEvent::MouseButtonRelease: {
             const QPoint p = label_->mapTo(window, static_cast<QMouseEvent*>(event)->position().toPoint());
-            guarded(window, [&] {
+            runGuarded(tell, [&] {
                 if (events_.release)
                     events_.release(p);
             });
@@ -77,22 +76,6 @@ void setTextColour(QLabel* label, unsigned rgb)
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, QColor::fromRgb(rgb));
     label->setPalette(pal);
-}
-
-void guarded(QWidget* window, const std::function<void()>& handler)
-{
-    if (!handler)
-        return;
-    QString why;
-    try {
-        handler();
-        return;
-    } catch (const std::exception& e) {
-        why = quillora::errorText(e);
-    } catch (...) {
-        why = QStringLiteral("unknown error");
-    }
-    QMessageBox::warning(window, QString(), QStringLiteral("処理を続けられませんでした。\n") + why);
 }
 
 }  // namespace quillora

@@ -1,7 +1,6 @@
 #pragma once
 // What the About and update windows share: a label that acts as a
-// link, the one way an address is opened, and the guard that keeps an
-// exception inside a window's handler.
+// link and the one way an address is opened.
 
 #include <QPoint>
 #include <QString>
@@ -19,7 +18,8 @@ using LinkOpener = std::function<void(const QString& address)>;
 LinkOpener desktopOpener();
 
 // Routes the label's mouse to its window's behaviour; points are in the
-// coordinates of the label's window.
+// coordinates of the label's window. Each handler runs guarded, a failure
+// told in that window's message.
 struct LinkEvents {
     std::function<void()> enter;
     std::function<void()> leave;
@@ -34,9 +34,5 @@ void fitAddress(QLabel* label, int minPixels = 8);
 
 // The label's text colour, 0xRRGGBB.
 void setTextColour(QLabel* label, unsigned rgb);
-
-// Runs a window's handler; an exception it raises is shown to the operator
-// in a message box over `window` instead of ending the program.
-void guarded(QWidget* window, const std::function<void()>& handler);
 
 }  // namespace quillora

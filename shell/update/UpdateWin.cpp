@@ -49,8 +49,8 @@ Window::Window(const Setup& setup, QWidget* parent)
     behaviour_.linkColourChanged = [link](unsigned colour) { setTextColour(link, colour); };
     behaviour_.barChanged = [this] { showBar(); };
     behaviour_.close = [this] { close(); };
-    binder().onClicked(PushButton1, [this] { guarded(this, [this] { behaviour_.PushButton1_Action(); }); });
-    binder().onClicked(PushButton2, [this] { guarded(this, [this] { behaviour_.PushButton2_Action(); }); });
+    binder().onClicked(PushButton1, [this] { behaviour_.PushButton1_Action(); });
+    binder().onClicked(PushButton2, [this] { behaviour_.PushButton2_Action(); });
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -71,7 +71,7 @@ void Window::showBar()
 
 void Window::closeEvent(QCloseEvent* event)
 {
-    guarded(this, [this] { behaviour_.closing(); });
+    runGuarded([this](const QString& text) { showMessage(text); }, [this] { behaviour_.closing(); });
     FormWindow::closeEvent(event);
 }
 

@@ -1,5 +1,8 @@
 #include "ui/forms/FormBinder.h"
 
+#include "ui/forms/FormWindow.h"
+#include "ui/forms/HandlerGuard.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,23 +24,29 @@ FormBinder::FormBinder(FormModel& model, const FormWidgets& widgets, QObject* pa
             continue;
         QWidget* w = it.value();
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            connect(e, &QLineEdit::textEdited, this, [this, name](const QString& text) { model_.setText(name, text); });
+            connect(e, &QLineEdit::textEdited, this,
+                    [this, name](const QString& text) { run(name, [&] { model_.setText(name, text); }); });
         } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
             connect(r, &QRadioButton::clicked, this, [this, name, r] {
-                model_.setChecked(name, true);
-                const QSignalBlocker block(r);
-                r->setChecked(model_.checked(name));  // clicking the button that is on keeps it on
+                run(name, [&] {
+                    model_.setChecked(name, true);
+                    const QSignalBlocker block(r);
+                    r->setChecked(model_.checked(name));  // clicking the button that is on keeps it on
+                });
             });
         } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
-            connect(c, &QCheckBox::clicked, this, [this, name](bool on) { model_.setChecked(name, on); });
+            connect(c, &QCheckBox::clicked, this,
+                    [this, name](bool on) { run(name, [&] { model_.setChecked(name, on); }); });
         } else if (auto* m = qobject_cast<QComboBox*>(w)) {
             connect(m, &QComboBox::activated, this, [this, name](int row) {
-                if (model_.index(name) == row) {
-                    if (menuReselected)
-                        menuReselected(name);
-                    return;
-                }
-                model_.setIndex(name, row);
+                run(name, [&] {
+                    if (model_.index(name) == row) {
+                        if (menuReselected)
+                            menuReselected(name);
+                        return;
+                    }
+                    model_.setIndex(name, row);
+                });
             });
         }
     }
@@ -54,21 +63,32 @@ FormBinder::~FormBinder()
 
 void FormBinder::onClicked(const QString& name, std::function<void()> action)
 {
-    connect(widgets_.get<QPushButton>(name), &QPushButton::clicked, this, [action = std::move(action)] {
-        if (action)
-            action();
-    });
+    connect(widgets_.get<QPushButton>(name), &QPushButton::clicked, this,
+            [this, name, action = std::move(action)] { run(name, action); });
+}
+
+void FormBinder::run(const QString& name, const std::function<void()>& handler)
+{
+    const MessageSink tell = failureMessages ? failureMessages : messagesOver(widgets_.find(name));
+    // A failed edit may have stopped before the model took the operator's
+    // value: the control shows what the model holds, which is what counts.
+    if (!runGuarded(tell, handler) && !modelAlive_.expired() && model_.has(name))
+        showControl(name);
 }
 
 void FormBinder::showAll()
 {
-    for (const QString& name : model_.controlNames()) {
-        if (!widgets_.find(name))
-            continue;
-        for (auto what : {SettingChange::Text, SettingChange::Checked, SettingChange::Items, SettingChange::Index,
-                          SettingChange::Enabled, SettingChange::Visible})
-            show(name, what);
-    }
+    for (const QString& name : model_.controlNames())
+        showControl(name);
+}
+
+void FormBinder::showControl(const QString& name)
+{
+    if (!widgets_.find(name))
+        return;
+    for (auto what : {SettingChange::Text, SettingChange::Checked, SettingChange::Items, SettingChange::Index,
+                      SettingChange::Enabled, SettingChange::Visible})
+        show(name, what);
 }
 
 void FormBinder::show(const QString& name, SettingChange what)

@@ -4,10 +4,14 @@
 // every change of the model, by code or by the operator, shows in the
 // widgets. Only operator signals are connected (textEdited, clicked,
 // activated), never the ones a programmatic change emits, so the model's own
-// changes cannot echo back.
+// changes cannot echo back. Every one of them runs guarded (HandlerGuard.h):
+// a handler that fails, a button's action or a listener of the model, is
+// told and the control shows the model's value again.
 
 #include "form_model/FormModel.h"
 #include "ui/forms/FormBuilder.h"
+#include "form_model/FormModel.h"
+#include "form_model/MessageSink.h"
 
 #include <QObject>
 
@@ -31,11 +35,18 @@ public:
     // (the model does not change, so no listener hears of it).
     std::function<void(const QString& name)> menuReselected;
 
+    // Where a failing handler is told. Left empty: the message of the window
+    // the control stands in (messagesOver, FormWindow.h).
+    MessageSink failureMessages;
+
     // Shows the model's values in every bound widget; runs no handler.
     void showAll();
 
 private:
+    // Runs the operator's use of control `name` guarded.
+    void run(const QString& name, const std::function<void()>& handler);
     void show(const QString& name, SettingChange what);
+    void showControl(const QString& name);
 
     FormModel& model_;
     std::weak_ptr<const void> modelAlive_;

@@ -13,6 +13,18 @@ void showMessageBox(QWidget* over, const QString& text)
     box.exec();
 }
 
+MessageSink messagesOver(QWidget* widget)
+{
+    QPointer<QWidget> over = widget;
+    return [over](const QString& text) {
+        QWidget* window = over ? over->window() : nullptr;
+        if (auto* form = qobject_cast<FormWindow*>(window))
+            form->showMessage(text);
+        else
+            showMessageBox(window, text);
+    };
+}
+
 FormWindow::FormWindow(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
 
 FormWindow::~FormWindow()

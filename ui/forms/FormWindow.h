@@ -13,13 +13,17 @@
 //
 // FormWindow owns the built widgets and the binder between them and the
 // model, and destroys the binder first. It shows messages one way
-// (showMessage) and keeps one window at a time where the window asks for it
-// (showSingle).
+// (showMessage), tells a handler that fails there (the binder's, and the
+// window's own connections made with guard()), and keeps one window at a
+// time where the window asks for it (showSingle).
 
 #include "form_model/FormModel.h"
 #include "form_model/MessageSink.h"
 #include "ui/forms/FormBinder.h"
 #include "ui/forms/FormBuilder.h"
+#include "form_model/FormModel.h"
+#include "form_model/MessageSink.h"
+#include "ui/forms/HandlerGuard.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -32,6 +36,10 @@ namespace quillora {
 // A modal message box with one OK button over `over` (or, without one, over
 // no window); returns when the operator has closed it.
 void showMessageBox(QWidget* over, const QString& text);
+
+// Where a message about `widget` shows: the message of the window it stands
+// in when that is a FormWindow, else a message box over that window.
+MessageSink messagesOver(QWidget* widget);
 
 class FormWindow : public QDialog {
     Q_OBJECT
@@ -71,6 +79,14 @@ protected:
 
     // The binder of build(): push-button actions are given here.
     FormBinder& binder() { return *binder_; }
+
+    // A handler of the window's own connect() calls (lists, links), run
+    // guarded: a failure shows as this window's message.
+    template <class Handler>
+    auto guard(Handler handler)
+    {
+        return guardedSlot([this](const QString& text) { showMessage(text); }, std::move(handler));
+    }
 
     // For a window with neither a default nor a cancel button: Return, Enter
     // and Escape press nothing (a dialog would otherwise press its default

@@ -62,9 +62,9 @@ Tab::Tab(Session& session, TabPage& page, QWidget* content, Actions actions, Beh
     setObjectName(QStringLiteral("SettingsTabControls"));
     // The handlers are attached after the controls have their design values,
     // so building the tab runs none of them.
-    behaviour_ = std::make_unique<Behaviour>(session_, std::move(zumen), std::move(messages));
+    behaviour_ = std::make_unique<Behaviour>(session_, std::move(zumen), messages);
     build(content);
-    bindToForm();
+    bindToForm(std::move(messages));
     // The open handlers of the alignment menus select "中".
     session_.form.openWindow();
 }
@@ -106,10 +106,13 @@ void Tab::build(QWidget* content)
     controls_.insert(QStringLiteral("FontList"), fonts);
 }
 
-void Tab::bindToForm()
+void Tab::bindToForm(MessageSink messages)
 {
     auto& form = session_.form;
     binder_ = std::make_unique<FormBinder>(form, controls_);
+    // A handler that fails is told where the diagram's failure is; without
+    // a sink, over the main window.
+    binder_->failureMessages = std::move(messages);
     // Choosing the preset on show again applies it again.
     binder_->menuReselected = [this](const QString& name) {
         if (name == names::PopupMenu2)

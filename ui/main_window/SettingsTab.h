@@ -67,7 +67,9 @@ public:
     // Builds the controls on `page` (of the window whose content widget is
     // `content`), binds them to session.form and attaches the behaviour.
     // Without a diagram maker the behaviour draws the application's diagram;
-    // a diagram that cannot be drawn is told to `messages`.
+    // a diagram that cannot be drawn, and a handler of the tab that fails,
+    // are told to `messages` (left empty: the failing handler in a message
+    // box over the main window).
     Tab(Session& session, TabPage& page, QWidget* content, Actions actions = {}, Behaviour::DiagramMaker zumen = {},
         MessageSink messages = {});
     ~Tab() override;
@@ -83,7 +85,7 @@ protected:
 
 private:
     void build(QWidget* content);
-    void bindToForm();
+    void bindToForm(MessageSink messages);
     static void run(const std::function<void()>& action);
 
     Session& session_;

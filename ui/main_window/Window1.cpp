@@ -3,6 +3,7 @@
 #include "bridge/LayoutBridge.h"
 #include "bridge/LayoutQueries.h"
 #include "ui/forms/FormWindow.h"
+#include "ui/forms/HandlerGuard.h"
 #include "ui/main_window/PageListModel.h"
 #include "ui/main_window/PageListView.h"
 #include "ui/main_window/PageTabForm.h"
@@ -57,6 +58,12 @@ private:
 
 }  // namespace
 
+template <class Handler>
+auto Window1::guard(Handler handler)
+{
+    return guardedSlot([this](const QString& text) { message(text); }, std::move(handler));
+}
+
 Window1::Window1(QWidget* parent) : Window1(Services(), parent) {}
 
 Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), services_(std::move(services))
@@ -95,7 +102,7 @@ Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), serv
     TabPanel1->addTab(pagesTab_, QStringLiteral("ページ設定"));
     TabPanel1->addTab(settingsTab_, QStringLiteral("面付設定"));
     TabPanel1->setCurrentIndex(0);
-    connect(TabPanel1, &QTabWidget::currentChanged, this, [this] { TabPanel1_Change(); });
+    connect(TabPanel1, &QTabWidget::currentChanged, this, guard([this] { TabPanel1_Change(); }));
 
     buildPageTab();
 
@@ -167,19 +174,14 @@ void Window1::buildPageTab()
     hooks.setPageNumText = [this](const QString& text) { PageNum->setText(text); };
     hooks.clearPreviewName = [this] { StaticText1->clear(); };
     hooks.chooseFile = [this] { return services_.chooseFile ? services_.chooseFile() : defaultChooseFile(); };
-    MessageSink messages = [this](const QString& text) {
-        if (services_.message)
-            services_.message(text);
-        else
-            defaultMessage(text);
-    };
+    MessageSink messages = [this](const QString& text) { message(text); };
     pageTab_ = std::make_unique<PageTab::Behaviour>(session_.pages, *marks_, std::move(services), std::move(hooks),
                                                     std::move(messages));
 
     PageTab::Behaviour* pt = pageTab_.get();
     const auto button = [this, pt](const ControlName& name, void (PageTab::Behaviour::*action)()) {
         connect(controls_.get<QPushButton>(name), &QPushButton::clicked, this,
-                [this, pt, action] { editList([pt, action] { (pt->*action)(); }); });
+                guard([this, pt, action] { editList([pt, action] { (pt->*action)(); }); }));
     };
     button(PageTab::names::PushButton1, &PageTab::Behaviour::PushButton1_Action);
     button(PageTab::names::PushButton2, &PageTab::Behaviour::PushButton2_Action);
@@ -191,14 +193,14 @@ void Window1::buildPageTab()
     button(PageTab::names::PushButton8, &PageTab::Behaviour::PushButton8_Action);
     // Dropped files are imported once the drop itself has ended: the services
     // may show modal dialogs, which must not hold the desktop's drag open.
-    connect(
-        ListBox1, &PageListView::filesDropped, this,
-        [this, pt](const QStringList& files) { editList([pt, &files] { pt->ListBox1_DropObject(files); }); },
-        Qt::QueuedConnection);
-    connect(ListBox1, &PageListView::rowsDragged, this, [this, pt](const std::vector<int>& rows, int before) {
-        editList([pt, &rows, before] { pt->dragRows(rows, before); });
-    });
-    connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ListBox1_Change(); });
+    connect(ListBox1, &PageListView::filesDropped, this,
+            guard([this, pt](const QStringList& files) { editList([pt, &files] { pt->ListBox1_DropObject(files); }); }),
+            Qt::QueuedConnection);
+    connect(ListBox1, &PageListView::rowsDragged, this, guard([this, pt](const std::vector<int>& rows, int before) {
+                editList([pt, &rows, before] { pt->dragRows(rows, before); });
+            }));
+    connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            guard([this] { ListBox1_Change(); }));
     // Connected after the view's own bookkeeping, so the selection has
     // followed the change by the time the preview looks at it.
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { listChanged(); });
@@ -207,10 +209,10 @@ void Window1::buildPageTab()
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { listChanged(); });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { listChanged(); });
     connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { listChanged(); });
-    connect(PreviewCheck, &QCheckBox::toggled, this, [this] { ListBox1_Change(); });
+    connect(PreviewCheck, &QCheckBox::toggled, this, guard([this] { ListBox1_Change(); }));
 
-    connect(PushButton13, &QPushButton::clicked, this, [this] { PushButton13_Action(); });
-    connect(PushButton14, &QPushButton::clicked, this, [this] { PushButton14_Action(); });
+    connect(PushButton13, &QPushButton::clicked, this, guard([this] { PushButton13_Action(); }));
+    connect(PushButton14, &QPushButton::clicked, this, guard([this] { PushButton14_Action(); }));
 }
 
 void Window1::installSettingsTab(const SettingsTabBuilder& build)
@@ -247,10 +249,10 @@ void Window1::AddMenuHandlers(QMenuBar* menuBar)
     if (!info_)
         return;
     info_->setEnabled(isActiveWindow());
-    connect(info_, &QAction::triggered, this, [this] {
-        if (showAbout_)
-            showAbout_();
-    });
+    connect(info_, &QAction::triggered, this, guard([this] {
+                if (showAbout_)
+                    showAbout_();
+            }));
 }
 
 void Window1::changeEvent(QEvent* event)
@@ -330,12 +332,8 @@ void Window1::showPreview(const PreviewShown& shown)
     }
     StaticText1->setText(shown.fileName);
     StaticText29->setText(shown.sizeText);
-    if (!shown.message.isEmpty()) {
-        if (services_.message)
-            services_.message(shown.message);
-        else
-            defaultMessage(shown.message);
-    }
+    if (!shown.message.isEmpty())
+        message(shown.message);
 }
 
 // The row above or below becomes the one selected row; the preview follows
@@ -372,6 +370,12 @@ QString Window1::defaultChooseFile()
     return dialog.selectedFiles().first();
 }
 
-void Window1::defaultMessage(const QString& text) { showMessageBox(this, text); }
+void Window1::message(const QString& text)
+{
+    if (services_.message)
+        services_.message(text);
+    else
+        showMessageBox(this, text);
+}
 
 }  // namespace quillora

@@ -152,7 +152,14 @@ private:
     void PushButton14_Action();
     void selectOnly(int row);
     QString defaultChooseFile();
-    void defaultMessage(const QString& text);
+    // Tells the operator: the message service, or a message box over this
+    // window.
+    void message(const QString& text);
+    // A handler of the window's connections (buttons, list, drop, menu), run
+    // guarded: a failure is told as this window's message and the page list
+    // and settings stay as the handler left them.
+    template <class Handler>
+    auto guard(Handler handler);
 
     // The page tab's controls the window itself works with.
     QTabWidget* TabPanel1 = nullptr;

@@ -64,13 +64,13 @@ Window::Window(Session& session, QWidget* parent, Services services)
     binder().onClicked(PushButton3, [this] { behaviour_.PushButton3_Action(); });
     binder().onClicked(PushButton4, [this] { behaviour_.PushButton4_Action(); });
 
-    connect(listBox_, &QTableWidget::itemSelectionChanged, this, [this] {
-        if (showing_)
-            return;
-        const auto rows = listBox_->selectionModel()->selectedRows();
-        behaviour_.ListBox1_Change(rows.isEmpty() ? -1 : rows.first().row());
-    });
-    connect(listBox_, &QTableWidget::cellDoubleClicked, this, [this] { behaviour_.ListBox1_DoubleClick(); });
+    connect(listBox_, &QTableWidget::itemSelectionChanged, this, guard([this] {
+                if (showing_)
+                    return;
+                const auto rows = listBox_->selectionModel()->selectedRows();
+                behaviour_.ListBox1_Change(rows.isEmpty() ? -1 : rows.first().row());
+            }));
+    connect(listBox_, &QTableWidget::cellDoubleClicked, this, guard([this] { behaviour_.ListBox1_DoubleClick(); }));
 
     behaviour_.rowsChanged = [this] { showRows(); };
     behaviour_.selectionChanged = [this] { showSelection(); };

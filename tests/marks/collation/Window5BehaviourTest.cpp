@@ -214,25 +214,29 @@ TEST(CollationWindow, ColourRowsFollowTheSwatchListRule)
     EXPECT_EQ(d.s.run.collation.setyousettei[6], "");
 }
 
-TEST(CollationWindow, AFailingSwatchListIsToldAndKeepsTheMenu)
+TEST(CollationWindow, AFailingSwatchListGoesUpAndKeepsTheMenu)
 {
-    // At opening and on 取り込む: the reason is shown, the window opens and
-    // the menu keeps what it had; nothing escapes to end the program.
+    // At opening and on 取り込む the error goes up to the handler that
+    // guards the operator's action (which tells it): the window is open all
+    // the same, its font menu filled, and the colour menu keeps what it had.
     Desk d;
     d.bridge.setError("swatch", "スウォッチを取得できません。");
-    d.tick(true);
+    EXPECT_ANY_THROW(d.tick(true));
     EXPECT_TRUE(d.window.shown());
-    EXPECT_EQ(d.messages, QStringList{QStringLiteral("スウォッチを取得できません。")});
+    EXPECT_EQ(d.m().items(w5::PopupMenu2).size(), 4);
     EXPECT_TRUE(d.m().items(w5::PopupMenu3).isEmpty());
+    d.bridge.queueReply("swatch", R"("Black")");
+    d.window.fillColours();
+    EXPECT_EQ(d.m().items(w5::PopupMenu3), QStringList{"Black"});
 
     Desk e;
     e.tick(true);
     const QStringList rows = e.m().items(w5::PopupMenu3);
     ASSERT_FALSE(rows.isEmpty());
     e.bridge.setError("swatch", "スウォッチを取得できません。");
-    e.window.fillColours();
-    EXPECT_EQ(e.messages, QStringList{QStringLiteral("スウォッチを取得できません。")});
+    EXPECT_ANY_THROW(e.window.fillColours());
     EXPECT_EQ(e.m().items(w5::PopupMenu3), rows);
+    EXPECT_TRUE(e.messages.isEmpty());
 }
 
 TEST(CollationWindow, WithoutInstalledFontsNothingCanBeStored)

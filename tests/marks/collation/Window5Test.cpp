@@ -123,6 +123,25 @@ private slots:
         QCOMPARE(d.s.run.collation.setyousettei[3], QStringLiteral("1"));
     }
 
+    // 取り込む with a swatch list that fails: the window's message tells why,
+    // the colour menu keeps its rows, and the window goes on.
+    void aFailingSwatchListIsToldAndKeepsTheMenu()
+    {
+        Desk d;
+        d.bridge.setDefaultReply("swatch", R"("Black", "Cyan")");
+        d.s.form.setChecked(quillora::SettingsTab::names::setyou, true);
+        auto* colours = d.get<QComboBox>(W5::PopupMenu3);
+        QCOMPARE(colours->count(), 2);
+        d.bridge.setError("swatch", "スウォッチを取得できません。");
+        QTest::mouseClick(d.get<QPushButton>(W5::PushButton3), Qt::LeftButton);
+        QCOMPARE(d.messages, QStringList{QStringLiteral("操作を完了できませんでした。\nスウォッチを取得できません。")});
+        QCOMPARE(colours->count(), 2);
+        QCOMPARE(colours->currentText(), QStringLiteral("Black"));
+        QVERIFY(d.dialog.isVisible());
+        QTest::mouseClick(d.get<QPushButton>(W5::PushButton2), Qt::LeftButton);
+        QVERIFY(!d.dialog.isVisible());
+    }
+
     void closingItCountsAsCancel()
     {
         Desk d;

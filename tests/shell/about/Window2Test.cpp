@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <stdexcept>
+
 using namespace quillora;
 using namespace quillora::Window2::names;
 using quillora::Window2::linkBlue;
@@ -93,6 +95,24 @@ private slots:
         QCOMPARE(colourOf(next->controls().get<QLabel>(StaticText1)), linkBlue);
         next->close();
         QTRY_VERIFY(!about);
+    }
+
+    // An address the desktop cannot open: the window's message says why,
+    // and the window goes on.
+    void aLinkThatFailsIsToldInTheWindow()
+    {
+        AboutWindow::Setup s = setup();
+        s.open = [](const QString&) { throw std::runtime_error("ブラウザを起動できません。"); };
+        auto* w = new AboutWindow(s);
+        QStringList shown;
+        w->messages = [&](const QString& text) { shown << text; };
+        w->show();
+        QTest::mouseClick(w->controls().get<QLabel>(StaticText1), Qt::LeftButton);
+        QCOMPARE(shown, QStringList{QStringLiteral("操作を完了できませんでした。\nブラウザを起動できません。")});
+        QVERIFY(w->isVisible());
+        QPointer<AboutWindow> alive = w;
+        QTest::mouseClick(w->controls().get<QPushButton>(PushButton1), Qt::LeftButton);
+        QTRY_VERIFY(!alive);
     }
 
     void infoOpensTheAboutWindow()

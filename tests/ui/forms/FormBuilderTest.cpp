@@ -15,6 +15,9 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <functional>
+#include <stdexcept>
+
 using namespace quillora;
 
 namespace {
@@ -104,9 +107,14 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         model->addFromTable(demoTable());
         build(demoTable(), *model, withCanvas());
-        binder().onClicked(demo::Go, [this] { showMessage(QStringLiteral("pressed")); });
+        binder().onClicked(demo::Go, [this] {
+            if (goFails)
+                throw std::runtime_error("押せません。");
+            showMessage(QStringLiteral("pressed"));
+        });
     }
     std::unique_ptr<FormModel> model = std::make_unique<FormModel>();
+    bool goFails = false;
 };
 
 }  // namespace
@@ -243,6 +251,70 @@ private slots:
         binder.onClicked(demo::Go, [&] { ++pressed; });
         form.get<QPushButton>(demo::Go)->click();
         QCOMPARE(pressed, 1);
+    }
+
+    // An operator's use of any bound control whose handler throws: the
+    // window tells it, the control shows what the model holds, and the
+    // window goes on working.
+    void aFailingHandlerIsToldAndTheWindowGoesOn()
+    {
+        const QString first = QStringLiteral("操作を完了できませんでした。\n");
+        const struct {
+            const char* what;
+            QString failing;  // the control whose listener throws, or none for the button's own action
+            std::function<void(DemoWindow&)> use;
+            std::function<bool(DemoWindow&)> agrees;  // the control shows the model's value
+        } cases[] = {
+            {"push button",
+             {},
+             [](DemoWindow& w) { QTest::mouseClick(w.controls().get<QPushButton>(demo::Go), Qt::LeftButton); },
+             [](DemoWindow&) { return true; }},
+            {"check box", demo::Tick,
+             [](DemoWindow& w) { QTest::mouseClick(w.controls().get<QCheckBox>(demo::Tick), Qt::LeftButton); },
+             [](DemoWindow& w) {
+                 return w.controls().get<QCheckBox>(demo::Tick)->isChecked() == w.model->checked(demo::Tick);
+             }},
+            // The partner's listener fails before the clicked button is set:
+            // the button the operator clicked shows off again, as the model has it.
+            {"radio button", demo::Left,
+             [](DemoWindow& w) { QTest::mouseClick(w.controls().get<QRadioButton>(demo::Right), Qt::LeftButton); },
+             [](DemoWindow& w) {
+                 return !w.model->checked(demo::Right) && !w.controls().get<QRadioButton>(demo::Right)->isChecked();
+             }},
+            {"menu", demo::Menu,
+             [](DemoWindow& w) { QTest::keyClick(w.controls().get<QComboBox>(demo::Menu), Qt::Key_Down); },
+             [](DemoWindow& w) {
+                 return w.controls().get<QComboBox>(demo::Menu)->currentIndex() == w.model->index(demo::Menu);
+             }},
+            {"text field", demo::Width,
+             [](DemoWindow& w) { QTest::keyClicks(w.controls().get<QLineEdit>(demo::Width), QStringLiteral("1")); },
+             [](DemoWindow& w) {
+                 return w.controls().get<QLineEdit>(demo::Width)->text() == w.model->text(demo::Width);
+             }},
+        };
+        for (const auto& c : cases) {
+            DemoWindow w;
+            QStringList shown;
+            w.messages = [&](const QString& text) { shown << text; };
+            w.model->setEnabled(demo::Tick, true);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            bool failing = true;
+            w.goFails = c.failing.isEmpty();
+            w.model->subscribe([&](const QString& name, SettingChange) {
+                if (failing && name == c.failing)
+                    throw std::runtime_error("聞けません。");
+            });
+
+            c.use(w);
+            QVERIFY2(shown == QStringList{first + (c.failing.isEmpty() ? "押せません。" : "聞けません。")}, c.what);
+            QVERIFY2(c.agrees(w), c.what);
+
+            failing = false;
+            w.goFails = false;
+            QTest::mouseClick(w.controls().get<QPushButton>(demo::Go), Qt::LeftButton);
+            QVERIFY2(shown.size() == 2 && shown.last() == QStringLiteral("pressed"), c.what);
+        }
     }
 
     void formWindowIsOneAtATimeAndOutlivesItsModelSafely()

@@ -3,6 +3,7 @@
 
 #include "ui/main_window/Window1.h"
 #include "bridge/RecordingBridge.h"
+#include "engine/SettingsTabForm.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "tests/platform/pdf_engine/PdfFixtures.h"
 #include "tests/support/QuietHost.h"
@@ -11,6 +12,7 @@
 #include "ui/main_window/Pictures.h"
 #include "ui/main_window/PreviewBox.h"
 #include "ui/main_window/PreviewCanvas.h"
+#include "ui/main_window/SettingsTab.h"
 #include "ui/main_window/TabPage.h"
 
 #include <QAbstractItemModelTester>
@@ -19,6 +21,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -27,17 +30,25 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 
 using namespace quillora;
 
 namespace {
 
+// Thrown where no error of the standard library is.
+struct Unexplained {};
+
 class FakePdfDialog : public PDFModule::ErrorDialog {
 public:
     QList<Request> asked;
+    bool fails = false;
     Answer ask(const Request& r) override
     {
         asked.append(r);
+        if (fails)
+            throw Unexplained{};
         return Answer::Continue;
     }
 };
@@ -56,6 +67,7 @@ class Window1Test : public QObject {
     QStringList messages;
     QStringList log;
     QString chosen;
+    bool chooserFails = false;
 
     std::unique_ptr<Window1> makeWindow()
     {
@@ -64,7 +76,11 @@ class Window1Test : public QObject {
         s.pdfDialog = &pdfDialog;
         s.pdfLog = [this](const QString& l) { log.append(l); };
         s.message = [this](const QString& m) { messages.append(m); };
-        s.chooseFile = [this] { return chosen; };
+        s.chooseFile = [this] {
+            if (chooserFails)
+                throw std::runtime_error("ファイルを選べません。");
+            return chosen;
+        };
         auto w = std::make_unique<Window1>(s);
         // Checks every change the model reports against what it shows.
         new QAbstractItemModelTester(w->pageModel(), QAbstractItemModelTester::FailureReportingMode::QtTest,
@@ -199,9 +215,11 @@ private slots:
     void init()
     {
         pdfDialog.asked.clear();
+        pdfDialog.fails = false;
         messages.clear();
         log.clear();
         chosen.clear();
+        chooserFails = false;
     }
 
     void formOfThePageTab()
@@ -510,6 +528,78 @@ private slots:
         chosen = path("three.pdf");
         w->controls().get<QPushButton>(PageTab::names::PushButton1)->click();
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：3"));
+    }
+
+    // A handler that throws, behind each kind of control the operator uses:
+    // the reason is told in the window's message, the page list and the
+    // settings stay as they were, and the window goes on working.
+    void aFailingHandlerEndsNothing()
+    {
+        const QString first = QStringLiteral("操作を完了できませんでした。\n");
+        const struct {
+            const char* what;
+            std::function<void(Window1&)> use;
+            QString cause;
+        } cases[] = {
+            {"page-tab button",
+             [this](Window1& w) {
+                 chooserFails = true;
+                 QTest::mouseClick(w.controls().get<QPushButton>(PageTab::names::PushButton1), Qt::LeftButton);
+             },
+             QStringLiteral("ファイルを選べません。")},
+            {"settings-tab button",
+             [](Window1& w) {
+                 w.controls().get<QTabWidget>(PageTab::names::TabPanel1)->setCurrentIndex(1);
+                 auto* tab = w.findChild<SettingsTab::Tab*>();
+                 QTest::mouseClick(tab->controls().get<QPushButton>(SettingsTab::names::PushButton10), Qt::LeftButton);
+                 w.controls().get<QTabWidget>(PageTab::names::TabPanel1)->setCurrentIndex(0);
+             },
+             QStringLiteral("テンプレートを読めません。")},
+            {"menu item", [](Window1& w) { w.infoAction()->trigger(); }, QStringLiteral("開けません。")},
+            {"drop",
+             [this](Window1& w) {
+                 pdfDialog.fails = true;
+                 dropFiles(w, {path("broken.pdf")});
+             },
+             QStringLiteral("原因のわからないエラーが起きました。")},
+        };
+        for (const auto& c : cases) {
+            init();
+            auto w = makeWindow();
+            SettingsTab::Actions actions;
+            actions.templates = [] { throw std::runtime_error("テンプレートを読めません。"); };
+            w->installSettingsTab([&](Window1& window, TabPage& page) {
+                new SettingsTab::Tab(window.session(), page, window.centralWidget(), actions, {},
+                                     [this](const QString& m) { messages.append(m); });
+            });
+            auto* bar = new QMenuBar;
+            bar->addMenu(QStringLiteral("編集"))->addAction(QStringLiteral("about"))->setObjectName("Info");
+            w->setMenuBar(bar);
+            w->AddMenuHandlers(bar);
+            w->setAboutHandler([] { throw std::runtime_error("開けません。"); });
+            w->activateWindow();
+            QTRY_VERIFY(w->isActiveWindow());
+
+            dropFiles(*w, {path("one.pdf")});
+            QTest::mouseClick(w->controls().get<QPushButton>(PageTab::names::PushButton2), Qt::LeftButton);
+            w->session().form.setText(SettingsTab::names::PageX, QStringLiteral("182"));
+            const QStringList rows = names(*w);
+            QCOMPARE(rows, (QStringList{"one.pdf", "白ページ"}));
+
+            c.use(*w);
+            QVERIFY2(messages == QStringList{first + c.cause}, c.what);
+            QVERIFY2(names(*w) == rows, c.what);
+            QVERIFY2(w->session().form.text(SettingsTab::names::PageX) == QStringLiteral("182"), c.what);
+            QVERIFY2(w->isVisible(), c.what);
+
+            // It still works: a blank page is added and numbered.
+            chooserFails = false;
+            QTest::mouseClick(w->controls().get<QPushButton>(PageTab::names::PushButton2), Qt::LeftButton);
+            QVERIFY2(names(*w) == rows + QStringList{"白ページ"}, c.what);
+            QVERIFY2(w->controls().get<QLabel>(PageTab::names::PageNum)->text() == QStringLiteral("登録頁数：3"),
+                     c.what);
+            QVERIFY2(messages.size() == 1, c.what);
+        }
     }
 
     void openDialogOfTheImportButton()
