@@ -43,7 +43,11 @@ QString psString(QStringView text)
 
 QString refusedAccess(const QString& output)
 {
-    static const QRegularExpression error(QStringLiteral("Error: /invalidfileaccess in --?([A-Za-z.]+)"));
+    // Ghostscript 10 reports a refused delete or rename as /ioerror. The
+    // file may delete or rename only in its own temporary folder, which
+    // starts empty, so either failing means it reached for another file.
+    static const QRegularExpression error(
+        QStringLiteral("Error: /(?:invalidfileaccess in --?([A-Za-z.]+)|ioerror in --(deletefile|renamefile)--)"));
     const QRegularExpressionMatch m = error.match(output);
     if (!m.hasMatch())
         return {};
@@ -59,7 +63,7 @@ QString refusedAccess(const QString& output)
         for (auto it = literal.globalMatch(QStringView(output).mid(from, to - from)); it.hasNext();)
             strings << psString(it.next().capturedView(1));
     }
-    const QString op = m.captured(1);
+    const QString op = m.hasCaptured(1) ? m.captured(1) : m.captured(2);
     if (op == QLatin1String("file") && strings.size() >= 2) {
         const QString& name = strings[strings.size() - 2];
         return strings.last().contains(QRegularExpression(QStringLiteral("[wa+]")))

@@ -32,7 +32,9 @@ double timeLimitSeconds(qint64 fileSize, double baseSeconds = kDefaultBaseSecond
 
 // The operator's reason for Ghostscript's report of a file the program was
 // not allowed to open, delete or rename, naming that file; empty when the
-// report holds no such refusal.
+// report holds no such refusal. A delete or rename that fails counts as
+// refused: Ghostscript reports either refusal as an I/O error, and the one
+// folder where either is allowed starts empty.
 QString refusedAccess(const QString& ghostscriptOutput);
 
 // The PDF made from `file`, kept in `folder` under a name taken from the

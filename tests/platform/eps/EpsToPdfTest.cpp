@@ -92,6 +92,39 @@ TEST(EpsToPdf, RefusesWhatItCannotOrMayNotRead)
     EXPECT_TRUE(QDir(cache.path()).isEmpty());  // no half-written file left behind
 }
 
+TEST(EpsToPdf, DeletingOrRenamingAFileIsStoppedAndTheFileKept)
+{
+    QTemporaryDir dir, cache;
+    const QString kept = dir.filePath(QString::fromUtf8("版下.txt")), moved = dir.filePath("moved.txt");
+    ASSERT_TRUE(write(kept, "the customer's\n"));
+    struct Case {
+        const char* what;
+        QByteArray program;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"delete", "(" + kept.toUtf8() + ") deletefile\n",
+         "EPSがファイル「%1」を削除しようとしたため、変換を止めました。"},
+        {"rename", "(" + kept.toUtf8() + ") (" + moved.toUtf8() + ") renamefile\n",
+         "EPSがファイル「%1」の名前を変えようとしたため、変換を止めました。"},
+    };
+    for (const auto& c : cases) {
+        const QString eps = dir.filePath(QString::fromLatin1(c.what) + ".eps");
+        ASSERT_TRUE(write(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n" + c.program +
+                                   "0 0 1 setrgbcolor 0 0 10 10 rectfill showpage\n"));
+        try {
+            eps::toPdf(eps, cache.path(), kPatient);
+            ADD_FAILURE() << c.what << ": converted";
+        } catch (const eps::ConversionError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.reason).arg(kept)) << c.what;
+        }
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.what;
+        EXPECT_EQ(file.readAll(), "the customer's\n") << c.what;
+        EXPECT_FALSE(QFileInfo::exists(moved)) << c.what;
+    }
+}
+
 TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
 {
     // Ghostscript's safe mode lets a program write and read in the temporary

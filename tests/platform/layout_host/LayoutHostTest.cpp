@@ -279,8 +279,10 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n{ } loop\n");
     }
-    // An empty EPS, and one that writes into the system's temporary folder.
+    // An empty EPS, one that writes into the system's temporary folder and
+    // one that deletes a file beside it.
     const QString emptyEps = dir.filePath("empty.eps"), writer = dir.filePath("writer.eps");
+    const QString deleter = dir.filePath("deleter.eps");
     QTemporaryDir systemTemp(QStringLiteral("/tmp/quillora-host-test-XXXXXX"));
     const QString written = systemTemp.filePath("f");
     {
@@ -290,10 +292,18 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n(" + written.toUtf8() +
                 ") (w) file closefile 0 0 100 100 rectfill showpage\n");
+        QFile d(deleter);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n(" + good.toUtf8() +
+                ") deletefile 0 0 100 100 rectfill showpage\n");
     }
     const QByteArray writeRefused =
         QString::fromUtf8("writer.eps 1ページ：EPSがファイル「%1」に書き込もうとしたため、変換を止めました。")
             .arg(written)
+            .toUtf8();
+    const QByteArray deleteRefused =
+        QString::fromUtf8("deleter.eps 1ページ：EPSがファイル「%1」を削除しようとしたため、変換を止めました。")
+            .arg(good)
             .toUtf8();
     struct Case {
         QString path;
@@ -326,6 +336,7 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         {looping, "1", frame, "loop.eps 1ページ：EPSの変換が0.5秒で終わりませんでした。"},
         {emptyEps, "1", frame, "empty.eps 1ページ：ファイルが空です（0バイト）。"},
         {writer, "1", frame, writeRefused.constData()},
+        {deleter, "1", frame, deleteRefused.constData()},
     };
     QTemporaryDir out;
     for (const auto& c : cases) {
@@ -361,6 +372,7 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         QFile::remove(host.lastWrittenFile());
     }
     EXPECT_FALSE(QFile::exists(written));
+    EXPECT_TRUE(QFile::exists(good));  // not deleted
 }
 
 TEST(LayoutHost, ImageResolutionIsReadFromTheFile)
