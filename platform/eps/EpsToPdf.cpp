@@ -79,12 +79,6 @@ QString refusedAccess(const QString& output)
     return QStringLiteral("EPSが許可されていないファイルに触れようとしたため、変換を止めました。");
 }
 
-QString cacheFolder()
-{
-    static QTemporaryDir folder;
-    return folder.path();
-}
-
 double timeLimitSeconds(qint64 fileSize, double baseSeconds)
 {
     // Written so that NaN falls to the default as well.
@@ -146,5 +140,25 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
         throw ConversionError("変換したEPSを保存できません。");
     return target;
 }
+
+Cache::Cache() = default;
+Cache::~Cache() = default;
+
+QString Cache::toPdf(const QString& file, double baseSeconds)
+{
+    if (!folder_) {
+        auto made =
+            std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("quillora-eps-XXXXXX")));
+        if (!made->isValid())
+            throw ConversionError("変換したEPSを置く一時フォルダを作れません（" + made->errorString().toStdString() +
+                                  "）。");
+        folder_ = std::move(made);
+    }
+    return eps::toPdf(file, folder_->path(), baseSeconds);
+}
+
+QString Cache::folder() const { return folder_ ? folder_->path() : QString(); }
+
+void Cache::clear() { folder_.reset(); }
 
 }  // namespace quillora::eps

@@ -1,6 +1,6 @@
-// EPS files turned into PDF through Ghostscript: kept once converted, made
-// anew when the file changes, and never allowed to reach other files, the
-// temporary folders included.
+// EPS files turned into PDF through Ghostscript: kept once converted, in a
+// folder that goes with its cache, made anew when the file changes, and
+// never allowed to reach other files, the temporary folders included.
 
 #include "platform/eps/EpsToPdf.h"
 
@@ -42,6 +42,31 @@ public:
 private:
     QByteArray saved_;
 };
+
+// The temporary folder TMPDIR names while it lives.
+class OwnTmpdir {
+public:
+    explicit OwnTmpdir(const QString& folder) : saved_(qgetenv("TMPDIR")), had_(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", folder.toLocal8Bit());
+    }
+    ~OwnTmpdir()
+    {
+        if (had_)
+            qputenv("TMPDIR", saved_);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    QByteArray saved_;
+    bool had_;
+};
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
 
 }  // namespace
 
@@ -123,6 +148,33 @@ TEST(EpsToPdf, DeletingOrRenamingAFileIsStoppedAndTheFileKept)
         EXPECT_EQ(file.readAll(), "the customer's\n") << c.what;
         EXPECT_FALSE(QFileInfo::exists(moved)) << c.what;
     }
+}
+
+TEST(EpsToPdf, TheCacheFolderIsMadeAtTheFirstConversionAndGoesWithTheCache)
+{
+    QTemporaryDir dir, temp;
+    const QString eps = dir.filePath("logo.eps");
+    ASSERT_TRUE(write(eps, blueBox));
+    OwnTmpdir own(temp.path());
+    {
+        eps::Cache cache;
+        EXPECT_TRUE(cache.folder().isEmpty());
+        EXPECT_TRUE(entries(temp.path()).isEmpty());  // nothing until a file is converted
+        const QString pdf = cache.toPdf(eps, kPatient);
+        ASSERT_FALSE(cache.folder().isEmpty());
+        EXPECT_EQ(QFileInfo(cache.folder()).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(pdf).absolutePath(), cache.folder());
+        EXPECT_EQ(cache.toPdf(eps, kPatient), pdf);  // kept
+
+        // Emptied, it converts anew into a new folder.
+        const QString first = cache.folder();
+        cache.clear();
+        EXPECT_FALSE(QFileInfo::exists(first));
+        EXPECT_TRUE(cache.folder().isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(cache.toPdf(eps, kPatient)));
+        EXPECT_EQ(entries(temp.path()).size(), 1);
+    }
+    EXPECT_TRUE(entries(temp.path()).isEmpty()) << entries(temp.path()).join(' ').toStdString();
 }
 
 TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)

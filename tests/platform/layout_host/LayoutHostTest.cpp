@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -572,6 +573,35 @@ TEST(LayoutHost, EpsIsConvertedOnceAndPlaced)
     EXPECT_EQ(frameCall(host, eps, "1", {"0", "0", "100", "100"}), "0");
     EXPECT_EQ(frameCall(host, other, "1", {"0", "0", "100", "100"}), "1");
     qputenv("PATH", path);
+}
+
+// The converted files hold the customer's artwork: they are kept in a folder
+// of the host's own, made only when an EPS is placed and gone with the host.
+TEST(LayoutHost, ConvertedEpsGoWithTheHost)
+{
+    QTemporaryDir dir, out;
+    const QString eps = dir.filePath("logo.eps"), pdf = dir.filePath("page.pdf");
+    {
+        QFile f(eps);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n0 0 100 100 rectfill showpage\n");
+    }
+    writeNumberedPdf(pdf, 1, 100, 100);
+    QString folder;
+    {
+        LayoutHost host(test::quietHost(out.path()));
+        ASSERT_EQ(host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"})), "true");
+        ASSERT_EQ(frameCall(host, pdf, "1", {"0", "0", "100", "100"}), "0");
+        EXPECT_TRUE(host.convertedEps().folder().isEmpty());  // no EPS, no folder
+        ASSERT_EQ(frameCall(host, eps, "1", {"0", "0", "100", "100"}), "0");
+        host.run("activate", {});
+        folder = host.convertedEps().folder();
+        ASSERT_FALSE(folder.isEmpty());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+        ASSERT_EQ(host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"})), "true");
+        EXPECT_TRUE(QFileInfo::exists(folder));  // kept for the next document
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 TEST(LayoutHost, InDesignPageCountFromXmp)
