@@ -2,6 +2,7 @@
 
 #include "marks/collation/AddFontList.h"
 #include "platform/fonts/FontReport.h"
+#include "platform/layout_host/LayoutHost.h"
 #include "run/Start.h"
 #include "ui/main_window/Pictures.h"
 
@@ -11,11 +12,14 @@
 
 namespace quillora {
 
-Window1::Services Program::servicesFor(LayoutBridge& bridge, const host::HostOptions& host)
+Window1::Services Program::servicesFor(LayoutHostBridge& bridge, const host::HostOptions& host)
 {
     Window1::Services services;
     services.bridge = &bridge;
-    services.epsSeconds = host.epsSeconds;  // the preview converts EPS files as the host does
+    // The preview converts EPS files as the host does, into the host's
+    // cache: a file is converted once, and goes when the host goes.
+    services.epsSeconds = host.epsSeconds;
+    services.epsCache = &bridge.host().convertedEps();
     return services;
 }
 

@@ -51,7 +51,7 @@ public:
     LayoutHostBridge& bridge() { return bridge_; }
 
 private:
-    static Window1::Services servicesFor(LayoutBridge& bridge, const host::HostOptions& host);
+    static Window1::Services servicesFor(LayoutHostBridge& bridge, const host::HostOptions& host);
 
     App application_;
     // The layout application is reached through the bridge: InDesign page

@@ -43,7 +43,11 @@ QString psString(QStringView text)
 
 QString refusedAccess(const QString& output)
 {
-    static const QRegularExpression error(QStringLiteral("Error: /invalidfileaccess in --?([A-Za-z.]+)"));
+    // Ghostscript 10 reports a refused delete or rename as /ioerror. The
+    // file may delete or rename only in its own temporary folder, which
+    // starts empty, so either failing means it reached for another file.
+    static const QRegularExpression error(
+        QStringLiteral("Error: /(?:invalidfileaccess in --?([A-Za-z.]+)|ioerror in --(deletefile|renamefile)--)"));
     const QRegularExpressionMatch m = error.match(output);
     if (!m.hasMatch())
         return {};
@@ -59,7 +63,7 @@ QString refusedAccess(const QString& output)
         for (auto it = literal.globalMatch(QStringView(output).mid(from, to - from)); it.hasNext();)
             strings << psString(it.next().capturedView(1));
     }
-    const QString op = m.captured(1);
+    const QString op = m.hasCaptured(1) ? m.captured(1) : m.captured(2);
     if (op == QLatin1String("file") && strings.size() >= 2) {
         const QString& name = strings[strings.size() - 2];
         return strings.last().contains(QRegularExpression(QStringLiteral("[wa+]")))
@@ -73,12 +77,6 @@ QString refusedAccess(const QString& output)
     if (!strings.isEmpty())
         return QStringLiteral("EPSがファイル「%1」に触れようとしたため、変換を止めました。").arg(strings.last());
     return QStringLiteral("EPSが許可されていないファイルに触れようとしたため、変換を止めました。");
-}
-
-QString cacheFolder()
-{
-    static QTemporaryDir folder;
-    return folder.path();
 }
 
 double timeLimitSeconds(qint64 fileSize, double baseSeconds)
@@ -142,5 +140,25 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
         throw ConversionError("変換したEPSを保存できません。");
     return target;
 }
+
+Cache::Cache() = default;
+Cache::~Cache() = default;
+
+QString Cache::toPdf(const QString& file, double baseSeconds)
+{
+    if (!folder_) {
+        auto made =
+            std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("quillora-eps-XXXXXX")));
+        if (!made->isValid())
+            throw ConversionError("変換したEPSを置く一時フォルダを作れません（" + made->errorString().toStdString() +
+                                  "）。");
+        folder_ = std::move(made);
+    }
+    return eps::toPdf(file, folder_->path(), baseSeconds);
+}
+
+QString Cache::folder() const { return folder_ ? folder_->path() : QString(); }
+
+void Cache::clear() { folder_.reset(); }
 
 }  // namespace quillora::eps

@@ -1,12 +1,15 @@
 #pragma once
 // EPS (and PostScript) files turned into PDF through Ghostscript, so that
 // the layout host can place them and the preview can draw them. Each file
-// version is converted once per run of the program; later requests take the
-// kept result.
+// version is converted once into a Cache; later requests take the kept
+// result.
 
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
+
+class QTemporaryDir;
 
 namespace quillora::eps {
 
@@ -15,10 +18,6 @@ class ConversionError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// The folder the converted files are kept in while the program runs; removed
-// when it ends.
-QString cacheFolder();
 
 // The seconds a conversion may take before the allowance for the file's
 // size: an EPS is one page, so a few seconds are plenty.
@@ -32,7 +31,9 @@ double timeLimitSeconds(qint64 fileSize, double baseSeconds = kDefaultBaseSecond
 
 // The operator's reason for Ghostscript's report of a file the program was
 // not allowed to open, delete or rename, naming that file; empty when the
-// report holds no such refusal.
+// report holds no such refusal. A delete or rename that fails counts as
+// refused: Ghostscript reports either refusal as an I/O error, and the one
+// folder where either is allowed starts empty.
 QString refusedAccess(const QString& ghostscriptOutput);
 
 // The PDF made from `file`, kept in `folder` under a name taken from the
@@ -41,6 +42,31 @@ QString refusedAccess(const QString& ghostscriptOutput);
 // its own, removed afterwards: the file may not read or write anything but
 // itself and the result. An empty file is refused; one that takes longer
 // than timeLimitSeconds(size, baseSeconds) is stopped. Throws ConversionError.
-QString toPdf(const QString& file, const QString& folder = cacheFolder(), double baseSeconds = kDefaultBaseSeconds);
+QString toPdf(const QString& file, const QString& folder, double baseSeconds = kDefaultBaseSeconds);
+
+// The converted files of one owner (the layout host, whose preview shares
+// them), in a folder of the system's temporary folder made at the first
+// conversion. A converted file holds the customer's artwork: the folder goes,
+// with all it holds, when the cache does or is emptied, and nothing of it
+// outlives the program.
+class Cache {
+public:
+    Cache();
+    ~Cache();
+    Cache(const Cache&) = delete;
+    Cache& operator=(const Cache&) = delete;
+
+    // toPdf into this cache's folder, which is made when there is none.
+    // Throws ConversionError, also when the folder cannot be made.
+    QString toPdf(const QString& file, double baseSeconds = kDefaultBaseSeconds);
+    // The folder, empty while there is none.
+    QString folder() const;
+    // Removes the folder and every converted file; a later conversion makes
+    // a new one. For a program that ends without tearing its owner down.
+    void clear();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+};
 
 }  // namespace quillora::eps

@@ -86,9 +86,9 @@ struct SourceCache::PdfFile {
     std::map<std::string, QPDFObjectHandle> resources;
 };
 
-SourceCache::SourceCache(QPDF& out, QString scratch, double epsSeconds)
-    : out_(out), scratch_(std::move(scratch)), epsSeconds_(epsSeconds),
-      xobjectName_(QPDFObjectHandle::newName("/XObject")), formName_(QPDFObjectHandle::newName("/Form"))
+SourceCache::SourceCache(QPDF& out, eps::Cache& converted, double epsSeconds)
+    : out_(out), converted_(converted), epsSeconds_(epsSeconds), xobjectName_(QPDFObjectHandle::newName("/XObject")),
+      formName_(QPDFObjectHandle::newName("/Form"))
 {
 }
 SourceCache::~SourceCache() = default;
@@ -543,7 +543,7 @@ Placeable SourceCache::image(const QString& file, bool jpeg)
 QString SourceCache::epsToPdf(const QString& file)
 {
     try {
-        return eps::toPdf(file, scratch_, epsSeconds_);
+        return converted_.toPdf(file, epsSeconds_);
     } catch (const eps::ConversionError& e) {
         throw PlaceError(e.what());
     }

@@ -7,6 +7,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include "platform/eps/EpsToPdf.h"
 #include "platform/image_resolution/ImageResolution.h"
 
 #include <QByteArray>
@@ -42,10 +43,11 @@ struct Placeable {
 
 class SourceCache {
 public:
-    // `out` is the document being made; `scratch` the folder converted EPS
-    // files are kept in (shared with the preview, so a file is converted
-    // once); `epsSeconds` the base time limit of one EPS conversion.
-    SourceCache(QPDF& out, QString scratch, double epsSeconds);
+    // `out` is the document being made; `converted` keeps the converted EPS
+    // files (the host's, shared with the preview, so a file is converted
+    // once) and outlives this; `epsSeconds` the base time limit of one EPS
+    // conversion.
+    SourceCache(QPDF& out, eps::Cache& converted, double epsSeconds);
     ~SourceCache();
 
     // The placeable for one page (from 1) of a file. Throws PlaceError.
@@ -69,7 +71,7 @@ private:
     std::shared_ptr<PdfFile> openPdf(const QString& file);
 
     QPDF& out_;
-    QString scratch_;
+    eps::Cache& converted_;
     double epsSeconds_;
     std::map<QString, SourceFile> files_;                  // by the path as given
     std::map<std::pair<QString, int>, Placeable> placed_;  // by file and page

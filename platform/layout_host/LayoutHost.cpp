@@ -141,6 +141,9 @@ struct LayoutHost::Impl {
     };
 
     const HostOptions options;
+    // Before the document: its placed pages may read the converted files
+    // until it is gone.
+    eps::Cache convertedEps;
     std::unique_ptr<Document> doc;
     // Tears down the document a new one replaced. A large document takes a
     // while to free object by object; nobody should wait for that.
@@ -259,6 +262,7 @@ QString HostOptions::resolvedOutputFolder() const
 }
 
 const HostOptions& LayoutHost::options() const { return d->options; }
+eps::Cache& LayoutHost::convertedEps() { return d->convertedEps; }
 QString LayoutHost::outputFolder() const { return d->options.resolvedOutputFolder(); }
 
 bool LayoutHost::canWork() const
@@ -339,7 +343,7 @@ QString LayoutHost::Impl::makedocu(const ScriptValues& values)
     auto next = std::make_unique<Document>();
     next->pdf = std::make_unique<QPDF>();
     next->pdf->emptyPDF();
-    next->sources = std::make_unique<SourceCache>(*next->pdf, eps::cacheFolder(), options.epsSeconds);
+    next->sources = std::make_unique<SourceCache>(*next->pdf, convertedEps, options.epsSeconds);
     next->widthPt = w * kPtPerMm;
     next->heightPt = h * kPtPerMm;
     // Margins are guides only; they arrive as typed, so read them leniently.

@@ -60,6 +60,10 @@ public:
     // file for it.
     void runFailed();
 
+    // The EPS files converted for its documents, kept while the host lives
+    // and removed with it. The program's preview converts into the same.
+    eps::Cache& convertedEps();
+
     // The options the host was made with.
     const HostOptions& options() const;
     // The folder that `activate` writes into (an absolute path).

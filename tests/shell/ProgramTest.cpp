@@ -8,6 +8,7 @@
 #include "shell/about/Window2.h"
 #include "shell/update/UpdateWin.h"
 #include "tests/support/QuietHost.h"
+#include "ui/main_window/PageListView.h"
 #include "ui/templates/TemplateFile.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -330,6 +332,40 @@ private slots:
         QCOMPARE(p.bridge().host().outputFolder(), dir.filePath(QStringLiteral("out")));
         QCOMPARE(p.bridge().host().options().openViewer, false);
         QCOMPARE(p.bridge().host().options().epsSeconds, 12.0);
+    }
+
+    // The preview converts an EPS into the host's cache, so the run takes it
+    // from there, and the converted file goes when the program does.
+    void thePreviewsConvertedEpsGoWithTheProgram()
+    {
+        QTemporaryDir dir;
+        const QString eps = dir.filePath(QStringLiteral("logo.eps"));
+        {
+            QFile f(eps);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n0 0 144 72 rectfill showpage\n");
+        }
+        auto p = std::make_unique<Program>(Program::Settings{test::quietHost(dir.filePath(QStringLiteral("out"))), {}});
+        p->start();
+        QTRY_VERIFY(p->window().isVisible());
+        QVERIFY(p->bridge().host().convertedEps().folder().isEmpty());
+
+        // Dropped on the page list and selected, the EPS is shown.
+        QWidget* list = p->window().controls().get<PageListView>(PageTab::names::ListBox1)->viewport();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(eps)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &enter);
+        QDropEvent drop(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &drop);
+        QTRY_COMPARE(p->window().session().pages.rowCount(), 1);
+        p->window().marks().setSelected(0, true);
+        const QString folder = p->bridge().host().convertedEps().folder();
+        QVERIFY(!folder.isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+
+        p.reset();
+        QVERIFY(!QFileInfo::exists(folder));
     }
 };
 

@@ -60,6 +60,7 @@
 #include "platform/fonts/FontReport.h"
 #include "platform/layout_host/HostMemory.h"
 #include "platform/layout_host/HostText.h"
+#include "platform/layout_host/LayoutHost.h"
 #include "platform/layout_host/LayoutHostBridge.h"
 #include "platform/pdf_engine/PdfEngine.h"
 #include "run/Start.h"
@@ -466,7 +467,10 @@ int runTool(int argc, char** argv)
     const auto outcome = StartButton::PushButton11_Action(s, bridge, ui);
     // The imposed file is written and closed, the messages printed. Freeing
     // the documents object by object would only keep the caller waiting (a
-    // fifth of a 10,000-page run), so the tool leaves without it.
+    // fifth of a 10,000-page run), so the tool leaves without it, but not
+    // without removing the customer's converted EPS files, which the host
+    // would have taken with it.
+    bridge.host().convertedEps().clear();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(outcome == StartButton::StartOutcome::Succeeded ? 0 : 1);

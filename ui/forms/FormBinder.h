@@ -9,9 +9,8 @@
 // told and the control shows the model's value again.
 
 #include "form_model/FormModel.h"
-#include "ui/forms/FormBuilder.h"
-#include "form_model/FormModel.h"
 #include "form_model/MessageSink.h"
+#include "ui/forms/FormBuilder.h"
 
 #include <QObject>
 

@@ -21,8 +21,6 @@
 #include "form_model/MessageSink.h"
 #include "ui/forms/FormBinder.h"
 #include "ui/forms/FormBuilder.h"
-#include "form_model/FormModel.h"
-#include "form_model/MessageSink.h"
 #include "ui/forms/HandlerGuard.h"
 
 #include <QDialog>

@@ -114,8 +114,9 @@ int nextRow(int s, int n);
 // The sources of the running program: the platform's image reader, the PDF
 // engine (whose dialog reports what goes wrong), EPS through Ghostscript.
 // Pictures of pages are drawn with `pixelRatio()` pixels per point; an EPS
+// is converted into `converted`, which must outlive the sources, and its
 // conversion may take `epsSeconds` (see eps::timeLimitSeconds).
 PreviewSources platformPreviewSources(const PDFModule::Services& pdf, std::function<double()> pixelRatio,
-                                      double epsSeconds = eps::kDefaultBaseSeconds);
+                                      eps::Cache& converted, double epsSeconds = eps::kDefaultBaseSeconds);
 
 }  // namespace quillora

@@ -86,10 +86,14 @@ Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), serv
     }
     pdf_.dialog = services_.pdfDialog;
     pdf_.log = services_.pdfLog;
+    if (!services_.epsCache) {
+        ownEpsCache_ = std::make_unique<eps::Cache>();
+        services_.epsCache = ownEpsCache_.get();
+    }
     // Pages are drawn with as many pixels as the screen shows in a point,
     // so they stay sharp on a high-density screen.
     previewSources_ = platformPreviewSources(
-        pdf_, [this] { return devicePixelRatioF(); }, services_.epsSeconds);
+        pdf_, [this] { return devicePixelRatioF(); }, *services_.epsCache, services_.epsSeconds);
 
     TabPanel1 = new QTabWidget(content_);
     TabPanel1->setObjectName(PageTab::names::TabPanel1);

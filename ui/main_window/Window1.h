@@ -53,6 +53,7 @@ public:
         std::function<QString()> chooseFile;           // the import dialog; empty on Cancel
         std::function<void(const QString&)> message;   // a modal message box
         double epsSeconds = eps::kDefaultBaseSeconds;  // base time limit of the preview's EPS conversion
+        eps::Cache* epsCache = nullptr;                // converted EPS files; default: the window's own
     };
 
     // The open handler's steps that belong to other parts of the program.
@@ -177,6 +178,7 @@ private:
     Session session_;
     PDFModule::Services pdf_;
     std::unique_ptr<PDFModule::ErrorDialog> ownPdfDialog_;
+    std::unique_ptr<eps::Cache> ownEpsCache_;
     std::unique_ptr<RowMarks> marks_;
     std::unique_ptr<PageTab::Behaviour> pageTab_;
     PageListModel* model_ = nullptr;

@@ -1,6 +1,6 @@
-// EPS files turned into PDF through Ghostscript: kept once converted, made
-// anew when the file changes, and never allowed to reach other files, the
-// temporary folders included.
+// EPS files turned into PDF through Ghostscript: kept once converted, in a
+// folder that goes with its cache, made anew when the file changes, and
+// never allowed to reach other files, the temporary folders included.
 
 #include "platform/eps/EpsToPdf.h"
 
@@ -42,6 +42,31 @@ public:
 private:
     QByteArray saved_;
 };
+
+// The temporary folder TMPDIR names while it lives.
+class OwnTmpdir {
+public:
+    explicit OwnTmpdir(const QString& folder) : saved_(qgetenv("TMPDIR")), had_(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", folder.toLocal8Bit());
+    }
+    ~OwnTmpdir()
+    {
+        if (had_)
+            qputenv("TMPDIR", saved_);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    QByteArray saved_;
+    bool had_;
+};
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
 
 }  // namespace
 
@@ -90,6 +115,66 @@ TEST(EpsToPdf, RefusesWhatItCannotOrMayNotRead)
         }
     }
     EXPECT_TRUE(QDir(cache.path()).isEmpty());  // no half-written file left behind
+}
+
+TEST(EpsToPdf, DeletingOrRenamingAFileIsStoppedAndTheFileKept)
+{
+    QTemporaryDir dir, cache;
+    const QString kept = dir.filePath(QString::fromUtf8("版下.txt")), moved = dir.filePath("moved.txt");
+    ASSERT_TRUE(write(kept, "the customer's\n"));
+    struct Case {
+        const char* what;
+        QByteArray program;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"delete", "(" + kept.toUtf8() + ") deletefile\n",
+         "EPSがファイル「%1」を削除しようとしたため、変換を止めました。"},
+        {"rename", "(" + kept.toUtf8() + ") (" + moved.toUtf8() + ") renamefile\n",
+         "EPSがファイル「%1」の名前を変えようとしたため、変換を止めました。"},
+    };
+    for (const auto& c : cases) {
+        const QString eps = dir.filePath(QString::fromLatin1(c.what) + ".eps");
+        ASSERT_TRUE(write(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n" + c.program +
+                                   "0 0 1 setrgbcolor 0 0 10 10 rectfill showpage\n"));
+        try {
+            eps::toPdf(eps, cache.path(), kPatient);
+            ADD_FAILURE() << c.what << ": converted";
+        } catch (const eps::ConversionError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.reason).arg(kept)) << c.what;
+        }
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.what;
+        EXPECT_EQ(file.readAll(), "the customer's\n") << c.what;
+        EXPECT_FALSE(QFileInfo::exists(moved)) << c.what;
+    }
+}
+
+TEST(EpsToPdf, TheCacheFolderIsMadeAtTheFirstConversionAndGoesWithTheCache)
+{
+    QTemporaryDir dir, temp;
+    const QString eps = dir.filePath("logo.eps");
+    ASSERT_TRUE(write(eps, blueBox));
+    OwnTmpdir own(temp.path());
+    {
+        eps::Cache cache;
+        EXPECT_TRUE(cache.folder().isEmpty());
+        EXPECT_TRUE(entries(temp.path()).isEmpty());  // nothing until a file is converted
+        const QString pdf = cache.toPdf(eps, kPatient);
+        ASSERT_FALSE(cache.folder().isEmpty());
+        EXPECT_EQ(QFileInfo(cache.folder()).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(pdf).absolutePath(), cache.folder());
+        EXPECT_EQ(cache.toPdf(eps, kPatient), pdf);  // kept
+
+        // Emptied, it converts anew into a new folder.
+        const QString first = cache.folder();
+        cache.clear();
+        EXPECT_FALSE(QFileInfo::exists(first));
+        EXPECT_TRUE(cache.folder().isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(cache.toPdf(eps, kPatient)));
+        EXPECT_EQ(entries(temp.path()).size(), 1);
+    }
+    EXPECT_TRUE(entries(temp.path()).isEmpty()) << entries(temp.path()).join(' ').toStdString();
 }
 
 TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)

@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -291,8 +292,10 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n{ } loop\n");
     }
-    // An empty EPS, and one that writes into the system's temporary folder.
+    // An empty EPS, one that writes into the system's temporary folder and
+    // one that deletes a file beside it.
     const QString emptyEps = dir.filePath("empty.eps"), writer = dir.filePath("writer.eps");
+    const QString deleter = dir.filePath("deleter.eps");
     QTemporaryDir systemTemp(QStringLiteral("/tmp/quillora-host-test-XXXXXX"));
     const QString written = systemTemp.filePath("f");
     {
@@ -302,6 +305,10 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n(" + written.toUtf8() +
                 ") (w) file closefile 0 0 100 100 rectfill showpage\n");
+        QFile d(deleter);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n(" + good.toUtf8() +
+                ") deletefile 0 0 100 100 rectfill showpage\n");
     }
     // Pictures whose files state a resolution no picture has: a PNG of
     // 4294967295 pixels per metre across and 1 down (a 0.14 µm by 400 m
@@ -341,6 +348,10 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         QString::fromUtf8("writer.eps 1ページ：EPSがファイル「%1」に書き込もうとしたため、変換を止めました。")
             .arg(written)
             .toUtf8();
+    const QByteArray deleteRefused =
+        QString::fromUtf8("deleter.eps 1ページ：EPSがファイル「%1」を削除しようとしたため、変換を止めました。")
+            .arg(good)
+            .toUtf8();
     struct Case {
         QString path;
         QString page;
@@ -375,6 +386,7 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         {hairline, "1", frame,
          "hairline.png 1ページ：画像の解像度（横4294967295 縦1 ピクセル/メートル）はありえない値です。"},
         {dense, "1", frame, "dense.jpg 1ページ：画像の解像度（65535 ピクセル/センチメートル）はありえない値です。"},
+        {deleter, "1", frame, deleteRefused.constData()},
     };
     QTemporaryDir out;
     for (const auto& c : cases) {
@@ -410,6 +422,7 @@ TEST(LayoutHost, UnplaceableSourcesFailWithTheirReasonAndNothingIsWritten)
         QFile::remove(host.lastWrittenFile());
     }
     EXPECT_FALSE(QFile::exists(written));
+    EXPECT_TRUE(QFile::exists(good));  // not deleted
 }
 
 TEST(LayoutHost, ImageResolutionIsReadFromTheFile)
@@ -609,6 +622,35 @@ TEST(LayoutHost, EpsIsConvertedOnceAndPlaced)
     EXPECT_EQ(frameCall(host, eps, "1", {"0", "0", "100", "100"}), "0");
     EXPECT_EQ(frameCall(host, other, "1", {"0", "0", "100", "100"}), "1");
     qputenv("PATH", path);
+}
+
+// The converted files hold the customer's artwork: they are kept in a folder
+// of the host's own, made only when an EPS is placed and gone with the host.
+TEST(LayoutHost, ConvertedEpsGoWithTheHost)
+{
+    QTemporaryDir dir, out;
+    const QString eps = dir.filePath("logo.eps"), pdf = dir.filePath("page.pdf");
+    {
+        QFile f(eps);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n0 0 100 100 rectfill showpage\n");
+    }
+    writeNumberedPdf(pdf, 1, 100, 100);
+    QString folder;
+    {
+        LayoutHost host(test::quietHost(out.path()));
+        ASSERT_EQ(host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"})), "true");
+        ASSERT_EQ(frameCall(host, pdf, "1", {"0", "0", "100", "100"}), "0");
+        EXPECT_TRUE(host.convertedEps().folder().isEmpty());  // no EPS, no folder
+        ASSERT_EQ(frameCall(host, eps, "1", {"0", "0", "100", "100"}), "0");
+        host.run("activate", {});
+        folder = host.convertedEps().folder();
+        ASSERT_FALSE(folder.isEmpty());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+        ASSERT_EQ(host.run("makedocu", texts({"100", "100", "1", "0", "0", "0"})), "true");
+        EXPECT_TRUE(QFileInfo::exists(folder));  // kept for the next document
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 TEST(LayoutHost, InDesignPageCountFromXmp)

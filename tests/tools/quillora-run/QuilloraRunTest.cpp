@@ -72,6 +72,7 @@ struct Result {
     QStringList pdfs;  // files written into the output folder
     std::vector<QJsonObject> trace;
     QString dir;
+    QStringList leftInTemp;  // what the run left in the temporary folder it was given
 
     std::vector<QJsonObject> calls(const QString& op) const
     {
@@ -104,6 +105,7 @@ protected:
     QString tracePath() const { return dir.filePath("trace.jsonl"); }
     QString configDir() const { return dir.filePath("config"); }
     QString templateFile() const { return configDir() + "/PDFQuillora/Ruvuvora212.pref"; }
+    int runs = 0;
 
     void SetUp() override
     {
@@ -120,6 +122,15 @@ protected:
         env.insert("PDFQUILLORA_TRACE", tracePath());
         env.insert("XDG_CONFIG_HOME", configDir());  // the templates' preference file
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // A temporary folder of the run's own, to see what it leaves there,
+        // and a session folder, which Qt would otherwise make in it.
+        const QString temp = dir.filePath(QStringLiteral("tmp%1").arg(++runs));
+        EXPECT_TRUE(QDir().mkpath(temp));
+        env.insert("TMPDIR", temp);
+        const QString runtime = dir.filePath(QStringLiteral("runtime"));
+        EXPECT_TRUE(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", runtime);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
         p.start(QStringLiteral(QUILLORA_RUN_TOOL), args);
@@ -128,6 +139,7 @@ protected:
         r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         r.out = QString::fromUtf8(p.readAllStandardOutput());
         r.dir = outDir();
+        r.leftInTemp = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         for (const QString& f : QDir(outDir()).entryList(QDir::Files))
             r.pdfs << QDir(outDir()).filePath(f);
         QFile trace(tracePath());
@@ -664,6 +676,43 @@ TEST_F(QuilloraRun, AFailedRunSaysWhyAndWritesNothing)
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.reason))) << r.out.toStdString();
         EXPECT_TRUE(QDir(outDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
+}
+
+// A converted EPS holds the customer's artwork: whether the run succeeds or
+// fails, nothing of it stays in the temporary folder. The run fails on an
+// EPS that tries to delete a file, which is kept, after another EPS has been
+// converted.
+TEST_F(QuilloraRun, ConvertedEpsFilesAreRemovedWhateverTheOutcome)
+{
+    const QString kept = dir.filePath("kept.txt");
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(write(kept, "the customer's\n"));
+    ASSERT_TRUE(write(dir.filePath("logo.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n"
+                                                "0 0 1 setrgbcolor 0 0 144 72 rectfill showpage\n%%EOF\n"));
+    ASSERT_TRUE(write(dir.filePath("deleter.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n(" +
+                                                       kept.toUtf8() + ") deletefile showpage\n"));
+    const QStringList job{"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add", "logo.eps"};
+
+    const Result done = run(job);
+    EXPECT_EQ(done.exitCode, 0) << done.out.toStdString();
+    EXPECT_EQ(done.pdfs.size(), 1);
+    EXPECT_TRUE(done.leftInTemp.isEmpty()) << done.leftInTemp.join(' ').toStdString();
+
+    const Result failed = run(job + QStringList{"--add", "deleter.eps"});
+    EXPECT_EQ(failed.exitCode, 1) << failed.out.toStdString();
+    EXPECT_TRUE(failed.out.contains(
+        QStringLiteral("deleter.eps 1ページ：EPSがファイル「%1」を削除しようとしたため、変換を止めました。").arg(kept)))
+        << failed.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    bool logoPlaced = false;  // so the failed run had a converted file to remove
+    for (const auto& c : failed.calls("makerectangle"))
+        logoPlaced = logoPlaced || (c.value("values").toArray()[1].toString().endsWith("logo.eps") &&
+                                    c.value("reply").toString() == "0");
+    EXPECT_TRUE(logoPlaced);
+    EXPECT_TRUE(failed.leftInTemp.isEmpty()) << failed.leftInTemp.join(' ').toStdString();
 }
 
 TEST_F(QuilloraRun, AnOutputFolderThatCannotBeWrittenIsNamed)
