@@ -31,6 +31,8 @@
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <optional>
+
 using namespace quillora;
 
 namespace {
@@ -125,14 +127,14 @@ private slots:
 
         // Only the start-up row asks a server: one on this machine, whose
         // certificate the program trusts for this row.
-        LocalHttpsServer server;
+        std::optional<LocalHttpsServer> server;
         Program::Settings settings;
         settings.updateServer = QString();
         const QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         const auto restoreSsl = qScopeGuard([&ssl] { QSslConfiguration::setDefaultConfiguration(ssl); });
         if (press == QLatin1String("start")) {
-            server.reply(200, "true:PDFQuillora-2.6.dmg");
-            settings.updateServer = server.url().toString();
+            server.emplace().reply(200, "true:PDFQuillora-2.6.dmg");
+            settings.updateServer = server->url().toString();
             QSslConfiguration::setDefaultConfiguration(LocalHttpsServer::trusting());
         }
 
