@@ -2,6 +2,7 @@
 // every hook of the main window is wired, and the wiring works.
 
 #include "shell/Program.h"
+#include "LocalHttpsServer.h"
 #include "engine/SettingsTabForm.h"
 #include "marks/register/Window8.h"
 #include "platform/layout_host/LayoutHost.h"
@@ -11,19 +12,26 @@
 #include "ui/main_window/PageListView.h"
 #include "ui/templates/TemplateFile.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSslConfiguration>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
+
+#include <optional>
 
 using namespace quillora;
 
@@ -53,6 +61,9 @@ class ProgramTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every hook is set. Which window each one opens is checked below; the
+    // hooks that open no window of their own (the run, its page count, the
+    // font list) are only checked here.
     void everyHookIsWired()
     {
         Program p;
@@ -67,12 +78,98 @@ private slots:
         QVERIFY(p.window().infoAction());
         QVERIFY(p.window().findChild<SettingsTab::Tab*>());
 
-        // Hooks whose windows have not landed yet: each expected failure
-        // turns into an error once its window wires it, as a reminder to
-        // drop the line.
         QVERIFY(a.collationMarks && a.collationSettings);
         QVERIFY(a.registerMarks && a.registerSettings);
         QVERIFY(h.addFontList);
+    }
+
+    // Each control that opens a window, pressed through the real program:
+    // the window it must open, and no other. A mark box opens its window
+    // only while its settings are not made yet; its 設定 button opens it
+    // every time, so the rows with the settings made tell the box's hook
+    // from the button's. The update window is opened by the start-up when
+    // the update server says yes.
+    void eachControlOpensItsOwnWindow_data()
+    {
+        QTest::addColumn<QString>("control");  // object name on the settings tab or in the menu bar
+        QTest::addColumn<QString>("press");    // click, tick, trigger, or start (with the server's yes)
+        QTest::addColumn<bool>("marksMade");   // the marks' settings made before
+        QTest::addColumn<QString>("opens");    // the window's class; empty: none
+        const QString collation = QString::fromLatin1(Window5::Window::staticMetaObject.className());
+        const QString register_ = QString::fromLatin1(Window8::Window::staticMetaObject.className());
+        const QString templates = QString::fromLatin1(Window4::Window::staticMetaObject.className());
+        const QString about = QString::fromLatin1(Window2::Window::staticMetaObject.className());
+        const QString update = QString::fromLatin1(UpdateWin::Window::staticMetaObject.className());
+        const QString click = QStringLiteral("click"), tick = QStringLiteral("tick");
+        QTest::newRow("背丁を付ける") << QString(SettingsTab::names::setyou) << tick << false << collation;
+        QTest::newRow("背丁を付ける, settings made")
+            << QString(SettingsTab::names::setyou) << tick << true << QString();
+        QTest::newRow("背丁の設定") << QString(SettingsTab::names::PushButton12) << click << false << collation;
+        QTest::newRow("背丁の設定, settings made")
+            << QString(SettingsTab::names::PushButton12) << click << true << collation;
+        QTest::newRow("中綴じ鞍レジスター") << QString(SettingsTab::names::naktojiregi) << tick << false << register_;
+        QTest::newRow("中綴じ鞍レジスター, colour chosen")
+            << QString(SettingsTab::names::naktojiregi) << tick << true << QString();
+        QTest::newRow("レジスターの設定") << QString(SettingsTab::names::PushButton16) << click << false << register_;
+        QTest::newRow("レジスターの設定, colour chosen")
+            << QString(SettingsTab::names::PushButton16) << click << true << register_;
+        QTest::newRow("面付設定保存・読込") << QString(SettingsTab::names::PushButton10) << click << false << templates;
+        QTest::newRow("Info") << QStringLiteral("Info") << QStringLiteral("trigger") << false << about;
+        QTest::newRow("start-up, newer version") << QString() << QStringLiteral("start") << false << update;
+    }
+
+    void eachControlOpensItsOwnWindow()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, press);
+        QFETCH(bool, marksMade);
+        QFETCH(QString, opens);
+
+        // Only the start-up row asks a server: one on this machine, whose
+        // certificate the program trusts for this row.
+        std::optional<LocalHttpsServer> server;
+        Program::Settings settings;
+        settings.updateServer = QString();
+        const QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        const auto restoreSsl = qScopeGuard([&ssl] { QSslConfiguration::setDefaultConfiguration(ssl); });
+        if (press == QLatin1String("start")) {
+            server.emplace().reply(200, "true:PDFQuillora-2.6.dmg");
+            settings.updateServer = server->url().toString();
+            QSslConfiguration::setDefaultConfiguration(LocalHttpsServer::trusting());
+        }
+
+        Program p(settings);
+        p.start();
+        QTRY_VERIFY(p.window().isVisible());
+        if (marksMade) {
+            // As the windows' 設定 and OK leave them.
+            p.window().session().run.collation.setyousettei[0] = QStringLiteral("1");
+            p.window().session().run.registerMarks.nakaregiFColor = QStringLiteral("Black");
+        }
+        auto* tab = p.window().findChild<SettingsTab::Tab*>();
+        if (press == QLatin1String("click") || press == QLatin1String("tick")) {
+            auto* button = tab->controls().get<QAbstractButton>(control);
+            // The collation marks are for perfect binding only.
+            if (!button->isEnabled())
+                QTest::mouseClick(tab->controls().get<QRadioButton>(SettingsTab::names::Musentoji), Qt::LeftButton);
+            QVERIFY(button->isEnabled());
+            // A check box takes the click on its box, a button anywhere.
+            const QPoint at = press == QLatin1String("tick") ? QPoint(6, button->height() / 2) : QPoint();
+            QTest::mouseClick(button, Qt::LeftButton, {}, at);
+            QCOMPARE(button->isChecked(), press == QLatin1String("tick"));
+        } else if (press == QLatin1String("trigger")) {
+            auto* item = p.window().menuBar()->findChild<QAction*>(control);
+            QVERIFY(item);
+            p.window().activateWindow();  // the About item works from the active main window
+            QTRY_VERIFY(item->isEnabled());
+            item->trigger();
+        }
+
+        QStringList shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != &p.window())
+                shown << QString::fromLatin1(w->metaObject()->className());
+        QCOMPARE(shown, opens.isEmpty() ? QStringList() : QStringList{opens});
     }
 
     void startOpensTheWindowAndTheButtonsReachTheirWindows()

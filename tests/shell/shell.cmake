@@ -10,8 +10,10 @@ add_test(NAME install_desktop_entry
     -P ${CMAKE_CURRENT_LIST_DIR}/InstallCheck.cmake)
 quillora_own_home(install_desktop_entry)
 
-# The composition root, built offscreen: every hook wired.
-# Its clicks and keys come as the window system sends them (Qt's QPA layer).
+# The composition root, built offscreen: each control opens its own window.
+# Its clicks and keys come as the window system sends them (Qt's QPA layer);
+# the update check at start-up asks the tests' HTTPS server on 127.0.0.1.
 quillora_qtest(test_program
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cpp
-  LIBS quillora_program_widgets Qt6::GuiPrivate)
+  LIBS quillora_program_widgets Qt6::GuiPrivate quillora_test_https_server)
+target_include_directories(test_program PRIVATE ${CMAKE_CURRENT_LIST_DIR}/update)
