@@ -77,23 +77,4 @@ QString PageList::pageCountText() const
     return QStringLiteral("登録頁数：") + (rows_.empty() ? QStringLiteral("--") : QString::number(rowCount()));
 }
 
-int PageList::subscribe(Listener l)
-{
-    const int id = nextId_++;
-    listeners_.emplace_back(id, std::move(l));
-    return id;
-}
-
-void PageList::unsubscribe(int id)
-{
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
-
-void PageList::notify(Change c, int first, int last)
-{
-    const auto listeners = listeners_;
-    for (const auto& l : listeners)
-        l.second(c, first, last);
-}
-
 }  // namespace quillora

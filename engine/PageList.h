@@ -2,6 +2,8 @@
 // The page list: one PageEntry per row, five text cells each. The main
 // window's list box shows it; the engine reads and extends it, never a widget.
 
+#include "form_model/Listeners.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +37,7 @@ class PageList {
 public:
     enum class Change { Reset, Inserted, Removed, Moved, CellChanged };
     // first/last: affected rows (for Moved: from, to).
-    using Listener = std::function<void(Change, int first, int last)>;
+    using Listener = Listeners<Change, int, int>::Listener;
 
     int rowCount() const { return int(rows_.size()); }
     const PageEntry& row(int r) const { return rows_.at(std::size_t(r)); }
@@ -59,14 +61,15 @@ public:
     // "登録頁数：" and the row count, or "--" for an empty list.
     QString pageCountText() const;
 
-    int subscribe(Listener l);
-    void unsubscribe(int id);
+    // Listening as Listeners.h describes: a handler may subscribe or
+    // unsubscribe while it runs.
+    int subscribe(Listener l) { return listeners_.add(std::move(l)); }
+    void unsubscribe(int id) { listeners_.remove(id); }
 
 private:
-    void notify(Change c, int first, int last);
+    void notify(Change c, int first, int last) { listeners_.notify(c, first, last); }
     std::vector<PageEntry> rows_;
-    std::vector<std::pair<int, Listener>> listeners_;
-    int nextId_ = 1;
+    Listeners<Change, int, int> listeners_;
 };
 
 }  // namespace quillora

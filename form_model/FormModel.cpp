@@ -141,24 +141,4 @@ void FormModel::setVisible(const QString& name, bool on)
     notify(name, SettingChange::Visible);
 }
 
-int FormModel::subscribe(Listener listener)
-{
-    const int id = nextListenerId_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void FormModel::unsubscribe(int id)
-{
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
-
-void FormModel::notify(const QString& name, SettingChange what)
-{
-    // A handler may subscribe or unsubscribe while it runs: walk a copy.
-    const auto listeners = listeners_;
-    for (const auto& l : listeners)
-        l.second(name, what);
-}
-
 }  // namespace quillora

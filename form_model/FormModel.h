@@ -6,6 +6,7 @@
 // handlers as code would. See FormTable.h for how a window is put together.
 
 #include "form_model/FormTable.h"
+#include "form_model/Listeners.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,9 +72,11 @@ public:
     void setEnabled(const QString& name, bool on);
     void setVisible(const QString& name, bool on);
 
-    using Listener = std::function<void(const QString& name, SettingChange what)>;
-    int subscribe(Listener listener);
-    void unsubscribe(int id);
+    // Listening as Listeners.h describes: a handler may subscribe or
+    // unsubscribe while it runs.
+    using Listener = Listeners<const QString&, SettingChange>::Listener;
+    int subscribe(Listener listener) { return listeners_.add(std::move(listener)); }
+    void unsubscribe(int id) { listeners_.remove(id); }
 
     // Expires when this model is destroyed. A listener that may outlive the
     // model (a window's binder, destroyed after the behaviour that owns the
@@ -86,12 +89,11 @@ protected:
 
 private:
     SettingControl& mut(const QString& name);
-    void notify(const QString& name, SettingChange what);
+    void notify(const QString& name, SettingChange what) { listeners_.notify(name, what); }
 
     std::vector<SettingControl> controls_;
     std::map<QString, std::size_t> byName_;
-    std::vector<std::pair<int, Listener>> listeners_;
-    int nextListenerId_ = 1;
+    Listeners<const QString&, SettingChange> listeners_;
 
     struct Lifetime {
         std::shared_ptr<const int> token = std::make_shared<const int>(0);

@@ -1,5 +1,6 @@
 #include "marks/collation/AddSetyou.h"
 
+#include "bridge/FontKey.h"
 #include "bridge/ReplyRule.h"
 #include "engine/ErrorReason.h"
 #include "engine/NumberText.h"
@@ -159,7 +160,7 @@ std::vector<CollationCall> collationCalls(const quillora::Session& s)
     QString font;
     if (haveFont) {
         const quillora::FontRow& row = s.fontList[std::size_t(fontRow)];
-        font = row.style.isEmpty() ? row.family : row.family + QLatin1Char('\t') + row.style;
+        font = quillora::FontKey::ofRow(row.family, row.style).text();
     }
 
     Bar bar{barStartY, 1};

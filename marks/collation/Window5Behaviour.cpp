@@ -1,5 +1,6 @@
 #include "marks/collation/Window5Behaviour.h"
 
+#include "bridge/FontKey.h"
 #include "bridge/SwatchList.h"
 #include "engine/NumberText.h"
 #include "engine/SettingsTabForm.h"
@@ -62,11 +63,10 @@ void Behaviour::fillColours()
 
 bool Behaviour::selectFont(const QString& font)
 {
-    const qsizetype tab = font.indexOf(QLatin1Char('\t'));
-    const QString family = tab < 0 ? font : font.left(tab);
+    const FontKey key = FontKey::read(font);
     const std::vector<FontRow>& rows = session_.fontList;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].family == family && (tab < 0 || rows[i].style == font.mid(tab + 1))) {
+        if (rows[i].family == key.family && (!key.style || rows[i].style == *key.style)) {
             model_.setIndex(PopupMenu2, int(i) + 1);
             return true;
         }

@@ -1,4 +1,5 @@
 #include "platform/layout_host/HostText.h"
+#include "bridge/FontKey.h"
 #include "platform/layout_host/ContentStream.h"
 
 #include <fontconfig/fontconfig.h>
@@ -143,9 +144,9 @@ struct TextOutliner::Impl {
     {
         if (auto it = byName.find(name); it != byName.end())
             return *it;
-        const qsizetype tab = name.indexOf(QLatin1Char('\t'));
-        const QString family = (tab < 0 ? name : name.left(tab)).trimmed();
-        const QString style = tab < 0 ? QString() : name.mid(tab + 1).trimmed();
+        const FontKey key = FontKey::read(name);
+        const QString family = key.family.trimmed();
+        const QString style = key.style.value_or(QString()).trimmed();
         FT_Face f = match(family, style, nullptr);
         if (!f)
             f = fallbackFace();
@@ -161,9 +162,9 @@ struct TextOutliner::Impl {
     {
         if (auto it = installed.find(name); it != installed.end())
             return *it;
-        const qsizetype tab = name.indexOf(QLatin1Char('\t'));
-        const QString family = (tab < 0 ? name : name.left(tab)).trimmed();
-        const QString style = tab < 0 ? QString() : name.mid(tab + 1).trimmed();
+        const FontKey key = FontKey::read(name);
+        const QString family = key.family.trimmed();
+        const QString style = key.style.value_or(QString()).trimmed();
         bool found = false;
         if (!family.isEmpty()) {
             FcPattern* pat = FcPatternCreate();
