@@ -33,7 +33,7 @@ Window::Window(Session& session, LayoutBridge& bridge, QWidget* parent)
     // widgets show the model.
     behaviour_.open();
     build(table(), behaviour_.model());
-    setKeysPressNoButton();
+    setKeys(Keys::NoButton);
     for (const ControlName& note : {Label2, Label3})
         controls().get<QLabel>(note)->setWordWrap(true);
     binder().onClicked(PushButton1, [this] { pressOk(); });

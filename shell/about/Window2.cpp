@@ -1,7 +1,6 @@
 #include "shell/about/Window2.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -29,6 +28,7 @@ Window::Window(const Setup& setup, QWidget* parent)
         return canvas;
     };
     build(table(), behaviour_.model(), options);
+    setKeys(Keys::NoCancel);  // Close is not the cancel button
 
     auto* version = controls().get<QLabel>(StaticText3);
     QFont bold = version->font();
@@ -57,16 +57,6 @@ Window::Window(const Setup& setup, QWidget* parent)
     // Centred on the screen, not over the main window.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-}
-
-void Window::keyPressEvent(QKeyEvent* event)
-{
-    // Escape presses no button: neither is the cancel button.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    FormWindow::keyPressEvent(event);
 }
 
 }  // namespace quillora::Window2

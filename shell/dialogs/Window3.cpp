@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
@@ -63,6 +62,8 @@ Window::Window(QWidget* parent)
         return bar;
     };
     build(table(), behaviour_.model(), options);
+    // A floating window, not a dialog: Escape and Return do nothing here.
+    setKeys(Keys::NoButton);
     behaviour_.picturesChanged = [this] { showPictures(); };
 }
 
@@ -81,12 +82,6 @@ void Window::showEvent(QShowEvent* event)
     // progress window allows moving and nothing else.
     allowMovingOnly(this);
     FormWindow::showEvent(event);
-}
-
-void Window::keyPressEvent(QKeyEvent* event)
-{
-    // A floating window, not a dialog: Escape and Return do nothing here.
-    QWidget::keyPressEvent(event);
 }
 
 void Window::showWithoutWaiting()

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
@@ -39,6 +38,7 @@ Window::Window(const Setup& setup, QWidget* parent)
         return icon;
     };
     build(table(), behaviour_.model(), options);
+    setKeys(Keys::NoCancel);  // neither button is the cancel button
 
     auto* link = controls().get<QLabel>(Label2);
     link->setAlignment(Qt::AlignCenter);
@@ -73,16 +73,6 @@ void Window::closeEvent(QCloseEvent* event)
 {
     runGuarded([this](const QString& text) { showMessage(text); }, [this] { behaviour_.closing(); });
     FormWindow::closeEvent(event);
-}
-
-void Window::keyPressEvent(QKeyEvent* event)
-{
-    // Escape presses no button: neither is the cancel button.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    FormWindow::keyPressEvent(event);
 }
 
 }  // namespace quillora::UpdateWin

@@ -50,13 +50,23 @@ void FormWindow::build(const ControlTable& table, FormModel& model, const FormBu
 
 void FormWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (keysPressNoButton_) {
+    switch (keys_) {
+    case Keys::Dialog: break;
+    case Keys::NoCancel:
+        // Not passed on: the dialog would close on it.
+        if (event->key() == Qt::Key_Escape) {
+            event->ignore();
+            return;
+        }
+        break;
+    case Keys::NoButton:
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Escape: event->accept(); return;
         default: break;
         }
+        break;
     }
     QDialog::keyPressEvent(event);
 }

@@ -86,16 +86,26 @@ protected:
         return guardedSlot([this](const QString& text) { showMessage(text); }, std::move(handler));
     }
 
-    // For a window with neither a default nor a cancel button: Return, Enter
-    // and Escape press nothing (a dialog would otherwise press its default
-    // button, or close, on them).
-    void setKeysPressNoButton() { keysPressNoButton_ = true; }
+    // What Return, Enter and Escape do in the window, set once from its
+    // constructor.
+    enum class Keys {
+        // A dialog's: Return and Enter press the default button, Escape
+        // closes the window as its cancel button would (reject()).
+        Dialog,
+        // Return and Enter press the default button; Escape does nothing,
+        // for a window none of whose buttons is the cancel button.
+        NoCancel,
+        // Return, Enter and Escape do nothing, for a window with neither a
+        // default nor a cancel button.
+        NoButton,
+    };
+    void setKeys(Keys keys) { keys_ = keys; }
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     FormWidgets controls_;
     std::unique_ptr<FormBinder> binder_;
-    bool keysPressNoButton_ = false;
+    Keys keys_ = Keys::Dialog;
 };
 
 }  // namespace quillora
