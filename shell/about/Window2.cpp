@@ -1,9 +1,9 @@
 #include "shell/about/Window2.h"
 
-#include <QGuiApplication>
+#include "ui/forms/WindowPlace.h"
+
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 
 namespace quillora::Window2 {
 
@@ -55,8 +55,7 @@ Window::Window(const Setup& setup, QWidget* parent)
     behaviour_.Event_Open(setup.myVersion);
 
     // Centred on the screen, not over the main window.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 }  // namespace quillora::Window2

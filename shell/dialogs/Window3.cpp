@@ -1,12 +1,11 @@
 #include "shell/dialogs/Window3.h"
 
 #include "ui/forms/WindowHints.h"
+#include "ui/forms/WindowPlace.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 
 #include <cmath>
@@ -87,10 +86,7 @@ void Window::showEvent(QShowEvent* event)
 void Window::showWithoutWaiting()
 {
     if (!placed_) {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
-        }
+        centreOnScreen(this);
         placed_ = true;
     }
     show();

@@ -1,11 +1,11 @@
 #include "shell/update/UpdateWin.h"
 
+#include "ui/forms/WindowPlace.h"
+
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
-#include <QScreen>
 
 namespace quillora::UpdateWin {
 
@@ -52,8 +52,7 @@ Window::Window(const Setup& setup, QWidget* parent)
     binder().onClicked(PushButton1, [this] { behaviour_.PushButton1_Action(); });
     binder().onClicked(PushButton2, [this] { behaviour_.PushButton2_Action(); });
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 Window::~Window() = default;  // the download stops and cleans up as it goes
