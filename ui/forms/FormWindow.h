@@ -24,6 +24,7 @@
 #include "ui/forms/HandlerGuard.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 
 #include <functional>
@@ -31,9 +32,9 @@
 
 namespace quillora {
 
-// A modal message box with one OK button over `over` (or, without one, over
-// no window); returns when the operator has closed it.
-void showMessageBox(QWidget* over, const QString& text);
+// A modal message box with one OK button and `icon` over `over` (or, without
+// one, over no window); returns when the operator has closed it.
+void showMessageBox(QWidget* over, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);
 
 // Where a message about `widget` shows: the message of the window it stands
 // in when that is a FormWindow, else a message box over that window.
@@ -47,9 +48,9 @@ public:
     // The controls by their names: controls().get<QPushButton>(X::names::PushButton1).
     const FormWidgets& controls() const { return controls_; }
 
-    // Shows `text` over this window and waits for it: a message box, unless
-    // `messages` is set (tests record instead).
-    void showMessage(const QString& text);
+    // Shows `text` over this window and waits for it: a message box with
+    // `icon`, unless `messages` is set (tests record the text instead).
+    void showMessage(const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);
     MessageSink messages;
 
     // The window in `slot` brought to the front, or, when the slot is empty
