@@ -13,7 +13,7 @@ Window::Window(Session& session, LayoutBridge& bridge, QWidget* parent)
     setFixedSize(kWidth, kHeight);
     setWindowModality(Qt::WindowModal);
     build(table(), behaviour_.model());
-    setKeysPressNoButton();
+    setKeys(Keys::NoButton);
     binder().onClicked(PushButton1, [this] { behaviour_.store(); });
     binder().onClicked(PushButton2, [this] { behaviour_.cancel(); });
     binder().onClicked(PushButton3, [this] { behaviour_.fillColours(); });

@@ -26,14 +26,13 @@ Window::Window(Session& session, LayoutBridge& bridge, QWidget* parent)
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
 
-    // This window's messages have always carried the information icon.
-    messages = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
-
     // The stored settings are shown and the colour menu filled before the
     // widgets show the model.
     behaviour_.open();
     build(table(), behaviour_.model());
-    setKeysPressNoButton();
+    setKeys(Keys::NoButton);
+    // A failing button tells its message as the window's others, with their icon.
+    binder().failureMessages = [this](const QString& text) { inform(text); };
     for (const ControlName& note : {Label2, Label3})
         controls().get<QLabel>(note)->setWordWrap(true);
     binder().onClicked(PushButton1, [this] { pressOk(); });
@@ -46,10 +45,16 @@ void Window::tell(const QString& text)
     // A failing swatch list at the opening is told over the window once it
     // is on screen; the settings are shown all the same.
     if (!isVisible()) {
-        QTimer::singleShot(0, this, [this, text] { showMessage(text); });
+        QTimer::singleShot(0, this, [this, text] { inform(text); });
         return;
     }
-    showMessage(text);
+    inform(text);
+}
+
+void Window::inform(const QString& text)
+{
+    // This window's messages have always carried the information icon.
+    showMessage(text, QMessageBox::Information);
 }
 
 void Window::pressOk()

@@ -27,6 +27,7 @@ protected:
 
 private:
     void tell(const QString& text);
+    void inform(const QString& text);
     void pressOk();
     void pressCancel();
 

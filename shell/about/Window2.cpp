@@ -1,10 +1,9 @@
 #include "shell/about/Window2.h"
 
-#include <QGuiApplication>
-#include <QKeyEvent>
+#include "ui/forms/WindowPlace.h"
+
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 
 namespace quillora::Window2 {
 
@@ -29,6 +28,7 @@ Window::Window(const Setup& setup, QWidget* parent)
         return canvas;
     };
     build(table(), behaviour_.model(), options);
+    setKeys(Keys::NoCancel);  // Close is not the cancel button
 
     auto* version = controls().get<QLabel>(StaticText3);
     QFont bold = version->font();
@@ -55,18 +55,7 @@ Window::Window(const Setup& setup, QWidget* parent)
     behaviour_.Event_Open(setup.myVersion);
 
     // Centred on the screen, not over the main window.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-}
-
-void Window::keyPressEvent(QKeyEvent* event)
-{
-    // Escape presses no button: neither is the cancel button.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    FormWindow::keyPressEvent(event);
+    centreOnScreen(this);
 }
 
 }  // namespace quillora::Window2

@@ -25,9 +25,6 @@ public:
 
     explicit Window(const Setup& setup, QWidget* parent = nullptr);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     Behaviour behaviour_;
 };

@@ -1,13 +1,11 @@
 #include "shell/dialogs/Window3.h"
 
 #include "ui/forms/WindowHints.h"
+#include "ui/forms/WindowPlace.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 
 #include <cmath>
@@ -63,6 +61,8 @@ Window::Window(QWidget* parent)
         return bar;
     };
     build(table(), behaviour_.model(), options);
+    // A floating window, not a dialog: Escape and Return do nothing here.
+    setKeys(Keys::NoButton);
     behaviour_.picturesChanged = [this] { showPictures(); };
 }
 
@@ -83,19 +83,10 @@ void Window::showEvent(QShowEvent* event)
     FormWindow::showEvent(event);
 }
 
-void Window::keyPressEvent(QKeyEvent* event)
-{
-    // A floating window, not a dialog: Escape and Return do nothing here.
-    QWidget::keyPressEvent(event);
-}
-
 void Window::showWithoutWaiting()
 {
     if (!placed_) {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
-        }
+        centreOnScreen(this);
         placed_ = true;
     }
     show();

@@ -1,13 +1,12 @@
 #include "shell/dialogs/YesNo.h"
 
 #include "run/RunUi.h"
+#include "ui/forms/WindowPlace.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 namespace quillora::YesNo {
@@ -60,8 +59,7 @@ void Window::closeEvent(QCloseEvent* event)
 QString Window::ask()
 {
     behaviour_.ans.clear();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    centreOnScreen(this);
     controls().get<QPushButton>(PushButton2)->setFocus();
     exec();
     return behaviour_.answer();

@@ -1,12 +1,11 @@
 #include "shell/update/UpdateWin.h"
 
+#include "ui/forms/WindowPlace.h"
+
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
-#include <QScreen>
 
 namespace quillora::UpdateWin {
 
@@ -39,6 +38,7 @@ Window::Window(const Setup& setup, QWidget* parent)
         return icon;
     };
     build(table(), behaviour_.model(), options);
+    setKeys(Keys::NoCancel);  // neither button is the cancel button
 
     auto* link = controls().get<QLabel>(Label2);
     link->setAlignment(Qt::AlignCenter);
@@ -52,8 +52,7 @@ Window::Window(const Setup& setup, QWidget* parent)
     binder().onClicked(PushButton1, [this] { behaviour_.PushButton1_Action(); });
     binder().onClicked(PushButton2, [this] { behaviour_.PushButton2_Action(); });
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 Window::~Window() = default;  // the download stops and cleans up as it goes
@@ -73,16 +72,6 @@ void Window::closeEvent(QCloseEvent* event)
 {
     runGuarded([this](const QString& text) { showMessage(text); }, [this] { behaviour_.closing(); });
     FormWindow::closeEvent(event);
-}
-
-void Window::keyPressEvent(QKeyEvent* event)
-{
-    // Escape presses no button: neither is the cancel button.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    FormWindow::keyPressEvent(event);
 }
 
 }  // namespace quillora::UpdateWin

@@ -5,9 +5,10 @@
 
 namespace quillora {
 
-void showMessageBox(QWidget* over, const QString& text)
+void showMessageBox(QWidget* over, const QString& text, QMessageBox::Icon icon)
 {
     QMessageBox box(over);
+    box.setIcon(icon);
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
@@ -34,12 +35,12 @@ FormWindow::~FormWindow()
     binder_.reset();
 }
 
-void FormWindow::showMessage(const QString& text)
+void FormWindow::showMessage(const QString& text, QMessageBox::Icon icon)
 {
     if (messages)
         messages(text);
     else
-        showMessageBox(this, text);
+        showMessageBox(this, text, icon);
 }
 
 void FormWindow::build(const ControlTable& table, FormModel& model, const FormBuildOptions& options)
@@ -50,13 +51,23 @@ void FormWindow::build(const ControlTable& table, FormModel& model, const FormBu
 
 void FormWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (keysPressNoButton_) {
+    switch (keys_) {
+    case Keys::Dialog: break;
+    case Keys::NoCancel:
+        // Not passed on: the dialog would close on it.
+        if (event->key() == Qt::Key_Escape) {
+            event->ignore();
+            return;
+        }
+        break;
+    case Keys::NoButton:
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Escape: event->accept(); return;
         default: break;
         }
+        break;
     }
     QDialog::keyPressEvent(event);
 }

@@ -24,6 +24,7 @@
 #include "ui/forms/HandlerGuard.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 
 #include <functional>
@@ -31,9 +32,9 @@
 
 namespace quillora {
 
-// A modal message box with one OK button over `over` (or, without one, over
-// no window); returns when the operator has closed it.
-void showMessageBox(QWidget* over, const QString& text);
+// A modal message box with one OK button and `icon` over `over` (or, without
+// one, over no window); returns when the operator has closed it.
+void showMessageBox(QWidget* over, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);
 
 // Where a message about `widget` shows: the message of the window it stands
 // in when that is a FormWindow, else a message box over that window.
@@ -47,9 +48,9 @@ public:
     // The controls by their names: controls().get<QPushButton>(X::names::PushButton1).
     const FormWidgets& controls() const { return controls_; }
 
-    // Shows `text` over this window and waits for it: a message box, unless
-    // `messages` is set (tests record instead).
-    void showMessage(const QString& text);
+    // Shows `text` over this window and waits for it: a message box with
+    // `icon`, unless `messages` is set (tests record the text instead).
+    void showMessage(const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);
     MessageSink messages;
 
     // The window in `slot` brought to the front, or, when the slot is empty
@@ -86,16 +87,26 @@ protected:
         return guardedSlot([this](const QString& text) { showMessage(text); }, std::move(handler));
     }
 
-    // For a window with neither a default nor a cancel button: Return, Enter
-    // and Escape press nothing (a dialog would otherwise press its default
-    // button, or close, on them).
-    void setKeysPressNoButton() { keysPressNoButton_ = true; }
+    // What Return, Enter and Escape do in the window, set once from its
+    // constructor.
+    enum class Keys {
+        // A dialog's: Return and Enter press the default button, Escape
+        // closes the window as its cancel button would (reject()).
+        Dialog,
+        // Return and Enter press the default button; Escape does nothing,
+        // for a window none of whose buttons is the cancel button.
+        NoCancel,
+        // Return, Enter and Escape do nothing, for a window with neither a
+        // default nor a cancel button.
+        NoButton,
+    };
+    void setKeys(Keys keys) { keys_ = keys; }
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     FormWidgets controls_;
     std::unique_ptr<FormBinder> binder_;
-    bool keysPressNoButton_ = false;
+    Keys keys_ = Keys::Dialog;
 };
 
 }  // namespace quillora

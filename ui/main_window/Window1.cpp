@@ -4,6 +4,7 @@
 #include "bridge/LayoutQueries.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/forms/HandlerGuard.h"
+#include "ui/forms/WindowPlace.h"
 #include "ui/main_window/PageListModel.h"
 #include "ui/main_window/PageListView.h"
 #include "ui/main_window/PageTabForm.h"
@@ -18,12 +19,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -116,10 +115,7 @@ Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), serv
 void Window1::placeCentred()
 {
     adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect avail = screen->availableGeometry();
-        move(avail.center() - QPoint(width() / 2, height() / 2));
-    }
+    centreOnScreen(this);
 }
 
 Window1::~Window1()

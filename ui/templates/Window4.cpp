@@ -58,7 +58,7 @@ Window::Window(Session& session, QWidget* parent, Services services)
         return listBox_;
     };
     build(table(), behaviour_.model(), options);
-    setKeysPressNoButton();
+    setKeys(Keys::NoButton);
     binder().onClicked(PushButton1, [this] { behaviour_.PushButton1_Action(); });
     binder().onClicked(PushButton2, [this] { behaviour_.PushButton2_Action(); });
     binder().onClicked(PushButton3, [this] { behaviour_.PushButton3_Action(); });

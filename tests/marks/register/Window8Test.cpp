@@ -235,32 +235,56 @@ private slots:
         QVERIFY(!widget<QLineEdit>(d, TextField2)->isEnabled());
     }
 
-    // The operator sees the refusal in a box over the window, with the
-    // information icon this window's messages have always had.
-    void aRefusedOkIsToldInABoxOverTheWindow()
+    // The operator sees the window's messages in a box over it, with the
+    // information icon they have always had: a refused OK, and a failing
+    // swatch list told once the window is on screen.
+    void messagesAreToldInABoxOverTheWindow()
     {
-        RegisterWindow* d = FormWindow::showSingle(slot, [this] { return new RegisterWindow(s, bridge); });
-        QLineEdit* bite = widget<QLineEdit>(d, TextField3);
-        bite->selectAll();
-        QTest::keyClicks(bite, QStringLiteral("-1"));
-        QMessageBox* seen = nullptr;
-        QWidget* over = nullptr;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QString text;
-        QTimer::singleShot(0, d, [&] {
-            seen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(seen);
-            over = seen->parentWidget();
-            icon = seen->icon();
-            text = seen->text();
-            seen->accept();
-        });
-        widget<QPushButton>(d, PushButton1)->click();
-        QVERIFY(seen);
-        QCOMPARE(over, d);
-        QCOMPARE(icon, QMessageBox::Information);
-        QCOMPARE(text, Window8::Behaviour::negativeBiteInMessage());
-        QCOMPARE(slot.data(), d);
+        const struct {
+            const char* what;
+            QString swatchError;  // the swatch list fails at the opening with it
+            QString bite;         // typed into the bite-in field before OK
+            QString expected;
+        } cases[] = {
+            {"refused OK", {}, QStringLiteral("-1"), Window8::Behaviour::negativeBiteInMessage()},
+            {"swatch list at the opening",
+             QStringLiteral("InDesignの書類がありません。"),
+             {},
+             QStringLiteral("InDesignの書類がありません。")},
+        };
+        for (const auto& c : cases) {
+            if (!c.swatchError.isEmpty())
+                bridge.queueError(QStringLiteral("swatch"), c.swatchError);
+            QMessageBox* seen = nullptr;
+            QWidget* over = nullptr;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            QString text;
+            auto answer = [&] {
+                seen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY2(seen, c.what);
+                over = seen->parentWidget();
+                icon = seen->icon();
+                text = seen->text();
+                seen->accept();
+            };
+            RegisterWindow* d = FormWindow::showSingle(slot, [this] { return new RegisterWindow(s, bridge); });
+            if (c.bite.isEmpty()) {
+                QTimer::singleShot(0, d, answer);  // after the window's own, which shows the box
+                QTRY_VERIFY2(seen, c.what);
+            } else {
+                QLineEdit* bite = widget<QLineEdit>(d, TextField3);
+                bite->selectAll();
+                QTest::keyClicks(bite, c.bite);
+                QTimer::singleShot(0, d, answer);
+                widget<QPushButton>(d, PushButton1)->click();
+            }
+            QVERIFY2(seen, c.what);
+            QVERIFY2(over == d, c.what);
+            QVERIFY2(icon == QMessageBox::Information, c.what);
+            QVERIFY2(text == c.expected, c.what);
+            QVERIFY2(slot.data() == d, c.what);
+            delete d;
+        }
     }
 
     void okRefusesANegativeBiteInAndStaysOpen()

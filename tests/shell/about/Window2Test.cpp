@@ -63,7 +63,9 @@ private slots:
         QCOMPARE(w->controls().get<QLabel>(StaticText3)->text(), QStringLiteral("PDFQuillora OS X 2.5.3"));
         QVERIFY(!w->controls().get<QLabel>(Canvas2)->pixmap().isNull());
         QCOMPARE(open(), w);  // shown again, not built again
-        QTest::keyClick(w, Qt::Key_Escape);
+        // Close is neither the default nor the cancel button.
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(w, key);
         QVERIFY(w->isVisible());
         w->close();
         QTRY_VERIFY(!about);

@@ -122,6 +122,23 @@ private slots:
         QCOMPARE(desktopFiles(), QStringList{QStringLiteral("new.dmg")});
         delete w;
     }
+
+    // Neither button is the cancel button: Escape presses nothing, and
+    // Return presses the default one, 最新版をダウンロード.
+    void escapePressesNothingReturnDownloads()
+    {
+        QFile::remove(desktop.filePath(QStringLiteral("new.dmg")));  // from the test before
+        LocalHttpsServer server;
+        server.reply(200, "the new version");
+        QPointer<UpdateWindow> w = open(server.url());
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(w && w->isVisible());
+        QVERIFY(!bar(w)->isVisible());
+        QTest::keyClick(w, Qt::Key_Return);
+        QTRY_COMPARE(messages, QStringList{QStringLiteral("デスクトップにnew.dmgをダウンロードしました。")});
+        QVERIFY(w && w->isVisible());
+        delete w;
+    }
 };
 
 QTEST_MAIN(UpdateWinTest)

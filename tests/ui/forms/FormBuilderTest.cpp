@@ -102,9 +102,11 @@ FormBuildOptions withCanvas()
 // behaviour class's model does: destroyed before the base's binder.
 class DemoWindow : public FormWindow {
 public:
-    explicit DemoWindow(QWidget* parent = nullptr) : FormWindow(parent, Qt::Dialog)
+    using FormWindow::Keys;
+    explicit DemoWindow(QWidget* parent = nullptr, Keys keys = Keys::Dialog) : FormWindow(parent, Qt::Dialog)
     {
         setAttribute(Qt::WA_DeleteOnClose);
+        setKeys(keys);
         model->addFromTable(demoTable());
         build(demoTable(), *model, withCanvas());
         binder().onClicked(demo::Go, [this] {
@@ -314,6 +316,38 @@ private slots:
             w.goFails = false;
             QTest::mouseClick(w.controls().get<QPushButton>(demo::Go), Qt::LeftButton);
             QVERIFY2(shown.size() == 2 && shown.last() == QStringLiteral("pressed"), c.what);
+        }
+    }
+
+    // Return, Enter and Escape typed in a field of a window whose Go is the
+    // default button, under each of the windows' key policies.
+    void keysDoWhatTheWindowAsks()
+    {
+        using Keys = DemoWindow::Keys;
+        const struct {
+            Keys keys;
+            Qt::Key key;
+            bool pressesGo;
+            bool closes;
+        } cases[] = {
+            {Keys::Dialog, Qt::Key_Return, true, false},    {Keys::Dialog, Qt::Key_Enter, true, false},
+            {Keys::Dialog, Qt::Key_Escape, false, true},    {Keys::NoCancel, Qt::Key_Return, true, false},
+            {Keys::NoCancel, Qt::Key_Enter, true, false},   {Keys::NoCancel, Qt::Key_Escape, false, false},
+            {Keys::NoButton, Qt::Key_Return, false, false}, {Keys::NoButton, Qt::Key_Enter, false, false},
+            {Keys::NoButton, Qt::Key_Escape, false, false},
+        };
+        for (const auto& c : cases) {
+            static const char* const policy[] = {"Dialog", "NoCancel", "NoButton"};
+            const QByteArray what = policy[int(c.keys)] + (" " + QKeySequence(c.key).toString().toUtf8());
+            QPointer<DemoWindow> w = new DemoWindow(nullptr, c.keys);
+            QStringList shown;
+            w->messages = [&](const QString& text) { shown << text; };
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QTest::keyClick(w->controls().get<QLineEdit>(demo::Width), c.key);
+            QVERIFY2(shown == (c.pressesGo ? QStringList{QStringLiteral("pressed")} : QStringList()), what);
+            QVERIFY2(bool(w && w->isVisible()) == !c.closes, what);
+            delete w.data();
         }
     }
 
