@@ -1,7 +1,5 @@
 #include "ui/main_window/Window1.h"
 
-#include "bridge/LayoutBridge.h"
-#include "bridge/LayoutQueries.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/forms/HandlerGuard.h"
 #include "ui/main_window/PageListModel.h"
@@ -26,10 +24,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 
 namespace quillora {
 
@@ -166,14 +160,7 @@ void Window1::buildPageTab()
 
     marks_ = std::make_unique<ViewMarks>(ListBox1);
 
-    PDFAnalyze::ImportServices services;
-    services.pdfPageCount = [this](const QString& path) { return PDFModule::PDFCountPage(path, pdf_); };
-    services.inddPageCount = [this](const QString& path) -> int {
-        if (!services_.bridge)
-            throw LayoutError("InDesignに接続できません。");
-        const std::int64_t count = PDFAnalyze::inddCountPage(*services_.bridge, path);
-        return int(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
-    };
+    PDFAnalyze::ImportServices services = PDFAnalyze::engineImportServices(pdf_, services_.bridge);
     PageTab::Hooks hooks;
     hooks.setPageNumText = [this](const QString& text) { PageNum->setText(text); };
     hooks.clearPreviewName = [this] { StaticText1->clear(); };
