@@ -214,7 +214,6 @@ void Window1::installSettingsTab(const SettingsTabBuilder& build)
 
 void Window1::Event_Open(const Startup& startup)
 {
-    session_.zumen.RotatePage = 0;
     setWindowTitle(startup.myVersion);
 
     // The update check and its window.
@@ -226,7 +225,7 @@ void Window1::Event_Open(const Startup& startup)
         startup.hooks.showUpdateWindow)
         startup.hooks.showUpdateWindow();
 
-    session_.run.setMarkStartValues();
+    setOpeningValues(session_);
 
     if (startup.hooks.addFontList)
         startup.hooks.addFontList();
