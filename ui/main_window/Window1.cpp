@@ -60,7 +60,10 @@ auto Window1::guard(Handler handler)
 
 Window1::Window1(QWidget* parent) : Window1(Services(), parent) {}
 
-Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), services_(std::move(services))
+Window1::Window1(Services services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)),
+      ownSession_(services_.session ? nullptr : std::make_unique<Session>()),
+      session_(services_.session ? *services_.session : *ownSession_)
 {
     // A document window of fixed size with a close button only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
