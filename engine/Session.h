@@ -33,4 +33,20 @@ struct Session {
     std::vector<FontRow> fontList;
 };
 
+// The values a session starts from when it opens, in the main window and in
+// the run tool alike: the diagram unturned, both marks' start values, and
+// the register marks without margin, at their first margin width and
+// bite-in. The settings form, the page list, the font list and the marks'
+// other settings are kept.
+inline void setOpeningValues(Session& s)
+{
+    s.zumen.RotatePage = 0;
+    s.run.setMarkStartValues();
+    const MakeRuvuvora::RegisterMarkSettings first;
+    auto& marks = s.run.registerMarks;
+    marks.nakaRegiFuchi = first.nakaRegiFuchi;
+    marks.nakaRegiFuchiW = first.nakaRegiFuchiW;
+    marks.nakaRegiX = first.nakaRegiX;
+}
+
 }  // namespace quillora

@@ -231,11 +231,6 @@ void App::Event_Open(Window1& window, const Window1::OpenHooks& hooks)
 {
     MyVersion = QStringLiteral("PDFQuillora OS X ") + shortVersion();
 
-    auto& marks = window.session().run.registerMarks;
-    marks.nakaRegiFuchi = 1;
-    marks.nakaRegiFuchiW = 2.0f;
-    marks.nakaRegiX = 0.5f;
-
     Window1::Startup startup;
     startup.myVersion = MyVersion;
     startup.major = MajorVersion;

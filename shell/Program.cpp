@@ -1,7 +1,5 @@
 #include "shell/Program.h"
 
-#include "marks/collation/AddFontList.h"
-#include "platform/fonts/FontReport.h"
 #include "platform/layout_host/LayoutHost.h"
 #include "run/Start.h"
 #include "ui/main_window/Pictures.h"
@@ -12,19 +10,20 @@
 
 namespace quillora {
 
-Window1::Services Program::servicesFor(LayoutHostBridge& bridge, const host::HostOptions& host)
+Window1::Services Program::servicesFor(Opening& opening, const host::HostOptions& host)
 {
     Window1::Services services;
-    services.bridge = &bridge;
+    services.session = &opening.session();
+    services.bridge = &opening.bridge();
     // The preview converts EPS files as the host does, into the host's
     // cache: a file is converted once, and goes when the host goes.
     services.epsSeconds = host.epsSeconds;
-    services.epsCache = &bridge.host().convertedEps();
+    services.epsCache = &opening.bridge().host().convertedEps();
     return services;
 }
 
 Program::Program(const Settings& settings)
-    : bridge_(settings.host), window_(servicesFor(bridge_, settings.host)), runUi_(&window_)
+    : opening_(settings.host), window_(servicesFor(opening_, settings.host)), runUi_(&window_)
 {
     QMenuBar* menu = App::buildMenuBar();
     window_.setMenuBar(menu);
@@ -56,9 +55,7 @@ Program::Program(const Settings& settings)
     settingsActions_.collationMarks = [this] { Window5::setyou_Action(collationWindow_->behaviour()); };
     settingsActions_.collationSettings = [this] { Window5::PushButton12_Action(collationWindow_->behaviour()); };
     hooks_.addFontList = [this] {
-        const platform::FontReport report = platform::installedFontReport();
-        FontList::AddFontList(window_.session(), report.status, report.output,
-                              [this](const QString& text) { showMessageBox(&window_, text); });
+        opening_.addFontList([this](const QString& text) { showMessageBox(&window_, text); });
     };
 
     window_.installSettingsTab([this](Window1& w, TabPage& page) {

@@ -16,6 +16,7 @@
 #include "shell/UpdateStartup.h"
 #include "shell/about/Window2.h"
 #include "shell/dialogs/QtRunUi.h"
+#include "shell/opening/Opening.h"
 #include "shell/update/UpdateWin.h"
 #include "ui/main_window/SettingsTab.h"
 #include "ui/main_window/Window1.h"
@@ -51,12 +52,16 @@ public:
     LayoutHostBridge& bridge() { return bridge_; }
 
 private:
-    static Window1::Services servicesFor(LayoutHostBridge& bridge, const host::HostOptions& host);
+    static Window1::Services servicesFor(Opening& opening, const host::HostOptions& host);
 
     App application_;
-    // The layout application is reached through the bridge: InDesign page
-    // counts on import, and every operation of an imposition run.
-    LayoutHostBridge bridge_;
+    // The session the main window shows and the layout host's bridge, made
+    // as the run tool makes them.
+    Opening opening_;
+    // The layout application is reached through the opening's bridge:
+    // InDesign page counts on import, and every operation of an imposition
+    // run.
+    LayoutHostBridge& bridge_ = opening_.bridge();
     Window1 window_;
     // The run's windows, over the main window.
     QtRunUi runUi_;

@@ -7,6 +7,7 @@
 #include "marks/register/Window8.h"
 #include "platform/layout_host/LayoutHost.h"
 #include "shell/about/Window2.h"
+#include "shell/opening/Opening.h"
 #include "shell/update/UpdateWin.h"
 #include "tests/support/QuietHost.h"
 #include "ui/main_window/PageListView.h"
@@ -53,6 +54,38 @@ void pressedByTheOperator(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoM
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
             QGuiApplication::focusWindow(), type, key, modifiers, text);
+}
+
+// What an opening sets in a session, each value named, so that a
+// difference says which one.
+QStringList openingValues(const Session& s)
+{
+    const auto& regi = s.run.registerMarks;
+    const auto& collation = s.run.collation;
+    return {QStringLiteral("RotatePage %1").arg(s.zumen.RotatePage),
+            QStringLiteral("gyakuRegi %1").arg(regi.gyakuRegi),
+            QStringLiteral("oriRegiStart %1").arg(regi.oriRegiStart),
+            QStringLiteral("nakaRegiFuchi %1").arg(regi.nakaRegiFuchi),
+            QStringLiteral("nakaRegiFuchiW %1").arg(regi.nakaRegiFuchiW),
+            QStringLiteral("nakaRegiX %1").arg(regi.nakaRegiX),
+            QStringLiteral("SetyouStart %1").arg(collation.SetyouStart),
+            QStringLiteral("SetyouOrikaeshi %1").arg(collation.SetyouOrikaeshi)};
+}
+
+// Every value of openingValues away from its start, and a font list of one
+// made-up row.
+void disturb(Session& s)
+{
+    s.zumen.RotatePage = 90;
+    auto& regi = s.run.registerMarks;
+    regi.gyakuRegi = 0;
+    regi.oriRegiStart = 7;
+    regi.nakaRegiFuchi = 0;
+    regi.nakaRegiFuchiW = 9.0f;
+    regi.nakaRegiX = 3.0f;
+    s.run.collation.SetyouStart = 4;
+    s.run.collation.SetyouOrikaeshi = 3;
+    s.fontList = {{QStringLiteral("No Such Family"), QStringLiteral("Regular")}};
 }
 
 }  // namespace
@@ -463,6 +496,33 @@ private slots:
 
         p.reset();
         QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // The run tool opens its session without the main window: it must come
+    // out as the program's does, whatever either session held before.
+    void theToolsOpeningGivesTheSessionTheProgramsStartValues()
+    {
+        QTemporaryDir dir;
+        Program p({test::quietHost(dir.filePath(QStringLiteral("out"))), std::nullopt});
+        disturb(p.window().session());
+        p.start();
+        QTRY_VERIFY(p.window().isVisible());
+        const Session& program = p.window().session();
+
+        Opening tool(test::quietHost(dir.filePath(QStringLiteral("out"))));
+        disturb(tool.session());
+        QStringList messages;
+        tool.open([&messages](const QString& text) { messages << text; });
+
+        QCOMPARE(openingValues(tool.session()), openingValues(program));
+        QCOMPARE(tool.session().fontList, program.fontList);
+        QVERIFY(messages.isEmpty());
+        // Every value is set by the opening, none merely left as it was.
+        Session disturbed;
+        disturb(disturbed);
+        const QStringList before = openingValues(disturbed), after = openingValues(program);
+        for (qsizetype i = 0; i < before.size(); ++i)
+            QVERIFY2(before[i] != after[i], qPrintable(after[i]));
     }
 };
 

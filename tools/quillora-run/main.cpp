@@ -49,22 +49,18 @@
 // (shell/environment/ProgramEnvironment.h); QT_QPA_PLATFORM, offscreen when
 // unset.
 
-#include "bridge/LayoutQueries.h"
 #include "engine/ErrorText.h"
 #include "engine/Session.h"
 #include "geometry/Geometry.h"
-#include "marks/collation/AddFontList.h"
 #include "marks/collation/Window5Behaviour.h"
 #include "marks/collation/Window5Form.h"
 #include "marks/register/Window8Behaviour.h"
-#include "platform/fonts/FontReport.h"
 #include "platform/layout_host/HostMemory.h"
 #include "platform/layout_host/HostText.h"
 #include "platform/layout_host/LayoutHost.h"
-#include "platform/layout_host/LayoutHostBridge.h"
-#include "platform/pdf_engine/PdfEngine.h"
 #include "run/Start.h"
 #include "shell/environment/ProgramEnvironment.h"
+#include "shell/opening/Opening.h"
 #include "ui/main_window/PDFAnalyze.h"
 #include "ui/settings_panel/SettingsTabBehaviour.h"
 #include "ui/templates/TemplateFile.h"
@@ -74,11 +70,13 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <limits>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace quillora;
 
@@ -228,7 +226,7 @@ public:
 // Registers a file exactly as the page tab's import does, messages
 // included. A file that cannot be registered at all, or that adds no row,
 // is a bad argument: a run without it would not be the run asked for.
-void addFile(Session& s, LayoutBridge& bridge, const QString& file)
+void addFile(Opening& opening, const QString& file)
 {
     static ConsoleErrorDialog dialog;
     PDFModule::Services pdf;
@@ -236,15 +234,9 @@ void addFile(Session& s, LayoutBridge& bridge, const QString& file)
     pdf.log = [](const QString& line) {
         std::fputs(("quillora-run: PDF engine: " + line + "\n").toUtf8().constData(), stderr);
     };
+    const PDFAnalyze::ImportServices services = opening.importServices(pdf, [](const QString& text) { say(text); });
 
-    PDFAnalyze::ImportServices services;
-    services.pdfPageCount = [pdf](const QString& path) { return PDFModule::PDFCountPage(path, pdf); };
-    services.inddPageCount = [&bridge](const QString& path) -> int {
-        const std::int64_t count = PDFAnalyze::inddCountPage(bridge, path);
-        return int(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
-    };
-    services.message = [](const QString& text) { say(text); };
-
+    Session& s = opening.session();
     const int before = s.pages.rowCount();
     try {
         PDFAnalyze::pdflist(s.pages, file, services);
@@ -323,8 +315,6 @@ void applyTemplate(Session& s, const QString& name)
     throw ToolExit(0);
 }
 
-}  // namespace
-
 // The collation-mark window typed and its 設定 pressed.
 void setCollation(Session& s, LayoutBridge& bridge, const QString& values)
 {
@@ -348,6 +338,163 @@ void setCollation(Session& s, LayoutBridge& bridge, const QString& values)
         throw ToolExit(2);  // the window's message is printed
 }
 
+using Entries = QList<std::pair<QString, QString>>;
+
+// The register-mark window typed, every --regi entry in its order, and its
+// OK pressed.
+void setRegisterMarks(Session& s, LayoutBridge& bridge, const Entries& entries)
+{
+    Window8::Behaviour window(s, bridge, [](const QString& m) { say(m); });
+    window.open();
+    for (const auto& [key, value] : entries)
+        setRegisterControl(window, key, value);
+    if (!window.ok())
+        throw ToolExit(2);  // the window's message is printed
+}
+
+// The settings panel's handlers keep the grid, the enabling and the size
+// labels in step with every set, as in the window. The picture itself is
+// not needed here, only the sheet geometry that writes the labels.
+SettingsTab::Behaviour settingsPanel(Session& s)
+{
+    return SettingsTab::Behaviour(s, [](Session& session) {
+        ZumenSakusei::updateSheetGeometry(session);
+        QImage done(1, 1, QImage::Format_RGB32);
+        done.fill(Qt::white);
+        return done;
+    });
+}
+
+// What the options leave for after them: the register-mark window, typed
+// once every entry is read, the collation-mark window, and a template to
+// store instead of a run.
+struct Request {
+    Entries registerEntries;
+    std::optional<QString> collation;
+    std::optional<QString> saveName;
+};
+
+// One option of the command line: its name, whether the argument after it
+// is its value (and so never read as an option), and what it does.
+struct Option {
+    QLatin1String name;
+    bool takesValue;
+    std::function<void(const QString& value)> apply;
+};
+using Options = std::vector<Option>;
+
+const Option* findOption(const Options& options, const QString& argument)
+{
+    for (const Option& option : options)
+        if (argument == option.name)
+            return &option;
+    return nullptr;
+}
+
+// NAME=VALUE split at its first "="; without a name it is a bad argument,
+// told as `form`.
+std::pair<QString, QString> nameAndValue(const QString& text, const QString& form)
+{
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        badArguments(form);
+    return {text.left(eq), text.mid(eq + 1)};
+}
+
+Options toolOptions(Opening& opening, ConsoleRunUi& ui, Request& request)
+{
+    Session& s = opening.session();
+    const auto help = [](const QString&) {
+        std::fputs(usage, stdout);
+        throw ToolExit(0);
+    };
+    return {
+        {QLatin1String("--set"), true,
+         [&s](const QString& v) {
+             const auto control = nameAndValue(v, QStringLiteral("--set takes NAME=VALUE"));
+             setControl(s.form, control.first, control.second);
+         }},
+        {QLatin1String("--regi"), true,
+         [&request](const QString& v) {
+             request.registerEntries.append(nameAndValue(v, QStringLiteral("--regi takes KEY=VALUE")));
+         }},
+        {QLatin1String("--collation"), true, [&request](const QString& v) { request.collation = v; }},
+        {QLatin1String("--add"), true, [&opening](const QString& v) { addFile(opening, v); }},
+        {QLatin1String("--blank"), false,
+         [&s](const QString&) {
+             s.pages.addBlank();
+             s.pages.renumber();
+         }},
+        {QLatin1String("--answer"), true,
+         [&ui](const QString& v) {
+             const QString answer = v.toLower();
+             if (answer != QLatin1String("ok") && answer != QLatin1String("cancel"))
+                 badArguments(QStringLiteral("--answer takes ok or cancel"));
+             ui.blankOk = answer == QLatin1String("ok");
+         }},
+        {QLatin1String("--yes"), false, [&ui](const QString&) { ui.yes = true; }},
+        {QLatin1String("--no"), false, [&ui](const QString&) { ui.yes = false; }},
+        {QLatin1String("--template"), true, [](const QString&) {}},  // applied before all others: templateNamed
+        {QLatin1String("--save-template"), true, [&request](const QString& v) { request.saveName = v; }},
+        {QLatin1String("--help"), false, help},
+        {QLatin1String("-h"), false, help},
+    };
+}
+
+// The template named on the command line (the last one, if several): it
+// goes in before every --set, whatever the order given.
+std::optional<QString> templateNamed(const QStringList& args, const Options& options)
+{
+    std::optional<QString> name;
+    for (qsizetype i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--template"))
+            name = args[i + 1];
+        const Option* option = findOption(options, args[i]);
+        if (option && option->takesValue)
+            ++i;
+    }
+    return name;
+}
+
+// Every option in the order given, as soon as it is read: --add and --blank
+// build the page list between them, and the first bad argument ends the
+// tool after what came before it. (QCommandLineParser reads the whole line
+// first, groups each option's values apart, takes forms such as
+// --set=NAME=VALUE and words its refusals itself, so it is not used.)
+void runOptions(const QStringList& args, const Options& options)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& argument = args[i];
+        const Option* option = findOption(options, argument);
+        if (!option)
+            badArguments(QStringLiteral("unknown argument ") + argument);
+        QString value;
+        if (option->takesValue) {
+            if (i + 1 >= args.size())
+                badArguments(argument + QStringLiteral(" needs a value"));
+            value = args[++i];
+        }
+        option->apply(value);
+    }
+}
+
+// One press of the start button; the tool ends with the run's outcome.
+[[noreturn]] void startAndLeave(Opening& opening, ConsoleRunUi& ui)
+{
+    const auto outcome = StartButton::PushButton11_Action(opening.session(), opening.bridge(), ui);
+    // The imposed file is written and closed, the messages printed. Freeing
+    // the documents object by object would only keep the caller waiting (a
+    // fifth of a 10,000-page run), so the tool leaves without it, but not
+    // without removing the customer's converted EPS files, which the host
+    // would have taken with it.
+    opening.bridge().host().convertedEps().clear();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(outcome == StartButton::StartOutcome::Succeeded ? 0 : 1);
+}
+
+}  // namespace
+
 int runTool(int argc, char** argv)
 {
     quillora::host::tuneAllocatorForLargeStreams();
@@ -356,124 +503,31 @@ int runTool(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    Session s;
-    // The settings panel's handlers keep the grid, the enabling and the size
-    // labels in step with every set, as in the window. The picture itself is
-    // not needed here, only the sheet geometry that writes the labels.
-    SettingsTab::Behaviour panel(s, [](Session& session) {
-        ZumenSakusei::updateSheetGeometry(session);
-        QImage done(1, 1, QImage::Format_RGB32);
-        done.fill(Qt::white);
-        return done;
-    });
-    s.form.openWindow();
-    // The last steps of the main window's opening: the marks' start values,
-    // then the installed-font list.
-    s.run.setMarkStartValues();
-    const platform::FontReport fonts = platform::installedFontReport();
-    FontList::AddFontList(s, fonts.status, fonts.output, [](const QString& m) { say(m); });
-
     // Where the PDF goes, whether a viewer opens, the EPS limit and the
-    // trace: the environment is this tool's interface, read here once.
-    LayoutHostBridge bridge(hostOptionsFromEnvironment());
+    // trace: the environment is this tool's interface, read here once. The
+    // session opens as the program's does, its settings panel without a
+    // window.
+    Opening opening(hostOptionsFromEnvironment());
+    Session& s = opening.session();
+    SettingsTab::Behaviour panel = settingsPanel(s);
+    s.form.openWindow();
+    opening.open([](const QString& m) { say(m); });
+
     ConsoleRunUi ui;
-
+    Request request;
+    const Options options = toolOptions(opening, ui, request);
     const QStringList args = app.arguments().mid(1);
-    // The template goes in before every --set, whatever the order given.
-    // Every option that takes a value is listed, so that a value is never
-    // read as an option.
-    const QStringList takesValue{"--set",      "--regi",          "--add",      "--answer",
-                                 "--template", "--save-template", "--collation"};
-    QString templateName, saveName;
-    bool useTemplate = false, save = false;
-    for (int i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--template")) {
-            templateName = args[i + 1];
-            useTemplate = true;
-        }
-        if (takesValue.contains(args[i]))
-            ++i;
-    }
-    if (useTemplate)
-        applyTemplate(s, templateName);
+    if (const std::optional<QString> name = templateNamed(args, options))
+        applyTemplate(s, *name);
+    runOptions(args, options);
 
-    QList<std::pair<QString, QString>> registerEntries;
-    QString collation;
-    bool useCollation = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto next = [&]() -> QString {
-            if (i + 1 >= args.size())
-                badArguments(a + QStringLiteral(" needs a value"));
-            return args[++i];
-        };
-        if (a == QLatin1String("--set")) {
-            const QString nv = next();
-            const qsizetype eq = nv.indexOf(QLatin1Char('='));
-            if (eq <= 0)
-                badArguments(QStringLiteral("--set takes NAME=VALUE"));
-            setControl(s.form, nv.left(eq), nv.mid(eq + 1));
-        } else if (a == QLatin1String("--regi")) {
-            const QString kv = next();
-            const qsizetype eq = kv.indexOf(QLatin1Char('='));
-            if (eq <= 0)
-                badArguments(QStringLiteral("--regi takes KEY=VALUE"));
-            registerEntries.append({kv.left(eq), kv.mid(eq + 1)});
-        } else if (a == QLatin1String("--collation")) {
-            collation = next();
-            useCollation = true;
-        } else if (a == QLatin1String("--add")) {
-            addFile(s, bridge, next());
-        } else if (a == QLatin1String("--blank")) {
-            s.pages.addBlank();
-            s.pages.renumber();
-        } else if (a == QLatin1String("--answer")) {
-            const QString v = next().toLower();
-            if (v != QLatin1String("ok") && v != QLatin1String("cancel"))
-                badArguments(QStringLiteral("--answer takes ok or cancel"));
-            ui.blankOk = v == QLatin1String("ok");
-        } else if (a == QLatin1String("--yes")) {
-            ui.yes = true;
-        } else if (a == QLatin1String("--no")) {
-            ui.yes = false;
-        } else if (a == QLatin1String("--template")) {
-            next();  // applied above
-        } else if (a == QLatin1String("--save-template")) {
-            saveName = next();
-            save = true;
-        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            std::fputs(usage, stdout);
-            return 0;
-        } else {
-            badArguments(QStringLiteral("unknown argument ") + a);
-        }
-    }
-
-    if (save)
-        saveTemplate(s, saveName);
-
-    if (!registerEntries.isEmpty()) {
-        Window8::Behaviour window(s, bridge, [](const QString& m) { say(m); });
-        window.open();
-        for (const auto& [key, value] : registerEntries)
-            setRegisterControl(window, key, value);
-        if (!window.ok())
-            return 2;  // the window's message is printed
-    }
-
-    if (useCollation)
-        setCollation(s, bridge, collation);
-
-    const auto outcome = StartButton::PushButton11_Action(s, bridge, ui);
-    // The imposed file is written and closed, the messages printed. Freeing
-    // the documents object by object would only keep the caller waiting (a
-    // fifth of a 10,000-page run), so the tool leaves without it, but not
-    // without removing the customer's converted EPS files, which the host
-    // would have taken with it.
-    bridge.host().convertedEps().clear();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(outcome == StartButton::StartOutcome::Succeeded ? 0 : 1);
+    if (request.saveName)
+        saveTemplate(s, *request.saveName);
+    if (!request.registerEntries.isEmpty())
+        setRegisterMarks(s, opening.bridge(), request.registerEntries);
+    if (request.collation)
+        setCollation(s, opening.bridge(), *request.collation);
+    startAndLeave(opening, ui);
 }
 
 int main(int argc, char** argv)

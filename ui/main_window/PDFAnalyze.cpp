@@ -1,7 +1,14 @@
 #include "ui/main_window/PDFAnalyze.h"
 
+#include "bridge/LayoutBridge.h"
+#include "bridge/LayoutQueries.h"
+
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace PDFAnalyze {
 
@@ -52,6 +59,19 @@ QString importFailedMessage(const QString& fileName, const QString& reason)
 ImportError::ImportError(const QString& fileName, const QString& reason)
     : std::runtime_error((fileName + QStringLiteral(": ") + reason).toStdString()), fileName_(fileName), reason_(reason)
 {
+}
+
+ImportServices engineImportServices(const PDFModule::Services& pdf, quillora::LayoutBridge* bridge)
+{
+    ImportServices services;
+    services.pdfPageCount = [pdf](const QString& path) { return PDFModule::PDFCountPage(path, pdf); };
+    services.inddPageCount = [bridge](const QString& path) -> int {
+        if (!bridge)
+            throw quillora::LayoutError("InDesignに接続できません。");
+        const std::int64_t count = inddCountPage(*bridge, path);
+        return int(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
+    };
+    return services;
 }
 
 namespace {

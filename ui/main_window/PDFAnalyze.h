@@ -5,11 +5,16 @@
 // one page each and are never opened.
 
 #include "engine/PageList.h"
+#include "platform/pdf_engine/PdfEngine.h"
 
 #include <QString>
 
 #include <functional>
 #include <stdexcept>
+
+namespace quillora {
+class LayoutBridge;
+}
 
 namespace PDFAnalyze {
 
@@ -50,6 +55,14 @@ struct ImportServices {
     std::function<int(const QString& path)> inddPageCount;
     std::function<void(const QString& text)> message;  // modal message box
 };
+
+// The counters of every import, the main window's and the run tool's alike:
+// PDF and Illustrator files by the PDF engine with `pdf`'s dialog and log,
+// InDesign documents by the layout application through `bridge` (a count
+// beyond what a list holds is taken as the most it holds). Without a bridge
+// an InDesign document is refused with "InDesignに接続できません。". The
+// message is left for the caller to set.
+ImportServices engineImportServices(const PDFModule::Services& pdf, quillora::LayoutBridge* bridge);
 
 // Appends one row per page of the file at the end of the list (cells: empty
 // number, name, full native path, page, page count), or refuses an

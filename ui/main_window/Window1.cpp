@@ -1,7 +1,5 @@
 #include "ui/main_window/Window1.h"
 
-#include "bridge/LayoutBridge.h"
-#include "bridge/LayoutQueries.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/forms/HandlerGuard.h"
 #include "ui/forms/WindowPlace.h"
@@ -25,10 +23,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 
 namespace quillora {
 
@@ -65,7 +59,10 @@ auto Window1::guard(Handler handler)
 
 Window1::Window1(QWidget* parent) : Window1(Services(), parent) {}
 
-Window1::Window1(Services services, QWidget* parent) : QMainWindow(parent), services_(std::move(services))
+Window1::Window1(Services services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)),
+      ownSession_(services_.session ? nullptr : std::make_unique<Session>()),
+      session_(services_.session ? *services_.session : *ownSession_)
 {
     // A document window of fixed size with a close button only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -162,14 +159,7 @@ void Window1::buildPageTab()
 
     marks_ = std::make_unique<ViewMarks>(ListBox1);
 
-    PDFAnalyze::ImportServices services;
-    services.pdfPageCount = [this](const QString& path) { return PDFModule::PDFCountPage(path, pdf_); };
-    services.inddPageCount = [this](const QString& path) -> int {
-        if (!services_.bridge)
-            throw LayoutError("InDesignに接続できません。");
-        const std::int64_t count = PDFAnalyze::inddCountPage(*services_.bridge, path);
-        return int(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
-    };
+    PDFAnalyze::ImportServices services = PDFAnalyze::engineImportServices(pdf_, services_.bridge);
     PageTab::Hooks hooks;
     hooks.setPageNumText = [this](const QString& text) { PageNum->setText(text); };
     hooks.clearPreviewName = [this] { StaticText1->clear(); };
@@ -223,7 +213,6 @@ void Window1::installSettingsTab(const SettingsTabBuilder& build)
 
 void Window1::Event_Open(const Startup& startup)
 {
-    session_.zumen.RotatePage = 0;
     setWindowTitle(startup.myVersion);
 
     // The update check and its window.
@@ -235,7 +224,7 @@ void Window1::Event_Open(const Startup& startup)
         startup.hooks.showUpdateWindow)
         startup.hooks.showUpdateWindow();
 
-    session_.run.setMarkStartValues();
+    setOpeningValues(session_);
 
     if (startup.hooks.addFontList)
         startup.hooks.addFontList();

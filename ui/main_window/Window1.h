@@ -1,8 +1,10 @@
 #pragma once
 // Window1: the main window. Its page tab holds the page list, its buttons and
 // the preview box; its settings tab is built by the settings panel through
-// installSettingsTab(). The window holds the Session: the settings form, the
-// page list and the module state every part of a run reads.
+// installSettingsTab(). The window shows one Session: the settings form, the
+// page list and the module state every part of a run reads. The program
+// hands it the session its opening made (shell/opening/Opening.h); without
+// one the window holds its own.
 //
 // Start-up (the application's open event) is:
 //   Window1 w(services);  w.installSettingsTab(...);  w.Event_Open(startup);  w.show();
@@ -47,6 +49,7 @@ public:
     // window then uses the real dialogs, or (bridge) refuses InDesign files
     // with a message.
     struct Services {
+        Session* session = nullptr;                    // the session shown; default: the window's own
         LayoutBridge* bridge = nullptr;                // InDesign page counts
         PDFModule::ErrorDialog* pdfDialog = nullptr;   // the PDF engine's dialog
         std::function<void(const QString&)> pdfLog;    // default: the system log
@@ -175,7 +178,8 @@ private:
     FormWidgets controls_;
 
     Services services_;
-    Session session_;
+    std::unique_ptr<Session> ownSession_;
+    Session& session_;
     PDFModule::Services pdf_;
     std::unique_ptr<PDFModule::ErrorDialog> ownPdfDialog_;
     std::unique_ptr<eps::Cache> ownEpsCache_;
