@@ -67,9 +67,8 @@ private slots:
         QVERIFY(p.window().infoAction());
         QVERIFY(p.window().findChild<SettingsTab::Tab*>());
 
-        // Hooks whose windows have not landed yet: each expected failure
-        // turns into an error once its window wires it, as a reminder to
-        // drop the line.
+        // The mark windows of the settings tab, and the installed-font list
+        // the opening builds for the collation marks.
         QVERIFY(a.collationMarks && a.collationSettings);
         QVERIFY(a.registerMarks && a.registerSettings);
         QVERIFY(h.addFontList);
