@@ -284,7 +284,7 @@ private slots:
     // when it was not written the way this program writes it.
     void ctrlQLeavesUnsavedDeletionsOutOfTheTemplateFile()
     {
-        const QString path = TemplateFile::locate();
+        const QString path = TemplateFile::locate().path;
         QVERIFY(!path.isEmpty());
         QByteArray before;
         for (const char* name : {"A4 中綴じ", "B5 無線"}) {
