@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 namespace {
 
@@ -236,4 +236,4 @@ QString AddSetyou(const quillora::Session& s, quillora::LayoutBridge& bridge, QS
     return QString::number(sendCollationCalls(bridge, calls, reasons));
 }
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

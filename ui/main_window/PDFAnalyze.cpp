@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace PDFAnalyze {
+namespace quillora::PDFAnalyze {
 
 QString fileType(const QString& fileName)
 {
@@ -111,4 +111,4 @@ void pdflist(quillora::PageList& list, const QString& path, const ImportServices
     Derenum(list);
 }
 
-}  // namespace PDFAnalyze
+}  // namespace quillora::PDFAnalyze

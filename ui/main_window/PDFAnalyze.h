@@ -11,7 +11,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace PDFAnalyze {
+namespace quillora::PDFAnalyze {
 
 enum class SourceKind { PdfOrIllustrator, InDesign, SinglePage, Unsupported };
 
@@ -61,4 +61,4 @@ void pdflist(quillora::PageList& list, const QString& path, const ImportServices
 // row count.
 inline void Derenum(quillora::PageList& list) { list.renumber(); }
 
-}  // namespace PDFAnalyze
+}  // namespace quillora::PDFAnalyze
