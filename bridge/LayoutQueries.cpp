@@ -10,7 +10,7 @@ bool inddversion(LayoutBridge& bridge) { return bridge.isRunning(); }
 
 }  // namespace quillora
 
-namespace PDFAnalyze {
+namespace quillora::PDFAnalyze {
 
 std::int64_t inddCountPage(quillora::LayoutBridge& bridge, const QString& filePath)
 {
@@ -21,4 +21,4 @@ std::int64_t inddCountPage(quillora::LayoutBridge& bridge, const QString& filePa
     return quillora::toInt64(quillora::readNumber(count));
 }
 
-}  // namespace PDFAnalyze
+}  // namespace quillora::PDFAnalyze

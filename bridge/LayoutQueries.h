@@ -17,7 +17,7 @@ bool inddversion(LayoutBridge& bridge);
 
 }  // namespace quillora
 
-namespace PDFAnalyze {
+namespace quillora::PDFAnalyze {
 
 // The page count of an InDesign document: runs `inddPage` with the file's
 // absolute path and reads the reply's text before its first ":" as a
@@ -26,4 +26,4 @@ namespace PDFAnalyze {
 // 0). A LayoutError of the operation passes to the caller.
 std::int64_t inddCountPage(quillora::LayoutBridge& bridge, const QString& filePath);
 
-}  // namespace PDFAnalyze
+}  // namespace quillora::PDFAnalyze

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 // Settings of the spine collation marks (kept in memory only). Only the
 // window's 設定 button writes them, every entry at once; the main window's
@@ -78,4 +78,4 @@ struct State {
     }
 };
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

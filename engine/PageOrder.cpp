@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 namespace {
 
@@ -189,4 +189,4 @@ void PageOffset2(quillora::Session& s) { fillOffsets(s, 2); }
 void PageOffset4(quillora::Session& s) { fillOffsets(s, 4); }
 void PageOffset8(quillora::Session& s) { fillOffsets(s, 8); }
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

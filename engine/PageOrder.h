@@ -6,7 +6,7 @@
 
 #include "engine/Session.h"
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 void PageList2(quillora::Session& s);
 void PageList4(quillora::Session& s);
@@ -17,4 +17,4 @@ void PageOffset2(quillora::Session& s);
 void PageOffset4(quillora::Session& s);
 void PageOffset8(quillora::Session& s);
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace ZumenSakusei {
+namespace quillora::ZumenSakusei {
 
 struct State {
     std::int64_t Yoko = 0;  // page columns of one sheet side
@@ -18,4 +18,4 @@ struct State {
     std::int64_t RotatePage = 0;  // 0 or 90
 };
 
-}  // namespace ZumenSakusei
+}  // namespace quillora::ZumenSakusei

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-namespace ZumenSakusei {
+namespace quillora::ZumenSakusei {
 
 using quillora::ImpositionLayout;
 using quillora::ImpositionSettings;
@@ -88,4 +88,4 @@ void setSheetGrid(State& zumen, int layoutIndex)
     zumen.Tate = quillora::layoutRows(layoutIndex);
 }
 
-}  // namespace ZumenSakusei
+}  // namespace quillora::ZumenSakusei

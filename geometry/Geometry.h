@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdint>
 
-namespace ZumenSakusei {
+namespace quillora::ZumenSakusei {
 
 // Diagram pixels per millimetre. Every length is read in millimetres,
 // multiplied by this in double precision and rounded once to single
@@ -84,4 +84,4 @@ QString sizeLabelText(float pixels);
 // the layout menu calls it; a redraw never changes the grid.
 void setSheetGrid(State& zumen, int layoutIndex);
 
-}  // namespace ZumenSakusei
+}  // namespace quillora::ZumenSakusei

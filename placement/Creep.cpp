@@ -2,7 +2,7 @@
 
 #include "engine/NumberText.h"
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 using quillora::ImpositionLayout;
 
@@ -69,4 +69,4 @@ double CreepShift(ImpositionLayout layout, bool footClosed, std::int64_t side, i
     return s * (st * static_cast<double>(m * q) + st * static_cast<double>(r));
 }
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

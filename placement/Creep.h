@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 // The step of one sheet side, from the thickness text:
 // (((t × 2) × 3.14) ÷ 4) × 1.1 in double precision, rounded once to single.
@@ -30,4 +30,4 @@ std::int64_t creepSteps(quillora::ImpositionLayout layout, bool footClosed, std:
 double CreepShift(quillora::ImpositionLayout layout, bool footClosed, std::int64_t side, int column, int row,
                   float step);
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 using quillora::ImpositionLayout;
 using quillora::writeNumber;
@@ -128,4 +128,4 @@ bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
     return sum.okExactlyZero();
 }
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

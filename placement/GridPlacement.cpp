@@ -18,7 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 using quillora::ImpositionLayout;
 using quillora::writeNumber;
@@ -259,4 +259,4 @@ bool AddPage(quillora::Session& s, quillora::LayoutBridge& bridge, const Progres
     return sum.okAtMostZero();
 }
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

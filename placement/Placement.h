@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 // The progress step the run driver provides: called after every grid slot
 // with the number of slots done so far (1 .. PNum).
@@ -33,4 +33,4 @@ bool AddPage(quillora::Session& s, quillora::LayoutBridge& bridge, const Progres
 // Folded layouts: true only when the error sum is exactly 0.
 bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge);
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

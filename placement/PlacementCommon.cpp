@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 QString absoluteSourcePath(const QString& pathCell)
 {
@@ -36,4 +36,4 @@ bool usablePageSize(QStringList& reasons, double typedW, double typedH, float w,
 
 bool isPageListRow(const quillora::PageList& pages, std::int64_t row) { return row >= 0 && row < pages.rowCount(); }
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

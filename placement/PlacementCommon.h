@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 // The source path a frame receives: the absolute path of the file the path
 // cell names, or empty text when the cell is empty. A file that has gone
@@ -32,4 +32,4 @@ bool finiteFrame(QStringList& reasons, std::initializer_list<float> values, cons
 // number, would give frames without a page. When not, the reason is kept.
 bool usablePageSize(QStringList& reasons, double typedW, double typedH, float w, float h);
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

@@ -7,7 +7,7 @@
 #include "placement/Placement.h"
 #include "run/Start.h"
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 RunSteps RunSteps::real()
 {
@@ -25,7 +25,7 @@ RunSteps RunSteps::real()
     return steps;
 }
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora
 
 namespace quillora::StartButton {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 using quillora::ProgressControl;
 
@@ -119,4 +119,4 @@ bool Ruvuvorasagyou(quillora::Session& s, quillora::LayoutBridge& bridge, quillo
     return placed;
 }
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 // The steps the driver takes after the document exists. The start handler
 // without an explicit RunSteps uses RunSteps::real(); tests hand in fakes.
@@ -47,4 +47,4 @@ void Shintyoku(quillora::Session& s, quillora::RunUi& ui, std::int64_t done);
 // Errors raised by a step pass to the caller, which handles them.
 bool Ruvuvorasagyou(quillora::Session& s, quillora::LayoutBridge& bridge, quillora::RunUi& ui, const RunSteps& steps);
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

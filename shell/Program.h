@@ -4,9 +4,11 @@
 // Program; tests build a Program on the offscreen platform and check that
 // every hook is wired.
 //
-// A new window plugs in here: its behaviour class and widgets as members
-// (behaviour before widgets, so the widgets go first at the end), and its
-// hook (a settings-tab action, an open-step hook, a menu handler) set in
+// A new window plugs in here (README, "How to add a new window"): the
+// window, a FormWindow that owns its behaviour, as a member (a QPointer
+// opened by FormWindow::showSingle when it exists only while open, a
+// unique_ptr when it is built once and only hidden between showings), and
+// its hook (a settings-tab action, an open-step hook, a menu handler) set in
 // the constructor.
 
 #include "marks/collation/Window5.h"

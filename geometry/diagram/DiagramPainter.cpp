@@ -20,7 +20,7 @@
 #include <mutex>
 #include <vector>
 
-namespace ZumenSakusei {
+namespace quillora::ZumenSakusei {
 
 namespace {
 
@@ -441,4 +441,4 @@ QImage paintDrawing(const Drawing& d, PictureBuffers* buffers, int threads)
     return img;
 }
 
-}  // namespace ZumenSakusei
+}  // namespace quillora::ZumenSakusei

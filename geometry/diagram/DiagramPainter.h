@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace ZumenSakusei {
+namespace quillora::ZumenSakusei {
 
 // A plate so large that its picture would exceed these (a mistyped 2970 mm,
 // say) is drawn at a reduced scale; the picture is only ever shown shrunk
@@ -62,4 +62,4 @@ int paintThreads();
 // the picture is the same on any number.
 QImage paintDrawing(const Drawing& d, PictureBuffers* buffers = nullptr, int threads = 0);
 
-}  // namespace ZumenSakusei
+}  // namespace quillora::ZumenSakusei

@@ -1,6 +1,6 @@
 #include "geometry/diagram/Drawing.h"
 
-namespace ZumenSakusei {
+namespace quillora::ZumenSakusei {
 
 void Drawing::fill(Colour c, double x, double y, double w, double h)
 {
@@ -31,4 +31,4 @@ std::vector<Primitive> Drawing::linesOnly() const
     return out;
 }
 
-}  // namespace ZumenSakusei
+}  // namespace quillora::ZumenSakusei

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace ZumenSakusei {
+namespace quillora::ZumenSakusei {
 
 struct Colour {
     std::uint8_t r = 0, g = 0, b = 0;
@@ -53,4 +53,4 @@ struct Drawing {
     std::vector<Primitive> linesOnly() const;
 };
 
-}  // namespace ZumenSakusei
+}  // namespace quillora::ZumenSakusei

@@ -6,7 +6,7 @@
 
 static void initPictogramResources() { Q_INIT_RESOURCE(pictograms); }
 
-namespace ZumenSakusei {
+namespace quillora::ZumenSakusei {
 
 namespace {
 
@@ -169,4 +169,4 @@ void InfoZu(const quillora::Session& s, Drawing& d, Pictograms& store, float x, 
     d.picture(colours::marks, left, top, width, height, pictogramName(*id), image);
 }
 
-}  // namespace ZumenSakusei
+}  // namespace quillora::ZumenSakusei

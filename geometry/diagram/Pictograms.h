@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace ZumenSakusei {
+namespace quillora::ZumenSakusei {
 
 // p upright, n upside down, l turned a quarter counter-clockwise (head to the
 // left: the page the layout host places with rotation 90), r turned a quarter
@@ -97,4 +97,4 @@ private:
 void InfoZu(const quillora::Session& s, Drawing& d, Pictograms& store, float x, float y, float w, float h,
             std::int64_t n);
 
-}  // namespace ZumenSakusei
+}  // namespace quillora::ZumenSakusei

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-namespace ZumenSakusei {
+namespace quillora::ZumenSakusei {
 
 namespace {
 
@@ -207,4 +207,4 @@ void tomboLine(quillora::Session& s, Drawing& d, const MarkLineSizes& sizes, boo
     }
 }
 
-}  // namespace ZumenSakusei
+}  // namespace quillora::ZumenSakusei

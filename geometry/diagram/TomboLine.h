@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace ZumenSakusei {
+namespace quillora::ZumenSakusei {
 
 // The twelve lengths the diagram hands over, in diagram pixels.
 struct MarkLineSizes {
@@ -50,4 +50,4 @@ std::vector<MarkLine> markLines(const MarkLineSizes& s, const MarkLineGrid& g);
 // carries on.
 void tomboLine(quillora::Session& s, Drawing& d, const MarkLineSizes& sizes, bool centreBand);
 
-}  // namespace ZumenSakusei
+}  // namespace quillora::ZumenSakusei

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace ZumenSakusei {
+namespace quillora::ZumenSakusei {
 
 namespace {
 
@@ -80,4 +80,4 @@ SheetDiagram Zumen(quillora::Session& s, Pictograms& store, PictureBuffers& buff
     return out;
 }
 
-}  // namespace ZumenSakusei
+}  // namespace quillora::ZumenSakusei

@@ -12,7 +12,7 @@
 
 #include <QImage>
 
-namespace ZumenSakusei {
+namespace quillora::ZumenSakusei {
 
 struct SheetDiagram {
     SheetGeometry geometry;  // the values of this redraw
@@ -34,4 +34,4 @@ Drawing drawSheet(quillora::Session& s, const SheetGeometry& g, Pictograms& stor
 SheetDiagram Zumen(quillora::Session& s, Pictograms& store = Pictograms::shared(),
                    PictureBuffers& buffers = PictureBuffers::shared());
 
-}  // namespace ZumenSakusei
+}  // namespace quillora::ZumenSakusei

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 namespace {
 
@@ -237,4 +237,4 @@ QString AddSetyou(const quillora::Session& s, quillora::LayoutBridge& bridge, QS
     return QString::number(sendCollationCalls(bridge, calls, reasons));
 }
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

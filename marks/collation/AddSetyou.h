@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 struct CollationCall {
     QString operation;              // "makeSehyou" (the bar) or "AddText"
@@ -46,4 +46,4 @@ std::int64_t sendCollationCalls(quillora::LayoutBridge& bridge, const std::vecto
 // is added to `reasons` when given (the run's failure reasons).
 QString AddSetyou(const quillora::Session& s, quillora::LayoutBridge& bridge, QStringList* reasons = nullptr);
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

@@ -5,7 +5,7 @@
 
 #include <exception>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 bool MakeTonbo(quillora::Session& s, quillora::LayoutBridge& bridge)
 {
@@ -30,4 +30,4 @@ bool MakeTonbo34(quillora::Session& s, quillora::LayoutBridge& bridge)
     }
 }
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

@@ -5,7 +5,7 @@
 #include "bridge/LayoutBridge.h"
 #include "engine/Session.h"
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 // Two-, four- and eight-page layouts: true when the error sum is 0 or less.
 bool MakeTonbo(quillora::Session& s, quillora::LayoutBridge& bridge);
@@ -13,4 +13,4 @@ bool MakeTonbo(quillora::Session& s, quillora::LayoutBridge& bridge);
 // Three- and four-panel layouts: true when the error sum is 0 or less.
 bool MakeTonbo34(quillora::Session& s, quillora::LayoutBridge& bridge);
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 namespace {
 
@@ -318,4 +318,4 @@ SendOutcome sendMarkLines(quillora::LayoutBridge& bridge, const std::vector<Mark
     return outcome;
 }
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

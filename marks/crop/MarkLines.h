@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 struct MarkLine {
     QString operation;              // "makeline", or "makeline34" for panel folds
@@ -59,4 +59,4 @@ struct SendOutcome {
 // bridge ends it at once as a failed step, and the lines already drawn stay.
 SendOutcome sendMarkLines(quillora::LayoutBridge& bridge, const std::vector<MarkLine>& lines);
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

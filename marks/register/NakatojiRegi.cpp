@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 namespace {
 
@@ -59,4 +59,4 @@ QString NakatojiRegi(std::int64_t n)
     return patterns[std::size_t(n - 1)];
 }
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

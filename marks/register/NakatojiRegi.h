@@ -12,10 +12,10 @@
 
 #include <cstdint>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 // The pattern of mark n for n from 1 to 20; the empty text (no bar) for any
 // other number.
 QString NakatojiRegi(std::int64_t n);
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 using quillora::toSingle;
 using quillora::writeNumber;
@@ -266,4 +266,4 @@ QString AddNaktojiMark(const quillora::Session& s, quillora::LayoutBridge& bridg
     return QString::number(total.value());
 }
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 // One numbered mark on one sheet side: the strip's left edge and top, and
 // whether it is turned (mirrored top to bottom inside its strip).
@@ -70,4 +70,4 @@ std::vector<MarkLine> registerMarkCalls(const quillora::Session& s);
 // by the bridge passes to the caller; the marks already sent stay.
 QString AddNaktojiMark(const quillora::Session& s, quillora::LayoutBridge& bridge);
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

@@ -10,7 +10,7 @@
 
 #include <syslog.h>
 
-namespace PDFModule {
+namespace quillora::PDFModule {
 
 namespace {
 
@@ -194,4 +194,4 @@ PagePicture renderPage(const QString& path, int page, const Services& services, 
     return picture;
 }
 
-}  // namespace PDFModule
+}  // namespace quillora::PDFModule

@@ -14,7 +14,7 @@
 
 #include <functional>
 
-namespace PDFModule {
+namespace quillora::PDFModule {
 
 // Error-type bit that marks a warning; every other combination is an error.
 inline constexpr int WarningFlag = 0x2000000;
@@ -101,4 +101,4 @@ struct PagePicture {
 };
 PagePicture renderPage(const QString& path, int page, const Services& services, double pixelRatio);
 
-}  // namespace PDFModule
+}  // namespace quillora::PDFModule

@@ -15,7 +15,7 @@
 
 using quillora::ImpositionLayout;
 using quillora::Session;
-using namespace ZumenSakusei;
+using namespace quillora::ZumenSakusei;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using quillora::ImpositionLayout;
-using namespace MakeRuvuvora;
+using namespace quillora::MakeRuvuvora;
 
 TEST(CreepStep, ThicknessToStep)
 {

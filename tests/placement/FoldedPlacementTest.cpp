@@ -67,7 +67,7 @@ QStringList frame(const QString& side, const QString& path, int page, const char
 TEST_F(FoldedPlacement, WorkedThreePanelExample)
 {
     threePanelExample();
-    EXPECT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
+    EXPECT_TRUE(quillora::MakeRuvuvora::AddPage34(s, bridge));
     const QString p = QFileInfo(file).absoluteFilePath();
     const std::vector<QStringList> expected{
         frame("1", p, 1, "10", "113", "1.5"),   frame("1", p, 2, "113", "213", "0"),
@@ -101,7 +101,7 @@ TEST_F(FoldedPlacement, AlignmentAndEndTermsForFourPanels)
         for (int i = 1; i <= 4; ++i)
             s.form.setIndex("PS" + QString::number(i), a);
         bridge.clearCalls();
-        ASSERT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
+        ASSERT_TRUE(quillora::MakeRuvuvora::AddPage34(s, bridge));
         ASSERT_EQ(bridge.calls().size(), 8u);
         const char* offsets[] = {"1.5", "0", "0", "-1.5"};
         for (int c = 0; c < 8; ++c)
@@ -113,7 +113,7 @@ TEST_F(FoldedPlacement, AlignmentAndEndTermsForFourPanels)
     s.form.setText("Tune2", "4");
     s.form.setIndex("PS2", 0);
     bridge.clearCalls();
-    ASSERT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
+    ASSERT_TRUE(quillora::MakeRuvuvora::AddPage34(s, bridge));
     EXPECT_EQ(sentCalls(bridge)[1].values[8], "2");
     EXPECT_EQ(sentCalls(bridge)[6].values[8], "-2");
     // Front: 10 | 113 | 209 | 309 | 412; back mirrored: 10 | 113 | 213 | 309 | 412.
@@ -128,7 +128,7 @@ TEST_F(FoldedPlacement, AlignmentAndEndTermsForFourPanels)
     // Right-aligned it turns: -2 front, +2 back.
     s.form.setIndex("PS2", 2);
     bridge.clearCalls();
-    ASSERT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
+    ASSERT_TRUE(quillora::MakeRuvuvora::AddPage34(s, bridge));
     EXPECT_EQ(sentCalls(bridge)[1].values[8], "-2");
     EXPECT_EQ(sentCalls(bridge)[6].values[8], "2");
 }
@@ -139,7 +139,7 @@ TEST_F(FoldedPlacement, BlankPanelPlacesNothingButStillAdvances)
     s.pages.setCell(1, 2, "");  // row 1 becomes a blank page
     s.pages.setCell(1, 3, "");
     s.pages.setCell(1, 1, quillora::blankPageName());
-    EXPECT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
+    EXPECT_TRUE(quillora::MakeRuvuvora::AddPage34(s, bridge));
     ASSERT_EQ(bridge.calls().size(), 5u);
     EXPECT_EQ(sentCalls(bridge)[1].values[2], "3");
     EXPECT_EQ(sentCalls(bridge)[1].values[3], "213");  // panel 3 keeps its place
@@ -151,7 +151,7 @@ TEST_F(FoldedPlacement, TurnedPagesAndFractionalFields)
     threePanelExample();
     s.form.setChecked("Pagekaiten", true);
     s.form.setText("omotePage", "2.9,1.5,3");
-    EXPECT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
+    EXPECT_TRUE(quillora::MakeRuvuvora::AddPage34(s, bridge));
     ASSERT_EQ(bridge.calls().size(), 6u);
     for (const auto& c : sentCalls(bridge))
         EXPECT_EQ(c.values[7], "90");
@@ -175,7 +175,7 @@ TEST_F(FoldedPlacement, OnlyAnExactZeroSumSucceeds)
         threePanelExample();
         bridge.clearCalls();
         queueFrameReplies(bridge, c.replies);
-        EXPECT_EQ(MakeRuvuvora::AddPage34(s, bridge), c.ok) << c.replies.size();
+        EXPECT_EQ(quillora::MakeRuvuvora::AddPage34(s, bridge), c.ok) << c.replies.size();
         EXPECT_EQ(bridge.calls().size(), 6u);  // a failure never stops the walk
     }
 }
@@ -198,14 +198,14 @@ TEST_F(FoldedPlacement, FieldsNamingNoRowFailThatFrameOnly)
         s.form.setText("omotePage", c.front);
         s.form.setText("uraPage", c.back);
         bridge.clearCalls();
-        EXPECT_FALSE(MakeRuvuvora::AddPage34(s, bridge));
+        EXPECT_FALSE(quillora::MakeRuvuvora::AddPage34(s, bridge));
         EXPECT_EQ(bridge.calls().size(), c.frames);
     }
     // The panels after a bad one keep their places.
     s.form.setText("omotePage", "0,2,3");
     s.form.setText("uraPage", "4,5,6");
     bridge.clearCalls();
-    MakeRuvuvora::AddPage34(s, bridge);
+    quillora::MakeRuvuvora::AddPage34(s, bridge);
     EXPECT_EQ(sentCalls(bridge)[0].values[3], "113");
     EXPECT_EQ(sentCalls(bridge)[0].values[2], "2");
 }
@@ -215,7 +215,7 @@ TEST_F(FoldedPlacement, AFileThatHasGoneKeepsItsPath)
     threePanelExample();
     s.pages.setCell(0, 2, dir.filePath("gone.pdf"));
     queueFrameReplies(bridge, {"1"});  // the layout host refuses a missing file, naming it
-    EXPECT_FALSE(MakeRuvuvora::AddPage34(s, bridge));
+    EXPECT_FALSE(quillora::MakeRuvuvora::AddPage34(s, bridge));
     ASSERT_EQ(bridge.calls().size(), 6u);
     EXPECT_EQ(sentCalls(bridge)[0].values[1], dir.filePath("gone.pdf"));
     EXPECT_EQ(sentCalls(bridge)[1].values[1], QFileInfo(file).absoluteFilePath());
@@ -225,7 +225,7 @@ TEST_F(FoldedPlacement, AFileThatHasGoneKeepsItsPath)
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     s.pages.setCell(0, 2, "leaflet.pdf");
     bridge.clearCalls();
-    MakeRuvuvora::AddPage34(s, bridge);
+    quillora::MakeRuvuvora::AddPage34(s, bridge);
     QDir::setCurrent(cwd);
     EXPECT_EQ(sentCalls(bridge)[0].values[1], QFileInfo(file).absoluteFilePath());
 }
@@ -236,7 +236,7 @@ TEST_F(FoldedPlacement, OtherLayoutsPlaceNothing)
     s.form.setText("omotePage", "1,2,3");
     for (auto l : {ImpositionLayout::NoLayout, ImpositionLayout::TwoPage, ImpositionLayout::EightPage}) {
         s.form.setIndex("ruvuvora", int(l));
-        EXPECT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
+        EXPECT_TRUE(quillora::MakeRuvuvora::AddPage34(s, bridge));
     }
     EXPECT_TRUE(bridge.calls().empty());
 }

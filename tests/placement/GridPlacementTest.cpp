@@ -67,7 +67,7 @@ protected:
     void layout(ImpositionLayout l)
     {
         s.form.setIndex("ruvuvora", int(l));
-        ZumenSakusei::setSheetGrid(s.zumen, int(l));
+        quillora::ZumenSakusei::setSheetGrid(s.zumen, int(l));
         s.form.setEnabled("DobuTate", l == ImpositionLayout::EightPage);
         s.form.setEnabled("RintenOri", l == ImpositionLayout::EightPage);
     }
@@ -97,10 +97,10 @@ protected:
         s.pages.setCell(row, 4, "");
     }
 
-    bool run(const MakeRuvuvora::GridMarkHooks& hooks = {})
+    bool run(const quillora::MakeRuvuvora::GridMarkHooks& hooks = {})
     {
         steps.clear();
-        return MakeRuvuvora::AddPage(
+        return quillora::MakeRuvuvora::AddPage(
             s, bridge, [this](std::int64_t n) { steps.push_back(n); }, hooks);
     }
 
@@ -283,14 +283,15 @@ TEST_F(GridPlacement, ReplySumAndMarks)
     // Marks run after every frame, collation before register, and their
     // sums enter the result.
     QStringList order;
-    MakeRuvuvora::GridMarkHooks hooks{[&] {
-                                          order << QString("setyou after %1 frames").arg(bridge.calls().size());
-                                          return QStringLiteral("-5");
-                                      },
-                                      [&] {
-                                          order << "register";
-                                          return QStringLiteral("0");
-                                      }};
+    quillora::MakeRuvuvora::GridMarkHooks hooks{[&] {
+                                                    order
+                                                        << QString("setyou after %1 frames").arg(bridge.calls().size());
+                                                    return QStringLiteral("-5");
+                                                },
+                                                [&] {
+                                                    order << "register";
+                                                    return QStringLiteral("0");
+                                                }};
     bridge.clearCalls();
     queueFrameReplies(bridge, {"5"});
     EXPECT_FALSE(run(hooks));  // neither box ticked: no marks, sum 5
@@ -325,7 +326,7 @@ TEST_F(GridPlacement, MarkThatRaisesFailsThePlacementAndKeepsWhatWasDrawn)
     s.form.setChecked("naktojiregi", true);
     // Frames summing to -5 would hide a failure counted as one more reply.
     queueFrameReplies(bridge, {"-5"});
-    MakeRuvuvora::GridMarkHooks hooks;
+    quillora::MakeRuvuvora::GridMarkHooks hooks;
     hooks.addNaktojiMark = [this]() -> QString {
         bridge.ScriptCall("makeSehyou", {QStringLiteral("1")});
         throw quillora::LayoutError("the layout application went away");
@@ -448,13 +449,13 @@ TEST_F(GridPlacement, CreepShiftsOnlyWhenEnabledAndPositive)
                              {6, 7, 19, 18}, {16, 13, 9, 12}, {10, 11, 15, 14}};
     const int stepsBy[6][4] = {{0, 1, 0, -1},  {0, 1, 0, -1},  {2, 3, -2, -3},
                                {2, 3, -2, -3}, {4, 5, -4, -5}, {4, 5, -4, -5}};
-    const float step = MakeRuvuvora::CreepStep(u"0.1");
+    const float step = quillora::MakeRuvuvora::CreepStep(u"0.1");
     for (int i = 0; i < 24; ++i) {
         const int side = i / 4, pos = i % 4;
         SCOPED_TRACE(testing::Message() << "side " << side + 1 << " pos " << pos);
         EXPECT_EQ(f[i].page, QString::number(pages[side][pos]));
         const double shift =
-            MakeRuvuvora::CreepShift(ImpositionLayout::FourPage, true, side + 1, pos / 2, pos % 2, step);
+            quillora::MakeRuvuvora::CreepShift(ImpositionLayout::FourPage, true, side + 1, pos / 2, pos % 2, step);
         EXPECT_NEAR(shift, stepsBy[side][pos] * 0.1727, 1e-6);
         EXPECT_EQ(f[i].offX, static_cast<float>(double(s.run.POfX[pos]) + shift));
         EXPECT_EQ(f[i].offY, s.run.POfY[pos]);  // no vertical creep
@@ -480,7 +481,7 @@ TEST_F(GridPlacement, CreepFollowsThePageNumbersUnderSaddleStitch)
                 ASSERT_TRUE(run());
                 const auto f = frames(bridge);
                 ASSERT_EQ(f.size(), std::size_t(6 * p));
-                const float step = MakeRuvuvora::CreepStep(u"1");
+                const float step = quillora::MakeRuvuvora::CreepStep(u"1");
                 for (std::size_t i = 0; i < f.size(); ++i) {
                     const int P = f[i].page.toInt();
                     const int n = (std::min<int>(P, int(s.run.PNum) + 1 - P) - 1) / 2;
@@ -519,7 +520,7 @@ TEST_F(GridPlacement, RotaryFoldShiftsEachPositionAsTheFlatFoldDoes)
         // beside the saddle-stitch offsets of ±1.5.
         if (foot) {
             const int steps[8] = {0, 3, 0, -3, 1, 2, -1, -2};
-            const double step = double(MakeRuvuvora::CreepStep(u"0.1"));
+            const double step = double(quillora::MakeRuvuvora::CreepStep(u"0.1"));
             for (int pos = 0; pos < 8; ++pos)
                 EXPECT_EQ(offsets[1][std::size_t(pos)],
                           static_cast<float>(double(s.run.POfX[std::size_t(pos)]) + steps[pos] * step))
@@ -573,7 +574,7 @@ TEST_F(GridPlacement, TrimBoxesLieOnTheCellsOfTheFinishedSheet)
                         s.form.setText("SeihanTen", "12");
                         s.form.setText("SeihanSayuu", "9");
 
-                        const ZumenSakusei::SheetGeometry g = ZumenSakusei::updateSheetGeometry(s);
+                        const quillora::ZumenSakusei::SheetGeometry g = quillora::ZumenSakusei::updateSheetGeometry(s);
                         const int cols = int(s.zumen.Yoko), rows = int(s.zumen.Tate), p = cols * rows;
                         // Cell edges of the finished sheet, in millimetres.
                         std::vector<double> colLeft{g.originX / 4.0};

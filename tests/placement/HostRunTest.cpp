@@ -62,7 +62,7 @@ protected:
     void chooseLayout(ImpositionLayout layout)
     {
         s.form.setIndex("ruvuvora", int(layout));
-        ZumenSakusei::setSheetGrid(s.zumen, int(layout));
+        quillora::ZumenSakusei::setSheetGrid(s.zumen, int(layout));
     }
 
     // A source of 100 x 140 mm pages, every page registered in order, and
@@ -90,13 +90,13 @@ TEST_F(HostRun, GridRunPutsEveryPageInItsCellOnItsSide)
     s.form.setText("PageY", "140");
     s.form.setEnabled("DobuTate", true);
     s.form.setText("DobuTate", "5");
-    const ZumenSakusei::SheetGeometry g = ZumenSakusei::updateSheetGeometry(s);
+    const quillora::ZumenSakusei::SheetGeometry g = quillora::ZumenSakusei::updateSheetGeometry(s);
     registerPages(32);
 
     quillora::LayoutHostBridge bridge(hostOptions());
-    ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
+    ASSERT_TRUE(quillora::MakeRuvuvora::NewDocu(s, bridge));
     std::int64_t lastStep = 0;
-    ASSERT_TRUE(MakeRuvuvora::AddPage(s, bridge, [&](std::int64_t n) { lastStep = n; }));
+    ASSERT_TRUE(quillora::MakeRuvuvora::AddPage(s, bridge, [&](std::int64_t n) { lastStep = n; }));
     EXPECT_EQ(lastStep, 32);
     bridge.ScriptCall("activate", {});
     const auto words = wordsOf(bridge.host().lastWrittenFile());
@@ -132,12 +132,12 @@ TEST_F(HostRun, FoldedRunMirrorsTheBackAndRefusesAMissingFile)
     s.form.setIndex("PS4", 0);     // its page kept to the left edge
     s.form.setText("omotePage", "1,2,3,4");
     s.form.setText("uraPage", "5,6,7,8");
-    ZumenSakusei::updateSheetGeometry(s);
+    quillora::ZumenSakusei::updateSheetGeometry(s);
     registerPages(8);
 
     quillora::LayoutHostBridge bridge(hostOptions());
-    ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
-    ASSERT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
+    ASSERT_TRUE(quillora::MakeRuvuvora::NewDocu(s, bridge));
+    ASSERT_TRUE(quillora::MakeRuvuvora::AddPage34(s, bridge));
     bridge.ScriptCall("activate", {});
     const auto words = wordsOf(bridge.host().lastWrittenFile());
     ASSERT_EQ(words.size(), 8u);
@@ -167,8 +167,8 @@ TEST_F(HostRun, FoldedRunMirrorsTheBackAndRefusesAMissingFile)
     // A page whose file has gone: the host refuses it, naming the file.
     s.pages.setCell(1, 2, dir.filePath("gone.pdf"));
     quillora::LayoutHostBridge again(hostOptions());
-    ASSERT_TRUE(MakeRuvuvora::NewDocu(s, again));
-    EXPECT_FALSE(MakeRuvuvora::AddPage34(s, again));
+    ASSERT_TRUE(quillora::MakeRuvuvora::NewDocu(s, again));
+    EXPECT_FALSE(quillora::MakeRuvuvora::AddPage34(s, again));
 }
 
 // The marks of the written sheet, read back from the rendered sides, stand on
@@ -187,14 +187,14 @@ TEST_F(HostRun, GridMarksOfTheWrittenSheetStandOnThePageEdges)
     s.form.setText("PageX", "100");
     s.form.setText("PageY", "140");
     s.form.setText("TonboHaba", "1");  // wide enough to find at a modest resolution
-    ZumenSakusei::updateSheetGeometry(s);
+    quillora::ZumenSakusei::updateSheetGeometry(s);
     ASSERT_EQ(s.form.hanYokoText(), "428");  // 4 x 100 + 2 gaps of 4 + margins
     registerPages(16);
 
     quillora::LayoutHostBridge bridge(hostOptions());
-    ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
-    ASSERT_TRUE(MakeRuvuvora::MakeTonbo(s, bridge));
-    ASSERT_TRUE(MakeRuvuvora::AddPage(s, bridge, {}));
+    ASSERT_TRUE(quillora::MakeRuvuvora::NewDocu(s, bridge));
+    ASSERT_TRUE(quillora::MakeRuvuvora::MakeTonbo(s, bridge));
+    ASSERT_TRUE(quillora::MakeRuvuvora::AddPage(s, bridge, {}));
     bridge.ScriptCall("activate", {});
     const QString pdf = bridge.host().lastWrittenFile();
     ASSERT_EQ(pdftest::pageCount(pdf), 2);
@@ -241,13 +241,13 @@ TEST_F(HostRun, PanelFoldMarksOfTheWrittenSheetStandOnTheirOwnSide)
     s.form.setText("omotePage", "1,2,3");
     s.form.setText("uraPage", "4,5,6");
     s.form.setText("TonboHaba", "1");
-    ZumenSakusei::updateSheetGeometry(s);
+    quillora::ZumenSakusei::updateSheetGeometry(s);
     registerPages(6);
 
     quillora::LayoutHostBridge bridge(hostOptions());
-    ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
-    ASSERT_TRUE(MakeRuvuvora::MakeTonbo34(s, bridge));
-    ASSERT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
+    ASSERT_TRUE(quillora::MakeRuvuvora::NewDocu(s, bridge));
+    ASSERT_TRUE(quillora::MakeRuvuvora::MakeTonbo34(s, bridge));
+    ASSERT_TRUE(quillora::MakeRuvuvora::AddPage34(s, bridge));
     bridge.ScriptCall("activate", {});
     const QString pdf = bridge.host().lastWrittenFile();
 

@@ -83,9 +83,9 @@ struct FakeSteps {
     bool placeOk = true;
     std::function<void(std::int64_t slot)> duringSlot;  // may raise
 
-    MakeRuvuvora::RunSteps steps()
+    quillora::MakeRuvuvora::RunSteps steps()
     {
-        MakeRuvuvora::RunSteps st;
+        quillora::MakeRuvuvora::RunSteps st;
         st.makeTonbo = [this](quillora::Session&, quillora::LayoutBridge& b) {
             ran << QStringLiteral("MakeTonbo");
             b.ScriptCall(QStringLiteral("makeline"), {});
@@ -96,8 +96,9 @@ struct FakeSteps {
             b.ScriptCall(QStringLiteral("makeline"), {});
             return marksOk;
         };
-        st.addPage = [this](quillora::Session& s, quillora::LayoutBridge& b, const MakeRuvuvora::ProgressStep& p,
-                            const MakeRuvuvora::GridMarkHooks&) {
+        st.addPage = [this](quillora::Session& s, quillora::LayoutBridge& b,
+                            const quillora::MakeRuvuvora::ProgressStep& p,
+                            const quillora::MakeRuvuvora::GridMarkHooks&) {
             ran << QStringLiteral("AddPage");
             for (std::int64_t slot = 0; slot < s.run.PNum; ++slot) {
                 if (duringSlot)

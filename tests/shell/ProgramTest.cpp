@@ -111,6 +111,8 @@ private slots:
         QVERIFY(p.window().infoAction());
         QVERIFY(p.window().findChild<SettingsTab::Tab*>());
 
+        // The mark windows of the settings tab, and the installed-font list
+        // the opening builds for the collation marks.
         QVERIFY(a.collationMarks && a.collationSettings);
         QVERIFY(a.registerMarks && a.registerSettings);
         QVERIFY(h.addFontList);

@@ -18,15 +18,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make the folder %s\n", qPrintable(folder));
         return 1;
     }
-    for (ZumenSakusei::Pictogram id : ZumenSakusei::allPictograms()) {
-        const QImage img = quillora::pictogram_art::drawPictogram(ZumenSakusei::pictogramLetter(id),
-                                                                  ZumenSakusei::pictogramNumber(id));
-        const QString file = QDir(folder).filePath(ZumenSakusei::pictogramName(id) + QStringLiteral(".png"));
+    for (quillora::ZumenSakusei::Pictogram id : quillora::ZumenSakusei::allPictograms()) {
+        const QImage img = quillora::pictogram_art::drawPictogram(quillora::ZumenSakusei::pictogramLetter(id),
+                                                                  quillora::ZumenSakusei::pictogramNumber(id));
+        const QString file = QDir(folder).filePath(quillora::ZumenSakusei::pictogramName(id) + QStringLiteral(".png"));
         if (img.isNull() || !img.save(file, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }
     }
-    std::printf("%d pictures in %s\n", ZumenSakusei::PictogramCount, qPrintable(folder));
+    std::printf("%d pictures in %s\n", quillora::ZumenSakusei::PictogramCount, qPrintable(folder));
     return 0;
 }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace PDFAnalyze {
+namespace quillora::PDFAnalyze {
 
 QString fileType(const QString& fileName)
 {
@@ -131,4 +131,4 @@ void pdflist(quillora::PageList& list, const QString& path, const ImportServices
     Derenum(list);
 }
 
-}  // namespace PDFAnalyze
+}  // namespace quillora::PDFAnalyze

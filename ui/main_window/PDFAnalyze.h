@@ -16,7 +16,7 @@ namespace quillora {
 class LayoutBridge;
 }
 
-namespace PDFAnalyze {
+namespace quillora::PDFAnalyze {
 
 enum class SourceKind { PdfOrIllustrator, InDesign, SinglePage, Unsupported };
 
@@ -74,4 +74,4 @@ void pdflist(quillora::PageList& list, const QString& path, const ImportServices
 // row count.
 inline void Derenum(quillora::PageList& list) { list.renumber(); }
 
-}  // namespace PDFAnalyze
+}  // namespace quillora::PDFAnalyze

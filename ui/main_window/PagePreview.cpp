@@ -14,7 +14,7 @@
 #include <cmath>
 #include <exception>
 
-namespace tani {
+namespace quillora::tani {
 
 QString pixl(const QString& points)
 {
@@ -29,7 +29,7 @@ QString pixl(const QString& points)
     return text;
 }
 
-}  // namespace tani
+}  // namespace quillora::tani
 
 namespace quillora {
 

@@ -16,14 +16,14 @@
 
 #include <functional>
 
-namespace tani {  // 単位 (tani, "units"): the unit conversions of the windows' numbers
+namespace quillora::tani {  // 単位 (tani, "units"): the unit conversions of the windows' numbers
 
 // pixl: a length in points (a pixel each on a 72-dpi screen) as millimetres,
 // written with at most two decimals and no trailing zeros: "595" gives
 // "209.9", "842" gives "297.04".
 QString pixl(const QString& points);
 
-}  // namespace tani
+}  // namespace quillora::tani
 
 namespace quillora {
 

@@ -5,11 +5,9 @@
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QTableWidget>
 
 namespace quillora {
 
@@ -55,7 +53,7 @@ void DiagramCanvas::paintEvent(QPaintEvent*)
 
 namespace SettingsTab {
 
-Tab::Tab(Session& session, TabPage& page, QWidget* content, Actions actions, Behaviour::DiagramMaker zumen,
+Tab::Tab(Session& session, TabPage& page, QWidget* /*content*/, Actions actions, Behaviour::DiagramMaker zumen,
          MessageSink messages)
     : QObject(&page), session_(session), page_(page), actions_(std::move(actions))
 {
@@ -63,7 +61,7 @@ Tab::Tab(Session& session, TabPage& page, QWidget* content, Actions actions, Beh
     // The handlers are attached after the controls have their design values,
     // so building the tab runs none of them.
     behaviour_ = std::make_unique<Behaviour>(session_, std::move(zumen), messages);
-    build(content);
+    build();
     bindToForm(std::move(messages));
     // The open handlers of the alignment menus select "中".
     session_.form.openWindow();
@@ -76,7 +74,7 @@ Tab::~Tab()
     behaviour_.reset();
 }
 
-void Tab::build(QWidget* content)
+void Tab::build()
 {
     FormBuildOptions options;
     options.place = [this](QWidget* w, const QRect& box) { page_.place(w, box); };
@@ -90,20 +88,6 @@ void Tab::build(QWidget* content)
             w->installEventFilter(this);
             fieldNames_.insert(w, w->objectName());
         }
-
-    // The installed-font list of the collation marks: a window member on no
-    // tab, below the window's bottom edge, never shown.
-    auto* fonts = new QTableWidget(0, 2, content);
-    fonts->setObjectName(QStringLiteral("FontList"));
-    fonts->setHorizontalHeaderLabels({QStringLiteral("Family Name"), QStringLiteral("Style")});
-    fonts->setSelectionMode(QAbstractItemView::SingleSelection);
-    fonts->setSelectionBehavior(QAbstractItemView::SelectRows);
-    fonts->setFrameShape(QFrame::NoFrame);
-    fonts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fonts->verticalHeader()->hide();
-    fonts->setGeometry(42, 583, 192, 79);
-    fonts->hide();
-    controls_.insert(QStringLiteral("FontList"), fonts);
 }
 
 void Tab::bindToForm(MessageSink messages)

@@ -64,8 +64,9 @@ struct Actions {
 class Tab : public QObject {
     Q_OBJECT
 public:
-    // Builds the controls on `page` (of the window whose content widget is
-    // `content`), binds them to session.form and attaches the behaviour.
+    // Builds the controls on `page`, binds them to session.form and attaches
+    // the behaviour. `content`, the window's content widget, holds none of
+    // the tab's controls any more; it stays until its callers drop it.
     // Without a diagram maker the behaviour draws the application's diagram;
     // a diagram that cannot be drawn, and a handler of the tab that fails,
     // are told to `messages` (left empty: the failing handler in a message
@@ -75,7 +76,7 @@ public:
     ~Tab() override;
 
     Behaviour& behaviour() { return *behaviour_; }
-    // The controls by their names (SettingsTab::names, and "FontList"):
+    // The controls by their names (SettingsTab::names):
     // controls().get<QLineEdit>(SettingsTab::names::PageX).
     const FormWidgets& controls() const { return controls_; }
     DiagramCanvas* canvas() const { return canvas_; }
@@ -84,7 +85,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void build(QWidget* content);
+    void build();
     void bindToForm(MessageSink messages);
     static void run(const std::function<void()>& action);
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace tani {
+namespace quillora::tani {
 
 namespace {
 
@@ -62,4 +62,4 @@ QString fieldCalc(const QString& typed)
     return result;
 }
 
-}  // namespace tani
+}  // namespace quillora::tani

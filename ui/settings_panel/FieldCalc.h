@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tani {  // 単位 (tani, "units"): the number handling of the settings fields
+namespace quillora::tani {  // 単位 (tani, "units"): the number handling of the settings fields
 
 // Evaluates a chain of + - * / strictly from left to right (no precedence,
 // no parentheses, no unary signs; an empty operand is 0) in a single-precision
@@ -18,4 +18,4 @@ namespace tani {  // 単位 (tani, "units"): the number handling of the settings
 // ASCII forms.
 QString fieldCalc(const QString& text);
 
-}  // namespace tani
+}  // namespace quillora::tani

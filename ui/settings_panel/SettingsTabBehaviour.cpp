@@ -155,16 +155,22 @@ bool Behaviour::redraw()
     QStringList before;
     for (const QString& label : sizeLabels())
         before << form.text(label);
+    bool failed = false;
     QString failure;
     QImage picture;
     try {
         picture = zumen_(session_);
     } catch (const std::exception& e) {
-        failure = quillora::errorText(e);
+        failed = true;
+        failure = quillora::errorText(e).trimmed();
     } catch (...) {
-        failure = QStringLiteral("the diagram could not be drawn");
+        failed = true;
     }
-    if (!failure.isEmpty()) {
+    if (failed) {
+        // An exception without a text still fails the drawing, and the
+        // operator is told so in words.
+        if (failure.isEmpty())
+            failure = QStringLiteral("面付けの図を描けませんでした。原因のわからないエラーが起きました。");
         for (int i = 0; i < sizeLabels().size(); ++i)
             form.setText(sizeLabels()[i], before[i]);
         qWarning().noquote() << "diagram redraw failed:" << failure;

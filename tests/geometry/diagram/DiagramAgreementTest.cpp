@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-using namespace ZumenSakusei;
+using namespace quillora::ZumenSakusei;
 
 namespace {
 
@@ -120,8 +120,8 @@ TEST(DiagramAgreement, CellsShowWhereAndHowTheWrittenSheetPlacesEachPage)
         s.run.PNum = 2 * perSide;
 
         quillora::LayoutHostBridge bridge(options);
-        ASSERT_TRUE(MakeRuvuvora::NewDocu(s, bridge));
-        ASSERT_TRUE(MakeRuvuvora::AddPage(s, bridge, [](std::int64_t) {}));
+        ASSERT_TRUE(quillora::MakeRuvuvora::NewDocu(s, bridge));
+        ASSERT_TRUE(quillora::MakeRuvuvora::AddPage(s, bridge, [](std::int64_t) {}));
         bridge.ScriptCall("activate", {});
         const std::vector<Word> words = numbersOnFirstSide(bridge.host().lastWrittenFile());
         ASSERT_EQ(int(words.size()), perSide);

@@ -16,7 +16,7 @@ quillora::Session eightPageA4()
 {
     quillora::Session s;
     s.form.setIndex("ruvuvora", 3);
-    ZumenSakusei::setSheetGrid(s.zumen, 3);
+    quillora::ZumenSakusei::setSheetGrid(s.zumen, 3);
     s.form.setText("PageX", "210");
     s.form.setText("PageY", "297");
     s.form.setChecked("Musentoji", true);
@@ -30,9 +30,9 @@ void BM_ZumenEightPageA4(benchmark::State& state)
 {
     quillora::Session s = eightPageA4();
     // The settings panel shows each picture until the next one replaces it.
-    QImage onDisplay = ZumenSakusei::Zumen(s).picture;  // opens the pictograms once
+    QImage onDisplay = quillora::ZumenSakusei::Zumen(s).picture;  // opens the pictograms once
     for (auto _ : state) {
-        ZumenSakusei::SheetDiagram z = ZumenSakusei::Zumen(s);
+        quillora::ZumenSakusei::SheetDiagram z = quillora::ZumenSakusei::Zumen(s);
         benchmark::DoNotOptimize(z.picture.constBits());
         onDisplay = z.picture;
     }
@@ -44,12 +44,12 @@ BENCHMARK(BM_ZumenEightPageA4)->Unit(benchmark::kMillisecond);
 void BM_ZumenEightPageNewSizeEachTime(benchmark::State& state)
 {
     quillora::Session s = eightPageA4();
-    QImage onDisplay = ZumenSakusei::Zumen(s).picture;
+    QImage onDisplay = quillora::ZumenSakusei::Zumen(s).picture;
     int width = 150;
     for (auto _ : state) {
         s.form.setText("PageX", QString::number(width));
         width = width == 250 ? 150 : width + 1;
-        ZumenSakusei::SheetDiagram z = ZumenSakusei::Zumen(s);
+        quillora::ZumenSakusei::SheetDiagram z = quillora::ZumenSakusei::Zumen(s);
         benchmark::DoNotOptimize(z.picture.constBits());
         onDisplay = z.picture;
     }
@@ -61,16 +61,16 @@ BENCHMARK(BM_ZumenEightPageNewSizeEachTime)->Unit(benchmark::kMillisecond);
 void BM_ZumenEightPageNewSizeOneThread(benchmark::State& state)
 {
     quillora::Session s = eightPageA4();
-    auto& store = ZumenSakusei::Pictograms::shared();
-    auto& buffers = ZumenSakusei::PictureBuffers::shared();
-    QImage onDisplay = ZumenSakusei::Zumen(s).picture;
+    auto& store = quillora::ZumenSakusei::Pictograms::shared();
+    auto& buffers = quillora::ZumenSakusei::PictureBuffers::shared();
+    QImage onDisplay = quillora::ZumenSakusei::Zumen(s).picture;
     int width = 150;
     for (auto _ : state) {
         s.form.setText("PageX", QString::number(width));
         width = width == 250 ? 150 : width + 1;
-        const ZumenSakusei::SheetGeometry g = ZumenSakusei::updateSheetGeometry(s);
-        const ZumenSakusei::Drawing d = ZumenSakusei::drawSheet(s, g, store);
-        QImage picture = ZumenSakusei::paintDrawing(d, &buffers, 1);
+        const quillora::ZumenSakusei::SheetGeometry g = quillora::ZumenSakusei::updateSheetGeometry(s);
+        const quillora::ZumenSakusei::Drawing d = quillora::ZumenSakusei::drawSheet(s, g, store);
+        QImage picture = quillora::ZumenSakusei::paintDrawing(d, &buffers, 1);
         benchmark::DoNotOptimize(picture.constBits());
         onDisplay = picture;
     }
@@ -80,10 +80,10 @@ BENCHMARK(BM_ZumenEightPageNewSizeOneThread)->Unit(benchmark::kMillisecond);
 void BM_DrawingOnlyEightPageA4(benchmark::State& state)
 {
     quillora::Session s = eightPageA4();
-    auto& store = ZumenSakusei::Pictograms::shared();
+    auto& store = quillora::ZumenSakusei::Pictograms::shared();
     for (auto _ : state) {
-        const ZumenSakusei::SheetGeometry g = ZumenSakusei::updateSheetGeometry(s);
-        ZumenSakusei::Drawing d = ZumenSakusei::drawSheet(s, g, store);
+        const quillora::ZumenSakusei::SheetGeometry g = quillora::ZumenSakusei::updateSheetGeometry(s);
+        quillora::ZumenSakusei::Drawing d = quillora::ZumenSakusei::drawSheet(s, g, store);
         benchmark::DoNotOptimize(d.items.data());
     }
 }

@@ -5,15 +5,15 @@
 #include <ostream>
 #include <vector>
 
-using namespace ZumenSakusei;
+using namespace quillora::ZumenSakusei;
 using quillora::ImpositionLayout;
 
-namespace ZumenSakusei {
+namespace quillora::ZumenSakusei {
 void PrintTo(const MarkLine& m, std::ostream* os)
 {
     *os << "(" << m.x1 << ", " << m.y1 << ") - (" << m.x2 << ", " << m.y2 << ")";
 }
-}  // namespace ZumenSakusei
+}  // namespace quillora::ZumenSakusei
 
 namespace {
 

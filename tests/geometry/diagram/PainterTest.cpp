@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-using namespace ZumenSakusei;
+using namespace quillora::ZumenSakusei;
 
 TEST(Painter, DrawsEachPrimitiveInItsColour)
 {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-using namespace ZumenSakusei;
+using namespace quillora::ZumenSakusei;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-using namespace ZumenSakusei;
+using namespace quillora::ZumenSakusei;
 using quillora::Session;
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include <limits>
 
-using MakeRuvuvora::CollationCall;
-using MakeRuvuvora::collationCalls;
 using quillora::RecordingBridge;
 using quillora::Session;
+using quillora::MakeRuvuvora::CollationCall;
+using quillora::MakeRuvuvora::collationCalls;
 
 namespace {
 
@@ -275,7 +275,7 @@ TEST(CollationMarks, RepliesAddUpByTheReplyRule)
         RecordingBridge bridge;
         bridge.setDefaultReply("makeSehyou", c.reply);
         bridge.setDefaultReply("AddText", c.reply);
-        EXPECT_EQ(MakeRuvuvora::AddSetyou(job.s, bridge), c.sum);
+        EXPECT_EQ(quillora::MakeRuvuvora::AddSetyou(job.s, bridge), c.sum);
         EXPECT_EQ(bridge.operations(), (QStringList{"makeSehyou", "AddText", "AddText", "makeSehyou", "AddText",
                                                     "AddText", "makeSehyou", "AddText", "AddText"}));
     }
@@ -288,13 +288,13 @@ TEST(CollationMarks, AFontRowNamingNoRowFailsEachTextButDrawsTheBars)
         Job job;
         job.entry(3, row);
         RecordingBridge bridge;
-        EXPECT_EQ(MakeRuvuvora::AddSetyou(job.s, bridge), "6");
+        EXPECT_EQ(quillora::MakeRuvuvora::AddSetyou(job.s, bridge), "6");
         EXPECT_EQ(bridge.operations(), (QStringList{"makeSehyou", "makeSehyou", "makeSehyou"}));
     }
     Job noList;
     noList.s.fontList.clear();
     RecordingBridge bridge;
-    EXPECT_EQ(MakeRuvuvora::AddSetyou(noList.s, bridge), "6");
+    EXPECT_EQ(quillora::MakeRuvuvora::AddSetyou(noList.s, bridge), "6");
 }
 
 TEST(CollationMarks, AnErrorOnTheWayIsAFailedStepNotAnEscape)
@@ -305,7 +305,7 @@ TEST(CollationMarks, AnErrorOnTheWayIsAFailedStepNotAnEscape)
     bridge.queueError("AddText", "the script cannot be run");
     QString result;
     QStringList reasons;
-    EXPECT_NO_THROW(result = MakeRuvuvora::AddSetyou(job.s, bridge, &reasons));
+    EXPECT_NO_THROW(result = quillora::MakeRuvuvora::AddSetyou(job.s, bridge, &reasons));
     EXPECT_EQ(result, "1");
     EXPECT_EQ(bridge.calls().size(), 2u);                         // the drawing ends at the error
     EXPECT_EQ(reasons, QStringList{"the script cannot be run"});  // and says why
@@ -314,7 +314,7 @@ TEST(CollationMarks, AnErrorOnTheWayIsAFailedStepNotAnEscape)
     RecordingBridge negative;
     negative.queueReply("makeSehyou", "-5");
     negative.queueError("AddText", "gone");
-    EXPECT_EQ(MakeRuvuvora::AddSetyou(job.s, negative), "1");
+    EXPECT_EQ(quillora::MakeRuvuvora::AddSetyou(job.s, negative), "1");
 }
 
 // The whole start button with the real steps: the marks come after the

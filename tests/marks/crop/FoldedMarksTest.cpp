@@ -10,7 +10,7 @@
 #include <set>
 
 using namespace croptest;
-using MakeRuvuvora::foldedMarkLines;
+using quillora::MakeRuvuvora::foldedMarkLines;
 
 namespace {
 
@@ -33,7 +33,7 @@ Sheet panels(int layout)
 
 Lines run(Sheet& sh)
 {
-    MakeRuvuvora::refillNarrowing(sh.s);
+    quillora::MakeRuvuvora::refillNarrowing(sh.s);
     return render(foldedMarkLines(sh.s));
 }
 
@@ -93,7 +93,7 @@ TEST(FoldedMarks, ThreePanelFullList)
         "212,226,212,236|2",
     };
     quillora::RecordingBridge bridge;
-    EXPECT_TRUE(MakeRuvuvora::MakeTonbo34(sh.s, bridge));
+    EXPECT_TRUE(quillora::MakeRuvuvora::MakeTonbo34(sh.s, bridge));
     EXPECT_EQ(drawn(bridge), expected);
     for (std::size_t i = 0; i < bridge.calls().size(); ++i) {
         const auto& call = bridge.calls()[i];
@@ -180,13 +180,13 @@ TEST(FoldedMarks, NarrowingScratchIsRefilledInMillimetres)
     three.set("Tune1", "2").set("Tune2", "-1.5").set("Tune3", "").set("Tune4", "9");
     three.s.zumen.tyousei = {40, 40, 40, 40};  // what the diagram left there
     quillora::RecordingBridge bridge;
-    MakeRuvuvora::MakeTonbo34(three.s, bridge);
+    quillora::MakeRuvuvora::MakeTonbo34(three.s, bridge);
     EXPECT_EQ(three.s.zumen.tyousei, (std::array<double, 4>{2, -1.5, 0, 0}));
 
     Sheet four = panels(kFourPanel);
     four.set("Tune1", "2").set("Tune2", "-1.5").set("Tune3", "").set("Tune4", "9");
     quillora::RecordingBridge bridge4;
-    MakeRuvuvora::MakeTonbo34(four.s, bridge4);
+    quillora::MakeRuvuvora::MakeTonbo34(four.s, bridge4);
     EXPECT_EQ(four.s.zumen.tyousei, (std::array<double, 4>{2, -1.5, 0, 9}));
 }
 
@@ -232,7 +232,7 @@ TEST(FoldedMarks, SheetBleedAndCentreLinesMatchTheGridOperation)
     Sheet grid(kTwoPage);
     grid.set("PageX", "100").set("PageY", "210").plate("323", "236");
     const Lines f = run(folded);
-    const Lines g = render(MakeRuvuvora::gridMarkLines(grid.s));
+    const Lines g = render(quillora::MakeRuvuvora::gridMarkLines(grid.s));
     // One row in both: bleed lines after the four row lines; vertical bleed
     // and centre lines after the column lines (4 in the folded strip, 8 in
     // two grid columns).
@@ -247,7 +247,7 @@ TEST(FoldedMarks, RepliesAndErrors)
         Sheet sh = panels(kFourPanel);
         quillora::RecordingBridge bridge;
         replyByIndex(bridge, [](std::size_t i) { return QString::fromLatin1(i == 30 ? "1" : "0"); });
-        EXPECT_FALSE(MakeRuvuvora::MakeTonbo34(sh.s, bridge));
+        EXPECT_FALSE(quillora::MakeRuvuvora::MakeTonbo34(sh.s, bridge));
         EXPECT_EQ(bridge.calls().size(), 36u);
     }
     {
@@ -257,7 +257,7 @@ TEST(FoldedMarks, RepliesAndErrors)
         sh.s.zumen.tyousei = {};
         quillora::RecordingBridge bridge;
         bridge.queueError(QStringLiteral("makeline34"), QStringLiteral("makeline34.scpt cannot be run"));
-        EXPECT_FALSE(MakeRuvuvora::MakeTonbo34(sh.s, bridge));
+        EXPECT_FALSE(quillora::MakeRuvuvora::MakeTonbo34(sh.s, bridge));
         EXPECT_EQ(bridge.calls().size(), 25u);
         EXPECT_EQ(drawn(bridge), slice(all, 0, 24));
         EXPECT_EQ(sh.s.zumen.tyousei, (std::array<double, 4>{2, 1, 0, 0}));

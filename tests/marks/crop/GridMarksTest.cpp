@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace croptest;
-using MakeRuvuvora::gridMarkLines;
+using quillora::MakeRuvuvora::gridMarkLines;
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(GridMarks, TwoPageA4SendsTheThirtyLinesInOrder)
     EXPECT_EQ(render(gridMarkLines(sh.s)), expected);
 
     quillora::RecordingBridge bridge;
-    EXPECT_TRUE(MakeRuvuvora::MakeTonbo(sh.s, bridge));
+    EXPECT_TRUE(quillora::MakeRuvuvora::MakeTonbo(sh.s, bridge));
     EXPECT_EQ(drawn(bridge), expected);
     for (const auto& call : bridge.calls()) {
         EXPECT_EQ(call.operation, QStringLiteral("makeline"));
@@ -342,12 +342,12 @@ TEST(GridMarks, MarksAgreeWithThePlateTheGeometryWrites)
                         sh.set("PageX", "148").set("PageY", "210").set("Nuritashi", bleed);
                         sh.enable("Yokoaki", perfect).set("Yokoaki", "4");
                         sh.enable("DobuTate", gutterOn).set("DobuTate", gutter);
-                        ZumenSakusei::updateSheetGeometry(sh.s);
+                        quillora::ZumenSakusei::updateSheetGeometry(sh.s);
 
                         const double n = std::stod(bleed), margin = 10;
                         const double gutterWidth = gutterOn ? std::max(0.0, std::stod(gutter)) : 0.0;
                         const double plateW = sh.s.form.hanYoko();
-                        const bool band = MakeRuvuvora::hasCentreBand(sh.s);
+                        const bool band = quillora::MakeRuvuvora::hasCentreBand(sh.s);
                         const std::int64_t cols = sh.s.zumen.Yoko;
                         std::vector<double> xs;
                         for (const auto& x : columnXs(sh, std::size_t(sh.s.zumen.Tate)))
@@ -471,7 +471,7 @@ TEST(GridMarks, ResultFollowsTheReplySumAndEveryLineIsSent)
             const auto it = c.replies.find(i);
             return QString::fromLatin1(it == c.replies.end() ? c.otherwise : it->second);
         });
-        EXPECT_EQ(MakeRuvuvora::MakeTonbo(sh.s, bridge), c.ok);
+        EXPECT_EQ(quillora::MakeRuvuvora::MakeTonbo(sh.s, bridge), c.ok);
         EXPECT_EQ(bridge.calls().size(), 30u);
     }
 }
@@ -486,7 +486,7 @@ TEST(GridMarks, AnErrorMidwayFailsTheStepAndKeepsTheLinesSent)
         for (int i = 0; i < 6; ++i)
             bridge.queueReply(QStringLiteral("makeline"), QStringLiteral("0"));
         bridge.queueError(QStringLiteral("makeline"), QStringLiteral("makeline.scpt cannot be run"));
-        EXPECT_FALSE(MakeRuvuvora::MakeTonbo(sh.s, bridge));
+        EXPECT_FALSE(quillora::MakeRuvuvora::MakeTonbo(sh.s, bridge));
         EXPECT_EQ(bridge.calls().size(), 7u);  // nothing after the failing line
         EXPECT_EQ(drawn(bridge), firstSix);
     }
@@ -498,12 +498,12 @@ TEST(GridMarks, AnErrorMidwayFailsTheStepAndKeepsTheLinesSent)
                 throw 42;
             return std::nullopt;
         });
-        const auto outcome = MakeRuvuvora::sendMarkLines(bridge, gridMarkLines(sh.s));
+        const auto outcome = quillora::MakeRuvuvora::sendMarkLines(bridge, gridMarkLines(sh.s));
         EXPECT_TRUE(outcome.raised);
         EXPECT_EQ(outcome.sent, 6u);
         EXPECT_FALSE(outcome.ok());
         EXPECT_EQ(drawn(bridge), firstSix);
-        EXPECT_FALSE(MakeRuvuvora::MakeTonbo(sh.s, bridge));
+        EXPECT_FALSE(quillora::MakeRuvuvora::MakeTonbo(sh.s, bridge));
     }
 }
 
@@ -516,7 +516,7 @@ TEST(GridMarks, OversizedSettingsFailTheMarksWithTheirReason)
     sh.set("PageX", "1e39");
     EXPECT_THROW(gridMarkLines(sh.s), std::domain_error);
     quillora::RecordingBridge bridge;
-    EXPECT_FALSE(MakeRuvuvora::MakeTonbo(sh.s, bridge));
+    EXPECT_FALSE(quillora::MakeRuvuvora::MakeTonbo(sh.s, bridge));
     EXPECT_TRUE(bridge.calls().empty());
     EXPECT_EQ(sh.s.run.failureReasons,
               QStringList{QString::fromUtf8("設定の数値が大きすぎて、トンボの位置を計算できません。")});

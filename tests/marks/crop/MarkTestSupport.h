@@ -22,7 +22,7 @@ using Lines = std::vector<std::string>;
 
 // One line as its coordinate texts, exactly as the layout application gets
 // them.
-inline std::string render(const MakeRuvuvora::MarkLine& line)
+inline std::string render(const quillora::MakeRuvuvora::MarkLine& line)
 {
     std::string out;
     for (std::size_t i = 0; i < 4 && i < line.values.size(); ++i) {
@@ -35,7 +35,7 @@ inline std::string render(const MakeRuvuvora::MarkLine& line)
     return out;
 }
 
-inline Lines render(const std::vector<MakeRuvuvora::MarkLine>& lines)
+inline Lines render(const std::vector<quillora::MakeRuvuvora::MarkLine>& lines)
 {
     Lines out;
     for (const auto& l : lines)
@@ -107,7 +107,7 @@ inline Lines drawn(const quillora::RecordingBridge& bridge)
     Lines out;
     for (const auto& c : bridge.calls())
         if (!c.raised)
-            out.push_back(render(MakeRuvuvora::MarkLine{c.operation, c.values}));
+            out.push_back(render(quillora::MakeRuvuvora::MarkLine{c.operation, c.values}));
     return out;
 }
 

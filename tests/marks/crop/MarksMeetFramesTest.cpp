@@ -71,7 +71,7 @@ TEST(MarksMeetFrames, CropLinesLieOnTheFinishedEdgesOfThePlacedPages)
                     sh.enable("Yokoaki", perfect).enable("DobuTate", layout == 3);
                     sh.set("PageX", "148").set("PageY", "210").set("Nuritashi", bleed).set("Yokoaki", "4");
                     sh.set("DobuTate", gutter);
-                    ZumenSakusei::updateSheetGeometry(s);
+                    quillora::ZumenSakusei::updateSheetGeometry(s);
 
                     const int cols = int(s.zumen.Yoko), rows = int(s.zumen.Tate), p = cols * rows;
                     // One whole sheet, both sides.
@@ -81,11 +81,11 @@ TEST(MarksMeetFrames, CropLinesLieOnTheFinishedEdgesOfThePlacedPages)
                                         QString::number(r + 1), QStringLiteral("999")});
                     s.run.PNum = 2 * p;
                     quillora::RecordingBridge bridge;
-                    ASSERT_TRUE(MakeRuvuvora::AddPage(s, bridge, {}));
+                    ASSERT_TRUE(quillora::MakeRuvuvora::AddPage(s, bridge, {}));
                     const std::vector<Edges> pages = trimBoxes(bridge, 148, 210);
                     ASSERT_EQ(pages.size(), std::size_t(p));
 
-                    const Lines all = render(MakeRuvuvora::gridMarkLines(s));
+                    const Lines all = render(quillora::MakeRuvuvora::gridMarkLines(s));
                     // Row crop lines: four per row, top edge then bottom edge.
                     for (int k = 0; k < rows; ++k) {
                         // Slots run column by column, row by row within a column.
@@ -97,7 +97,7 @@ TEST(MarksMeetFrames, CropLinesLieOnTheFinishedEdgesOfThePlacedPages)
                     // and the horizontal sheet bleed lines; four gutter lines
                     // come before the centre column's own lines.
                     std::size_t i = std::size_t(4 * rows + 4);
-                    const bool band = MakeRuvuvora::hasCentreBand(s);
+                    const bool band = quillora::MakeRuvuvora::hasCentreBand(s);
                     for (int j = 0; j < cols; ++j) {
                         if (band && j == cols / 2 - 1)
                             i += 4;
@@ -169,13 +169,13 @@ TEST(MarksMeetFrames, PanelFoldsLieOnTheBoundariesOfThePanelFrames)
         for (int r = 0; r < 2 * n; ++r)
             s.pages.addRow({QString::number(r + 1), QStringLiteral("leaflet.pdf"), file, QString::number(r + 1),
                             QStringLiteral("999")});
-        ZumenSakusei::updateSheetGeometry(s);
+        quillora::ZumenSakusei::updateSheetGeometry(s);
 
         quillora::RecordingBridge bridge;
-        ASSERT_TRUE(MakeRuvuvora::MakeTonbo34(s, bridge));
+        ASSERT_TRUE(quillora::MakeRuvuvora::MakeTonbo34(s, bridge));
         const Lines marks = drawn(bridge);
         bridge.clearCalls();
-        ASSERT_TRUE(MakeRuvuvora::AddPage34(s, bridge));
+        ASSERT_TRUE(quillora::MakeRuvuvora::AddPage34(s, bridge));
 
         const double b = std::stod(c.bleed);
         for (const char side : {'1', '2'}) {

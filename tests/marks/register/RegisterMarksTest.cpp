@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using namespace MakeRuvuvora;
+using namespace quillora::MakeRuvuvora;
 using quillora::ImpositionLayout;
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <limits>
 
-using MakeRuvuvora::NakatojiRegi;
+using quillora::MakeRuvuvora::NakatojiRegi;
 
 TEST(RegisterPatterns, TheTwentyMarksCarryTheirKnownTexts)
 {

@@ -8,7 +8,7 @@
 #include <deque>
 #include <thread>
 
-using namespace PDFModule;
+using namespace quillora::PDFModule;
 
 namespace {
 

@@ -215,7 +215,7 @@ TEST_F(QuilloraRun, SixteenPageSaddleStitchedFourPageJobGivesTwoSheets)
     quillora::Session order;
     order.run.PNum = 16;
     order.run.Pl.assign(16, 0);
-    MakeRuvuvora::PageList4(order);
+    quillora::MakeRuvuvora::PageList4(order);
 
     const auto frames = r.frames();
     ASSERT_EQ(frames.size(), 16u);

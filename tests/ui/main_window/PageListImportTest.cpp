@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace PDFAnalyze;
+using namespace quillora::PDFAnalyze;
 using quillora::PageList;
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using tani::fieldCalc;
+using quillora::tani::fieldCalc;
 
 namespace {
 

@@ -28,7 +28,7 @@ struct DiagramCall {
 // a picture of the plate size, or fails when told to.
 struct FakeDiagram {
     std::vector<DiagramCall> calls;
-    enum class Mode { Draw, Throw, NoPicture } mode = Mode::Draw;
+    enum class Mode { Draw, Throw, ThrowWithoutText, ThrowNonStandard, NoPicture } mode = Mode::Draw;
 
     QImage make(Session& s)
     {
@@ -43,6 +43,10 @@ struct FakeDiagram {
         f.setText("HanTate", writeNumber(h + 20));
         if (mode == Mode::Throw)
             throw std::runtime_error("cannot draw");
+        if (mode == Mode::ThrowWithoutText)
+            throw std::runtime_error("");
+        if (mode == Mode::ThrowNonStandard)
+            throw 42;
         if (mode == Mode::NoPicture)
             return {};
         return QImage(int(w + 20) * 4 + 1, int(h + 20) * 4 + 2, QImage::Format_RGB32);
@@ -159,9 +163,26 @@ TEST_F(Panel, FailedRedrawKeepsPictureAndLabelsAndTheHandlerGoesOn)
     const qint64 key = panel.backdrop().cacheKey();
     const QStringList shown = labels();
 
-    for (auto mode : {FakeDiagram::Mode::Throw}) {
+    // What the operator is told: the exception's own text, or in words
+    // when it brings none.
+    const QString noCause = QStringLiteral("面付けの図を描けませんでした。原因のわからないエラーが起きました。");
+    struct Case {
+        FakeDiagram::Mode mode;
+        const char* typed;
+        QString told;
+    };
+    const Case cases[] = {
+        {FakeDiagram::Mode::Throw, "200", QStringLiteral("cannot draw")},
+        {FakeDiagram::Mode::ThrowWithoutText, "201", noCause},
+        {FakeDiagram::Mode::ThrowNonStandard, "202", noCause},
+    };
+    for (const auto& [mode, typed, told] : cases) {
+        SCOPED_TRACE(typed);
         diagram->mode = mode;
-        form().setText("PageX", "200");  // a keystroke
+        failures.clear();
+        form().setText("PageX", typed);  // a keystroke
+        ASSERT_FALSE(failures.isEmpty());
+        EXPECT_EQ(failures.first(), told);
         EXPECT_EQ(panel.backdrop().cacheKey(), key);
         EXPECT_EQ(labels(), shown) << "the labels belong to the picture on display";
         // A layout change whose redraw fails still finishes its steps.
@@ -174,7 +195,6 @@ TEST_F(Panel, FailedRedrawKeepsPictureAndLabelsAndTheHandlerGoesOn)
         form().setChecked("RintenOri", false);
         form().setIndex("ruvuvora", 2);
     }
-    EXPECT_FALSE(failures.isEmpty());
 
     diagram->mode = FakeDiagram::Mode::Draw;
     form().setText("PageX", "100");

@@ -294,7 +294,6 @@ private slots:
                                "PushButton10", "PushButton11", "GroupBox6", "GroupBox7"})
             QVERIFY2(w(on)->isEnabled(), on);
         QVERIFY(!w("Pagekaiten")->isVisible());
-        QVERIFY(!w("FontList")->isVisible());
         QVERIFY(w("PageX")->isVisible());
 
         // Tooltips, exactly; none elsewhere.
@@ -382,8 +381,6 @@ private slots:
             QVERIFY2(c->isEnabled() == !disabled.contains(name), qPrintable(name));
             QVERIFY2(c->isVisible() == (name != QLatin1String("Pagekaiten")), qPrintable(name));
         }
-        QVERIFY(w("FontList")->isHidden());
-        QCOMPARE(windowBox(w("FontList")), QRect(42, 583, 192, 79));
 
         // The look of the size values and of the note.
         for (const char* name : {"HanYoko", "HanTate", "ShiagariYoko", "ShiagariTate"}) {
@@ -451,8 +448,7 @@ private slots:
         QWidget* start = w("PopupMenu2");
         QWidget* it = start;
         do {
-            if (tab->controls().find(it->objectName()) == it && it->focusPolicy() != Qt::NoFocus &&
-                it->objectName() != QLatin1String("FontList"))
+            if (tab->controls().find(it->objectName()) == it && it->focusPolicy() != Qt::NoFocus)
                 chain << it->objectName();
             it = it->nextInFocusChain();
         } while (it != start && chain.size() < 200);
