@@ -4,7 +4,6 @@
 #include "placement/Placement.h"
 
 #include "bridge/ReplyRule.h"
-#include "engine/NumberText.h"
 #include "engine/ZumenSakuseiState.h"
 #include "placement/PlacementCommon.h"
 
@@ -13,7 +12,6 @@
 namespace MakeRuvuvora {
 
 using quillora::ImpositionLayout;
-using quillora::writeNumber;
 
 namespace {
 
@@ -51,7 +49,7 @@ bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
         align[std::size_t(i)] = form.panelAlignment(i);
 
     const float W = static_cast<float>(form.pageX());
-    const QString rotation = form.pagesTurned() ? QStringLiteral("90") : QStringLiteral("0");
+    const int rotation = form.pagesTurned() ? 90 : 0;
     const std::vector<std::int64_t> frontRows = panelRows(form.omotePage(), n, s.pages.rowCount());
     const std::vector<std::int64_t> backRows = panelRows(form.uraPage(), n, s.pages.rowCount());
 
@@ -60,6 +58,7 @@ bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
 
     if (!usablePageSize(s.run.failureReasons, form.pageX(), form.pageY(), W, bottom - top))
         return false;
+    const QString whyUnplaceable = QStringLiteral("設定の数値が大きすぎて、貼り込み枠の位置を計算できません。");
     quillora::ReplySum sum;
     float x = 0;
 
@@ -97,23 +96,9 @@ bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
             sum.addValue(1.0);
         } else {
             const quillora::PageEntry& e = s.pages.row(int(row));
-            if (!e.page().isEmpty() &&
-                !finiteFrame(s.run.failureReasons, {x, top, bottom, right, offset},
-                             QStringLiteral("設定の数値が大きすぎて、貼り込み枠の位置を計算できません。"))) {
-                sum.addValue(1.0);
-            } else if (!e.page().isEmpty()) {
-                const quillora::ScriptValues values{QString::number(side),
-                                                    absoluteSourcePath(e.path()),
-                                                    e.page(),
-                                                    writeNumber(x),
-                                                    writeNumber(top),
-                                                    writeNumber(bottom),
-                                                    writeNumber(right),
-                                                    rotation,
-                                                    writeNumber(offset),
-                                                    writeNumber(0.0f)};
-                sum.add(bridge.ScriptCall(QStringLiteral("makerectangle"), values));
-            }
+            if (!e.page().isEmpty())
+                sendFrame(bridge, e, {side, x, top, bottom, right, rotation, offset, 0.0f}, whyUnplaceable,
+                          s.run.failureReasons, sum);
         }
         x = right;
     };
