@@ -5,6 +5,7 @@
 
 #include "bridge/ReplyRule.h"
 #include "engine/ZumenSakuseiState.h"
+#include "placement/PanelOffset.h"
 #include "placement/PlacementCommon.h"
 
 #include <vector>
@@ -66,30 +67,12 @@ bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
     auto place = [&](int side, int panel, std::int64_t row) {
         const double b = form.nuritashi();
         const float t = static_cast<float>(s.zumen.tyousei[std::size_t(panel - 1)]);
-        const bool leftEnd = side == 1 ? panel == 1 : panel == n;
-        const bool rightEnd = side == 1 ? panel == n : panel == 1;
+        // The panel is t narrower than the page; an end panel's frame also
+        // carries the outer bleed.
         float right = (x + W) - t;
         if (panel == 1 || panel == n)
             right = static_cast<float>(double(right) + b);
-
-        // A finished page is t wider than its panel: the alignment puts the
-        // overhang to one side; the back sees the same panel mirrored.
-        double alignTerm = 0.0;
-        const int a = align[std::size_t(panel)];
-        if (a == 0)
-            alignTerm = double(t) / 2.0;
-        else if (a == 2)
-            alignTerm = -double(t) / 2.0;
-        if (side == 2)
-            alignTerm = -alignTerm;
-        // An end panel's frame carries the outer bleed; the page moves half of
-        // it away from that edge.
-        double endTerm = 0.0;
-        if (leftEnd)
-            endTerm = b / 2.0;
-        else if (rightEnd)
-            endTerm = -b / 2.0;
-        const float offset = static_cast<float>(alignTerm + endTerm);
+        const float offset = panelOffset(side, panel, n, t, align[std::size_t(panel)], b);
 
         if (!isPageListRow(s.pages, row)) {
             // The page order names no row: a failed frame, the walk goes on.
