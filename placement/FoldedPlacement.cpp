@@ -12,8 +12,6 @@
 
 namespace MakeRuvuvora {
 
-using quillora::ImpositionLayout;
-
 namespace {
 
 // 0-based page-list rows that a page-order text names for positions 1..n,
@@ -28,26 +26,33 @@ std::vector<std::int64_t> panelRows(const QString& text, int n, int rowCount)
     return rows;
 }
 
+// Keeps the narrowing of each panel, in millimetres, in the shared scratch
+// (0 for a fourth panel the layout does not have).
+void keepNarrowings(ZumenSakusei::State& zumen, const quillora::ImpositionSettings& form, int panels)
+{
+    for (int i = 1; i <= 4; ++i)
+        zumen.tyousei[std::size_t(i - 1)] = i <= panels ? static_cast<float>(form.tune(i)) : 0.0f;
+}
+
+// The alignment menu's index of panels 1..n, at their own index.
+std::vector<int> panelAlignments(const quillora::ImpositionSettings& form, int panels)
+{
+    std::vector<int> align(std::size_t(panels) + 1, 1);
+    for (int i = 1; i <= panels; ++i)
+        align[std::size_t(i)] = form.panelAlignment(i);
+    return align;
+}
+
 }  // namespace
 
 bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
 {
     const quillora::ImpositionSettings& form = s.form;
-    const ImpositionLayout layout = form.layout();
-    int n = 0;
-    if (layout == ImpositionLayout::ThreePanel)
-        n = 3;
-    else if (layout == ImpositionLayout::FourPanel)
-        n = 4;
-    else
+    const int n = quillora::panelCount(form.layout());
+    if (n == 0)
         return true;  // nothing to place
-
-    // Narrowing of the panels, in millimetres, into the shared scratch.
-    std::vector<int> align(std::size_t(n) + 1, 1);
-    for (int i = 1; i <= 4; ++i)
-        s.zumen.tyousei[std::size_t(i - 1)] = i <= n ? static_cast<float>(form.tune(i)) : 0.0f;
-    for (int i = 1; i <= n; ++i)
-        align[std::size_t(i)] = form.panelAlignment(i);
+    keepNarrowings(s.zumen, form, n);
+    const std::vector<int> align = panelAlignments(form, n);
 
     const float W = static_cast<float>(form.pageX());
     const int rotation = form.pagesTurned() ? 90 : 0;
@@ -86,12 +91,14 @@ bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
         x = right;
     };
 
-    x = static_cast<float>(form.seihanSayuu());
-    for (int p = 1; p <= n; ++p)
-        place(1, p, frontRows[std::size_t(p - 1)]);
-    x = static_cast<float>(form.seihanSayuu());
-    for (int p = 1; p <= n; ++p)
-        place(2, n + 1 - p, backRows[std::size_t(p - 1)]);
+    // The front holds panels 1..n from the left, the back the same panels
+    // mirrored; each side starts at the plate's left margin.
+    for (int side = 1; side <= 2; ++side) {
+        x = static_cast<float>(form.seihanSayuu());
+        const std::vector<std::int64_t>& rows = side == 1 ? frontRows : backRows;
+        for (int p = 1; p <= n; ++p)
+            place(side, side == 1 ? p : n + 1 - p, rows[std::size_t(p - 1)]);
+    }
 
     return sum.okExactlyZero();
 }
