@@ -4,16 +4,13 @@
 #include "placement/Placement.h"
 
 #include "bridge/ReplyRule.h"
-#include "engine/NumberText.h"
 #include "engine/ZumenSakuseiState.h"
+#include "placement/PanelOffset.h"
 #include "placement/PlacementCommon.h"
 
 #include <vector>
 
 namespace quillora::MakeRuvuvora {
-
-using quillora::ImpositionLayout;
-using quillora::writeNumber;
 
 namespace {
 
@@ -29,29 +26,36 @@ std::vector<std::int64_t> panelRows(const QString& text, int n, int rowCount)
     return rows;
 }
 
+// Keeps the narrowing of each panel, in millimetres, in the shared scratch
+// (0 for a fourth panel the layout does not have).
+void keepNarrowings(ZumenSakusei::State& zumen, const quillora::ImpositionSettings& form, int panels)
+{
+    for (int i = 1; i <= 4; ++i)
+        zumen.tyousei[std::size_t(i - 1)] = i <= panels ? static_cast<float>(form.tune(i)) : 0.0f;
+}
+
+// The alignment menu's index of panels 1..n, at their own index.
+std::vector<int> panelAlignments(const quillora::ImpositionSettings& form, int panels)
+{
+    std::vector<int> align(std::size_t(panels) + 1, 1);
+    for (int i = 1; i <= panels; ++i)
+        align[std::size_t(i)] = form.panelAlignment(i);
+    return align;
+}
+
 }  // namespace
 
 bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
 {
     const quillora::ImpositionSettings& form = s.form;
-    const ImpositionLayout layout = form.layout();
-    int n = 0;
-    if (layout == ImpositionLayout::ThreePanel)
-        n = 3;
-    else if (layout == ImpositionLayout::FourPanel)
-        n = 4;
-    else
+    const int n = quillora::panelCount(form.layout());
+    if (n == 0)
         return true;  // nothing to place
-
-    // Narrowing of the panels, in millimetres, into the shared scratch.
-    std::vector<int> align(std::size_t(n) + 1, 1);
-    for (int i = 1; i <= 4; ++i)
-        s.zumen.tyousei[std::size_t(i - 1)] = i <= n ? static_cast<float>(form.tune(i)) : 0.0f;
-    for (int i = 1; i <= n; ++i)
-        align[std::size_t(i)] = form.panelAlignment(i);
+    keepNarrowings(s.zumen, form, n);
+    const std::vector<int> align = panelAlignments(form, n);
 
     const float W = static_cast<float>(form.pageX());
-    const QString rotation = form.pagesTurned() ? QStringLiteral("90") : QStringLiteral("0");
+    const int rotation = form.pagesTurned() ? 90 : 0;
     const std::vector<std::int64_t> frontRows = panelRows(form.omotePage(), n, s.pages.rowCount());
     const std::vector<std::int64_t> backRows = panelRows(form.uraPage(), n, s.pages.rowCount());
 
@@ -60,6 +64,7 @@ bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
 
     if (!usablePageSize(s.run.failureReasons, form.pageX(), form.pageY(), W, bottom - top))
         return false;
+    const QString whyUnplaceable = QStringLiteral("設定の数値が大きすぎて、貼り込み枠の位置を計算できません。");
     quillora::ReplySum sum;
     float x = 0;
 
@@ -67,63 +72,33 @@ bool AddPage34(quillora::Session& s, quillora::LayoutBridge& bridge)
     auto place = [&](int side, int panel, std::int64_t row) {
         const double b = form.nuritashi();
         const float t = static_cast<float>(s.zumen.tyousei[std::size_t(panel - 1)]);
-        const bool leftEnd = side == 1 ? panel == 1 : panel == n;
-        const bool rightEnd = side == 1 ? panel == n : panel == 1;
+        // The panel is t narrower than the page; an end panel's frame also
+        // carries the outer bleed.
         float right = (x + W) - t;
         if (panel == 1 || panel == n)
             right = static_cast<float>(double(right) + b);
-
-        // A finished page is t wider than its panel: the alignment puts the
-        // overhang to one side; the back sees the same panel mirrored.
-        double alignTerm = 0.0;
-        const int a = align[std::size_t(panel)];
-        if (a == 0)
-            alignTerm = double(t) / 2.0;
-        else if (a == 2)
-            alignTerm = -double(t) / 2.0;
-        if (side == 2)
-            alignTerm = -alignTerm;
-        // An end panel's frame carries the outer bleed; the page moves half of
-        // it away from that edge.
-        double endTerm = 0.0;
-        if (leftEnd)
-            endTerm = b / 2.0;
-        else if (rightEnd)
-            endTerm = -b / 2.0;
-        const float offset = static_cast<float>(alignTerm + endTerm);
+        const float offset = panelOffset(side, panel, n, t, align[std::size_t(panel)], b);
 
         if (!isPageListRow(s.pages, row)) {
             // The page order names no row: a failed frame, the walk goes on.
             sum.addValue(1.0);
         } else {
             const quillora::PageEntry& e = s.pages.row(int(row));
-            if (!e.page().isEmpty() &&
-                !finiteFrame(s.run.failureReasons, {x, top, bottom, right, offset},
-                             QStringLiteral("設定の数値が大きすぎて、貼り込み枠の位置を計算できません。"))) {
-                sum.addValue(1.0);
-            } else if (!e.page().isEmpty()) {
-                const quillora::ScriptValues values{QString::number(side),
-                                                    absoluteSourcePath(e.path()),
-                                                    e.page(),
-                                                    writeNumber(x),
-                                                    writeNumber(top),
-                                                    writeNumber(bottom),
-                                                    writeNumber(right),
-                                                    rotation,
-                                                    writeNumber(offset),
-                                                    writeNumber(0.0f)};
-                sum.add(bridge.ScriptCall(QStringLiteral("makerectangle"), values));
-            }
+            if (!e.page().isEmpty())
+                sendFrame(bridge, e, {side, x, top, bottom, right, rotation, offset, 0.0f}, whyUnplaceable,
+                          s.run.failureReasons, sum);
         }
         x = right;
     };
 
-    x = static_cast<float>(form.seihanSayuu());
-    for (int p = 1; p <= n; ++p)
-        place(1, p, frontRows[std::size_t(p - 1)]);
-    x = static_cast<float>(form.seihanSayuu());
-    for (int p = 1; p <= n; ++p)
-        place(2, n + 1 - p, backRows[std::size_t(p - 1)]);
+    // The front holds panels 1..n from the left, the back the same panels
+    // mirrored; each side starts at the plate's left margin.
+    for (int side = 1; side <= 2; ++side) {
+        x = static_cast<float>(form.seihanSayuu());
+        const std::vector<std::int64_t>& rows = side == 1 ? frontRows : backRows;
+        for (int p = 1; p <= n; ++p)
+            place(side, side == 1 ? p : n + 1 - p, rows[std::size_t(p - 1)]);
+    }
 
     return sum.okExactlyZero();
 }

@@ -8,7 +8,6 @@
 
 #include "bridge/ReplyRule.h"
 #include "engine/ErrorReason.h"
-#include "engine/NumberText.h"
 #include "engine/PageOrder.h"
 #include "engine/SettingsTabForm.h"
 #include "placement/Creep.h"
@@ -21,7 +20,6 @@
 namespace quillora::MakeRuvuvora {
 
 using quillora::ImpositionLayout;
-using quillora::writeNumber;
 
 namespace {
 
@@ -222,23 +220,8 @@ bool AddPage(quillora::Session& s, quillora::LayoutBridge& bridge, const Progres
                 } else if (!e->page().isEmpty()) {
                     const float offX = slotOffsetX(s, layout, slot, creepStep);
                     const float offY = run.POfY.at(slot.position);
-                    const float bottom = y + m.height;
-                    const float right = x + m.width;
-                    if (!finiteFrame(run.failureReasons, {x, y, bottom, right, offX, offY}, whyUnplaceable)) {
-                        sum.addValue(1.0);
-                    } else {
-                        const quillora::ScriptValues values{QString::number(side),
-                                                            absoluteSourcePath(e->path()),
-                                                            e->page(),
-                                                            writeNumber(x),
-                                                            writeNumber(y),
-                                                            writeNumber(bottom),
-                                                            writeNumber(right),
-                                                            QString::number(r),
-                                                            writeNumber(offX),
-                                                            writeNumber(offY)};
-                        sum.add(bridge.ScriptCall(QStringLiteral("makerectangle"), values));
-                    }
+                    const FrameValues frame{side, x, y, y + m.height, x + m.width, r, offX, offY};
+                    sendFrame(bridge, *e, frame, whyUnplaceable, run.failureReasons, sum);
                 }
                 // The next slot: down the column (one row per column on the
                 // two-page sheet), then back to the top.

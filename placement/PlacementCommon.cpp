@@ -1,5 +1,7 @@
 #include "placement/PlacementCommon.h"
 
+#include "engine/NumberText.h"
+
 #include <QFileInfo>
 
 #include <cmath>
@@ -23,6 +25,22 @@ bool finiteFrame(QStringList& reasons, std::initializer_list<float> values, cons
         }
     }
     return true;
+}
+
+void sendFrame(quillora::LayoutBridge& bridge, const quillora::PageEntry& entry, const FrameValues& frame,
+               const QString& why, QStringList& reasons, quillora::ReplySum& sum)
+{
+    if (!finiteFrame(reasons, {frame.left, frame.top, frame.bottom, frame.right, frame.offsetX, frame.offsetY}, why)) {
+        sum.addValue(1.0);
+        return;
+    }
+    using quillora::writeNumber;
+    const quillora::ScriptValues values{
+        QString::number(frame.side), absoluteSourcePath(entry.path()), entry.page(),
+        writeNumber(frame.left),     writeNumber(frame.top),           writeNumber(frame.bottom),
+        writeNumber(frame.right),    QString::number(frame.rotation),  writeNumber(frame.offsetX),
+        writeNumber(frame.offsetY)};
+    sum.add(bridge.ScriptCall(QStringLiteral("makerectangle"), values));
 }
 
 bool usablePageSize(QStringList& reasons, double typedW, double typedH, float w, float h)

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers both placements share.
 
+#include "bridge/LayoutBridge.h"
+#include "bridge/ReplyRule.h"
 #include "engine/PageList.h"
 
 #include <QString>
@@ -26,6 +28,20 @@ bool isPageListRow(const quillora::PageList& pages, std::int64_t row);
 // page where it does not belong; the frame fails instead, and `why` is kept
 // once for the failure message.
 bool finiteFrame(QStringList& reasons, std::initializer_list<float> values, const QString& why);
+
+// One frame as the layout host receives it, in millimetres.
+struct FrameValues {
+    std::int64_t side = 0;  // 1-based side of the sheet run
+    float left = 0, top = 0, bottom = 0, right = 0;
+    int rotation = 0;                // the page's, in degrees
+    float offsetX = 0, offsetY = 0;  // the page's offset within the frame
+};
+
+// Sends the frame of the page `entry` names to the layout host and adds the
+// reply into `sum`. A frame whose numbers are not all finite is not sent: it
+// counts as a failed step (finiteFrame keeps `why`).
+void sendFrame(quillora::LayoutBridge& bridge, const quillora::PageEntry& entry, const FrameValues& frame,
+               const QString& why, QStringList& reasons, quillora::ReplySum& sum);
 
 // Whether the finished page size survives single precision as a size: a
 // positive size typed so small that it becomes 0, or so large that it is no

@@ -252,14 +252,18 @@ QPDFObjectHandle SourceCache::imported(QPDFObjectHandle value)
     return value.shallowCopy();
 }
 
-Placeable SourceCache::pdfPage(const QString& file, int page)
-{
-    auto pf = openPdf(file);
-    if (page > int(pf->pages.size()))
-        throw PlaceError("ファイルに" + std::to_string(page) + "ページ目がありません。");
-    QPDFPageObjectHelper& ph = pf->pages[std::size_t(page - 1)];
-    QPDFObjectHandle pageObj = ph.getObjectHandle();
+namespace {
 
+// The boxes of a source page that its form needs: the crop box, clipped to
+// the media box (the whole media box when it has none that makes sense),
+// bounds the form; the trim box (the crop box when it has none) is centred
+// in the frame.
+struct PageBoxes {
+    Box crop, trim;
+};
+
+PageBoxes pageBoxes(QPDFPageObjectHelper& ph)
+{
     const Box media = readBox(ph.getMediaBox());
     if (!media.valid())
         throw PlaceError("ページの大きさ（MediaBox）が正しくありません。");
@@ -273,72 +277,14 @@ Placeable SourceCache::pdfPage(const QString& file, int page)
     Box trim = readBox(ph.getTrimBox());
     if (!trim.valid())
         trim = crop;
+    return {crop, trim};
+}
 
-    // The form is made in the output document from the page's content as
-    // it stands: a single content stream is copied with its filters, so it
-    // is neither decoded nor compressed again when the document is written.
-    // Nothing is made in the source document: a new object there would have
-    // qpdf resolve every object of the file, and copying one page should
-    // read only what that page uses.
-    QPDFObjectHandle contents = pageObj.getKey("/Contents");
-    if (contents.isArray() && contents.getArrayNItems() == 1)
-        contents = contents.getArrayItem(0);
-    QPDFObjectHandle form;
-    if (contents.isStream()) {
-        form = out_.copyForeignObject(contents);
-        if (!forms_.insert(form.getObjGen()).second) {
-            // Another page with the very same content stream is placed
-            // already; its form keeps its own box and resources.
-            form = form.copyStream();
-        }
-        QPDFObjectHandle dict = form.getDict();
-        for (const auto& k : dict.getKeys())
-            if (k != "/Filter" && k != "/DecodeParms" && k != "/Length")
-                dict.removeKey(k);
-    } else if (contents.isArray()) {
-        // Several content streams are joined into one; reading them now
-        // fails this page, not the whole document later, on a damaged one.
-        Pl_Buffer joined("page contents");
-        try {
-            ph.pipeContents(&joined);
-        } catch (const std::exception& e) {
-            throw PlaceError(std::string("ページの内容が壊れています（") + e.what() + "）。");
-        }
-        std::unique_ptr<Buffer> data(joined.getBuffer());
-        form = out_.newStream(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
-    } else {
-        form = out_.newStream(std::string());
-    }
-    QPDFObjectHandle dict = form.getDict();
-    // Thousands of forms say the same here; one value of the document
-    // serves them all, as values are written out in full wherever they
-    // stand.
-    dict.replaceKey("/Type", xobjectName_);
-    dict.replaceKey("/Subtype", formName_);
-    QPDFObjectHandle& box = boxes_[{crop.x0, crop.y0, crop.x1, crop.y1}];
-    if (!box.isInitialized())
-        box = QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(crop.x0, crop.y0, crop.x1, crop.y1));
-    dict.replaceKey("/BBox", box);
-    QPDFObjectHandle resources = ph.getAttribute("/Resources", false);
-    if (resources.isDictionary()) {
-        // The text names the objects it refers to by number, so equal texts
-        // within one file mean the very same resources.
-        auto [it, fresh] = pf->resources.try_emplace(resources.unparseResolved());
-        if (fresh) {
-            it->second = imported(resources);
-            if (!it->second.isIndirect())
-                it->second = out_.makeIndirectObject(it->second);
-        }
-        dict.replaceKey("/Resources", it->second);
-    } else {
-        dict.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
-    }
-    if (pageObj.hasKey("/Group"))
-        dict.replaceKey("/Group", imported(pageObj.getKey("/Group")));
-
+// What a placed page keeps of its source page besides the form: the trim
+// box, the page's turn (to a multiple of 90 degrees) and its user unit.
+Placeable placeableOf(QPDFPageObjectHelper& ph, const Box& trim)
+{
     Placeable p;
-    p.xobject = form;
-    p.name = "/Fx" + std::to_string(++counter_);
     p.x0 = trim.x0;
     p.y0 = trim.y0;
     p.x1 = trim.x1;
@@ -348,10 +294,101 @@ Placeable SourceCache::pdfPage(const QString& file, int page)
         const long long r = std::llround(rotate.getNumericValue());
         p.rotate = int(((r % 360) + 360) % 360 / 90 * 90);
     }
-    QPDFObjectHandle unit = pageObj.getKey("/UserUnit");
+    QPDFObjectHandle unit = ph.getObjectHandle().getKey("/UserUnit");
     if (unit.isNumber() && unit.getNumericValue() > 0)
         p.userUnit = unit.getNumericValue();
     return p;
+}
+
+}  // namespace
+
+Placeable SourceCache::pdfPage(const QString& file, int page)
+{
+    auto pf = openPdf(file);
+    if (page > int(pf->pages.size()))
+        throw PlaceError("ファイルに" + std::to_string(page) + "ページ目がありません。");
+    QPDFPageObjectHelper& ph = pf->pages[std::size_t(page - 1)];
+    const PageBoxes boxes = pageBoxes(ph);
+    QPDFObjectHandle form = contentForm(ph);
+    describeForm(form, ph, *pf, {boxes.crop.x0, boxes.crop.y0, boxes.crop.x1, boxes.crop.y1});
+
+    Placeable p = placeableOf(ph, boxes.trim);
+    p.xobject = form;
+    p.name = "/Fx" + std::to_string(++counter_);
+    return p;
+}
+
+QPDFObjectHandle SourceCache::contentForm(QPDFPageObjectHelper& ph)
+{
+    // The form is made in the output document from the page's content as
+    // it stands: a single content stream is copied with its filters, so it
+    // is neither decoded nor compressed again when the document is written.
+    // Nothing is made in the source document: a new object there would have
+    // qpdf resolve every object of the file, and copying one page should
+    // read only what that page uses.
+    QPDFObjectHandle contents = ph.getObjectHandle().getKey("/Contents");
+    if (contents.isArray() && contents.getArrayNItems() == 1)
+        contents = contents.getArrayItem(0);
+    if (contents.isStream()) {
+        QPDFObjectHandle form = out_.copyForeignObject(contents);
+        if (!forms_.insert(form.getObjGen()).second) {
+            // Another page with the very same content stream is placed
+            // already; its form keeps its own box and resources.
+            form = form.copyStream();
+        }
+        QPDFObjectHandle dict = form.getDict();
+        for (const auto& k : dict.getKeys())
+            if (k != "/Filter" && k != "/DecodeParms" && k != "/Length")
+                dict.removeKey(k);
+        return form;
+    }
+    if (contents.isArray()) {
+        // Several content streams are joined into one; reading them now
+        // fails this page, not the whole document later, on a damaged one.
+        Pl_Buffer joined("page contents");
+        try {
+            ph.pipeContents(&joined);
+        } catch (const std::exception& e) {
+            throw PlaceError(std::string("ページの内容が壊れています（") + e.what() + "）。");
+        }
+        std::unique_ptr<Buffer> data(joined.getBuffer());
+        return out_.newStream(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+    }
+    return out_.newStream(std::string());
+}
+
+void SourceCache::describeForm(QPDFObjectHandle form, QPDFPageObjectHelper& ph, PdfFile& pf,
+                               const std::array<double, 4>& bbox)
+{
+    QPDFObjectHandle dict = form.getDict();
+    // Thousands of forms say the same here; one value of the document
+    // serves them all, as values are written out in full wherever they
+    // stand.
+    dict.replaceKey("/Type", xobjectName_);
+    dict.replaceKey("/Subtype", formName_);
+    QPDFObjectHandle& box = boxes_[bbox];
+    if (!box.isInitialized())
+        box = QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(bbox[0], bbox[1], bbox[2], bbox[3]));
+    dict.replaceKey("/BBox", box);
+    dict.replaceKey("/Resources", formResources(pf, ph.getAttribute("/Resources", false)));
+    QPDFObjectHandle pageObj = ph.getObjectHandle();
+    if (pageObj.hasKey("/Group"))
+        dict.replaceKey("/Group", imported(pageObj.getKey("/Group")));
+}
+
+QPDFObjectHandle SourceCache::formResources(PdfFile& pf, QPDFObjectHandle resources)
+{
+    if (!resources.isDictionary())
+        return QPDFObjectHandle::newDictionary();
+    // The text names the objects it refers to by number, so equal texts
+    // within one file mean the very same resources.
+    auto [it, fresh] = pf.resources.try_emplace(resources.unparseResolved());
+    if (fresh) {
+        it->second = imported(resources);
+        if (!it->second.isIndirect())
+            it->second = out_.makeIndirectObject(it->second);
+    }
+    return it->second;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "platform/eps/EpsToPdf.h"
 #include "platform/image_resolution/ImageResolution.h"
@@ -64,7 +65,14 @@ private:
         QString pdf;  // the PDF its pages come from (an EPS file's conversion)
     };
     const SourceFile& resolve(const QString& path);
+    // A page of a PDF file as a form: its content (contentForm) with the
+    // dictionary of a form (describeForm: the crop box as its box, the
+    // page's resources, formResources, and transparency group).
     Placeable pdfPage(const QString& file, int page);
+    QPDFObjectHandle contentForm(QPDFPageObjectHelper& page);
+    void describeForm(QPDFObjectHandle form, QPDFPageObjectHelper& page, PdfFile& pf,
+                      const std::array<double, 4>& bbox);
+    QPDFObjectHandle formResources(PdfFile& pf, QPDFObjectHandle resources);
     Placeable image(const QString& file, bool jpeg);
     QPDFObjectHandle imported(QPDFObjectHandle value);
     QString epsToPdf(const QString& file);

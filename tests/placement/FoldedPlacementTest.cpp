@@ -2,6 +2,7 @@
 
 #include "BridgeCalls.h"
 #include "engine/Session.h"
+#include "placement/PanelOffset.h"
 
 #include <gtest/gtest.h>
 
@@ -239,4 +240,44 @@ TEST_F(FoldedPlacement, OtherLayoutsPlaceNothing)
         EXPECT_TRUE(quillora::MakeRuvuvora::AddPage34(s, bridge));
     }
     EXPECT_TRUE(bridge.calls().empty());
+}
+
+TEST(PanelOffset, EachPanelOfBothSidesWithItsNarrowing)
+{
+    enum { left = 0, centre = 1, right = 2 };
+    const struct {
+        int panels, panel;
+        float narrowing;
+        int alignment;
+        double bleed;
+        float front, back;
+    } cases[] = {
+        // No narrowing: the end panels move half the bleed inwards, and the
+        // back's left end is the last panel; middle panels stay put.
+        {3, 1, 0.0f, left, 3.0, 1.5f, -1.5f},
+        {3, 2, 0.0f, right, 3.0, 0.0f, 0.0f},
+        {3, 3, 0.0f, centre, 3.0, -1.5f, 1.5f},
+        {4, 1, 0.0f, left, 3.0, 1.5f, -1.5f},
+        {4, 2, 0.0f, left, 3.0, 0.0f, 0.0f},
+        {4, 3, 0.0f, right, 3.0, 0.0f, 0.0f},
+        {4, 4, 0.0f, centre, 3.0, -1.5f, 1.5f},
+        // A narrowing puts half of it to the aligned side, mirrored on the
+        // back; centred it puts nothing.
+        {3, 3, 2.0f, left, 3.0, -0.5f, 0.5f},
+        {3, 2, 4.0f, centre, 3.0, 0.0f, 0.0f},
+        {4, 2, 4.0f, left, 3.0, 2.0f, -2.0f},
+        {4, 2, 4.0f, right, 3.0, -2.0f, 2.0f},
+        {4, 3, 0.7f, left, 0.0, 0.35f, -0.35f},
+        // A negative narrowing (a wider panel) turns the sign of its half.
+        {3, 1, -1.5f, right, 3.0, 2.25f, -2.25f},
+        {4, 4, -2.0f, left, 3.0, -2.5f, 2.5f},
+        {4, 3, -1.0f, right, 3.0, 0.5f, -0.5f},
+        {3, 2, -3.0f, left, 0.0, -1.5f, 1.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.panels << " panels, panel " << c.panel << ", narrowing " << c.narrowing
+                                        << ", alignment " << c.alignment << ", bleed " << c.bleed);
+        EXPECT_EQ(MakeRuvuvora::panelOffset(1, c.panel, c.panels, c.narrowing, c.alignment, c.bleed), c.front);
+        EXPECT_EQ(MakeRuvuvora::panelOffset(2, c.panel, c.panels, c.narrowing, c.alignment, c.bleed), c.back);
+    }
 }

@@ -131,6 +131,17 @@ Window1::~Window1()
 
 void Window1::buildPageTab()
 {
+    buildPageControls();
+    marks_ = std::make_unique<ViewMarks>(ListBox1);
+    MessageSink messages = [this](const QString& text) { message(text); };
+    pageTab_ = std::make_unique<PageTab::Behaviour>(session_.pages, *marks_, pageImportServices(), pageTabHooks(),
+                                                    std::move(messages));
+    connectPageButtons();
+    connectPageList();
+}
+
+void Window1::buildPageControls()
+{
     TabPage& tab = *pagesTab_;
     FormBuildOptions options;
     options.place = [&tab](QWidget* w, const QRect& box) { tab.place(w, box); };
@@ -156,18 +167,24 @@ void Window1::buildPageTab()
     PushButton13 = controls_.get<QPushButton>(PageTab::names::PushButton13);
     PushButton14 = controls_.get<QPushButton>(PageTab::names::PushButton14);
     PageNum->setText(session_.pages.pageCountText());
+}
 
-    marks_ = std::make_unique<ViewMarks>(ListBox1);
+PDFAnalyze::ImportServices Window1::pageImportServices()
+{
+    return PDFAnalyze::engineImportServices(pdf_, services_.bridge);
+}
 
-    PDFAnalyze::ImportServices services = PDFAnalyze::engineImportServices(pdf_, services_.bridge);
+PageTab::Hooks Window1::pageTabHooks()
+{
     PageTab::Hooks hooks;
     hooks.setPageNumText = [this](const QString& text) { PageNum->setText(text); };
     hooks.clearPreviewName = [this] { StaticText1->clear(); };
     hooks.chooseFile = [this] { return services_.chooseFile ? services_.chooseFile() : defaultChooseFile(); };
-    MessageSink messages = [this](const QString& text) { message(text); };
-    pageTab_ = std::make_unique<PageTab::Behaviour>(session_.pages, *marks_, std::move(services), std::move(hooks),
-                                                    std::move(messages));
+    return hooks;
+}
 
+void Window1::connectPageButtons()
+{
     PageTab::Behaviour* pt = pageTab_.get();
     const auto button = [this, pt](const ControlName& name, void (PageTab::Behaviour::*action)()) {
         connect(controls_.get<QPushButton>(name), &QPushButton::clicked, this,
@@ -181,6 +198,13 @@ void Window1::buildPageTab()
     button(PageTab::names::PushButton6, &PageTab::Behaviour::PushButton6_Action);
     button(PageTab::names::PushButton7, &PageTab::Behaviour::PushButton7_Action);
     button(PageTab::names::PushButton8, &PageTab::Behaviour::PushButton8_Action);
+    connect(PushButton13, &QPushButton::clicked, this, guard([this] { PushButton13_Action(); }));
+    connect(PushButton14, &QPushButton::clicked, this, guard([this] { PushButton14_Action(); }));
+}
+
+void Window1::connectPageList()
+{
+    PageTab::Behaviour* pt = pageTab_.get();
     // Dropped files are imported once the drop itself has ended: the services
     // may show modal dialogs, which must not hold the desktop's drag open.
     connect(ListBox1, &PageListView::filesDropped, this,
@@ -200,9 +224,6 @@ void Window1::buildPageTab()
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { listChanged(); });
     connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { listChanged(); });
     connect(PreviewCheck, &QCheckBox::toggled, this, guard([this] { ListBox1_Change(); }));
-
-    connect(PushButton13, &QPushButton::clicked, this, guard([this] { PushButton13_Action(); }));
-    connect(PushButton14, &QPushButton::clicked, this, guard([this] { PushButton14_Action(); }));
 }
 
 void Window1::installSettingsTab(const SettingsTabBuilder& build)

@@ -131,7 +131,21 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The page tab: its controls, the behaviour behind them and the wiring.
     void buildPageTab();
+    // The controls from the page tab's table, the list box over the
+    // session's page list.
+    void buildPageControls();
+    // How the import counts the pages of a PDF and an InDesign file.
+    PDFAnalyze::ImportServices pageImportServices();
+    // What the page tab's behaviour asks of the window.
+    PageTab::Hooks pageTabHooks();
+    // The list's buttons run their edit guarded, the preview following once;
+    // the previous and next page buttons move the selection.
+    void connectPageButtons();
+    // Dropped files, dragged rows, the selection, the rows themselves and the
+    // preview check box.
+    void connectPageList();
     // The preview's refresh, on every change of the list's selection and of
     // the check box "プレビュー". It reads the row as the list box shows it,
     // so a change of the selection reported in the middle of a removal never
