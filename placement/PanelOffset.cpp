@@ -1,6 +1,6 @@
 #include "placement/PanelOffset.h"
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 float panelOffset(int side, int panel, int panels, float narrowing, int alignment, double bleed)
 {
@@ -24,4 +24,4 @@ float panelOffset(int side, int panel, int panels, float narrowing, int alignmen
     return static_cast<float>(alignTerm + endTerm);
 }
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

@@ -1,7 +1,7 @@
 #pragma once
 // Where a page stands within the frame of a folded layout's panel.
 
-namespace MakeRuvuvora {
+namespace quillora::MakeRuvuvora {
 
 // The page's offset across the frame of panel `panel` (1..`panels`, counted
 // from the left of the front) on side `side` (1 front, 2 back), in
@@ -13,4 +13,4 @@ namespace MakeRuvuvora {
 // away from that edge (the left end of the back is the last panel).
 float panelOffset(int side, int panel, int panels, float narrowing, int alignment, double bleed);
 
-}  // namespace MakeRuvuvora
+}  // namespace quillora::MakeRuvuvora

@@ -277,7 +277,8 @@ TEST(PanelOffset, EachPanelOfBothSidesWithItsNarrowing)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.panels << " panels, panel " << c.panel << ", narrowing " << c.narrowing
                                         << ", alignment " << c.alignment << ", bleed " << c.bleed);
-        EXPECT_EQ(MakeRuvuvora::panelOffset(1, c.panel, c.panels, c.narrowing, c.alignment, c.bleed), c.front);
-        EXPECT_EQ(MakeRuvuvora::panelOffset(2, c.panel, c.panels, c.narrowing, c.alignment, c.bleed), c.back);
+        EXPECT_EQ(quillora::MakeRuvuvora::panelOffset(1, c.panel, c.panels, c.narrowing, c.alignment, c.bleed),
+                  c.front);
+        EXPECT_EQ(quillora::MakeRuvuvora::panelOffset(2, c.panel, c.panels, c.narrowing, c.alignment, c.bleed), c.back);
     }
 }
