@@ -2,6 +2,7 @@
 // its table, bound to its behaviour, one window at a time.
 
 #include "marks/register/Window8.h"
+#include "tests/support/MotifHints.h"
 
 #include "bridge/RecordingBridge.h"
 #include "engine/Session.h"
@@ -123,20 +124,14 @@ private slots:
     // is offered closing and minimising, not maximising.
     void windowManagerIsOfferedClosingAndMinimising()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("window-manager hints exist only under X: run with QT_QPA_PLATFORM=xcb on a display");
-        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-        if (xprop.isEmpty())
-            QSKIP("xprop, which reads the hints, is not installed");
+        if (const QString why = testing::motifHintsUnreadable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         QWidget main;
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         RegisterWindow* d = open(&main);
         QVERIFY(QTest::qWaitForWindowExposed(d));
-        QProcess p;
-        p.start(xprop, {QStringLiteral("-id"), QString::number(d->winId()), QStringLiteral("_MOTIF_WM_HINTS")});
-        QVERIFY(p.waitForFinished(5000));
-        const QString out = QString::fromLatin1(p.readAllStandardOutput());
+        const QString out = testing::motifHints(*d);
         const QStringList fields = out.section(QLatin1Char('='), 1).split(QLatin1Char(','));
         QVERIFY2(fields.size() == 5, qPrintable(out));
         enum : uint { Functions = 1, Decorations = 2, All = 1, Minimise = 8, Maximise = 16, Close = 32 };

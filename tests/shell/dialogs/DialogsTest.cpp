@@ -6,6 +6,7 @@
 #include "shell/dialogs/Window3.h"
 #include "shell/dialogs/YesNo.h"
 #include "tests/run/RunFakes.h"
+#include "tests/support/MotifHints.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -150,11 +151,8 @@ void DialogsTest::progressWindowStaysAboveTheMainWindow()
 // offered moving the progress window only, with a title and a border.
 void DialogsTest::progressWindowIsOfferedMovingOnly()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("window-manager hints exist only under X: run with QT_QPA_PLATFORM=xcb on a display");
-    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-    if (xprop.isEmpty())
-        QSKIP("xprop, which reads the hints, is not installed");
+    if (const QString why = testing::motifHintsUnreadable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QWidget main;
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -162,10 +160,7 @@ void DialogsTest::progressWindowIsOfferedMovingOnly()
     ui.progressShow();
     Window3::Window& w = ui.window3();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QProcess p;
-    p.start(xprop, {QStringLiteral("-id"), QString::number(w.winId()), QStringLiteral("_MOTIF_WM_HINTS")});
-    QVERIFY(p.waitForFinished(5000));
-    const QString out = QString::fromLatin1(p.readAllStandardOutput());
+    const QString out = testing::motifHints(w);
     QVERIFY2(out.contains(QStringLiteral("0x3, 0x4, 0xa, 0x0, 0x0")), qPrintable(out));
     ui.progressHide();
 }

@@ -3,6 +3,7 @@
 // manager's close doing only what the window's own buttons do.
 
 #include "ui/templates/Window4.h"
+#include "tests/support/MotifHints.h"
 
 #include "ui/templates/TemplateFile.h"
 
@@ -309,22 +310,15 @@ private slots:
     // border; shown again after 閉じる, it asks the same.
     void windowManagerIsOfferedMovingOnly()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("window-manager hints exist only under X: run with QT_QPA_PLATFORM=xcb on a display");
-        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-        if (xprop.isEmpty())
-            QSKIP("xprop, which reads the hints, is not installed");
+        if (const QString why = testing::motifHintsUnreadable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         Fixture f(path());
         f.main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.main));
         QVERIFY(f.list.PushButton10_Action());
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         for (int showing = 0; showing < 2; ++showing) {
-            QProcess p;
-            p.start(xprop,
-                    {QStringLiteral("-id"), QString::number(f.window.winId()), QStringLiteral("_MOTIF_WM_HINTS")});
-            QVERIFY(p.waitForFinished(5000));
-            const QString out = QString::fromLatin1(p.readAllStandardOutput());
+            const QString out = testing::motifHints(f.window);
             QVERIFY2(out.contains(QStringLiteral("0x3, 0x4, 0xa, 0x0, 0x0")), qPrintable(out));
             QVERIFY(f.list.PushButton1_Action());
             QVERIFY(!f.window.isVisible());

@@ -1,0 +1,36 @@
+#pragma once
+// The window-manager hints a window asks for under X (_MOTIF_WM_HINTS), read
+// as the window manager reads them, with xprop. Off X, or without xprop, a
+// hint test skips and says why.
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QWidget>
+
+namespace quillora::testing {
+
+// Why the hints cannot be read here, or empty when they can.
+inline QString motifHintsUnreadable()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return QStringLiteral("window-manager hints exist only under X: run with QT_QPA_PLATFORM=xcb on a display");
+    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+        return QStringLiteral("xprop, which reads the hints, is not installed");
+    return {};
+}
+
+// What xprop prints of the window's hints ("_MOTIF_WM_HINTS(...) = 0x3, ...");
+// empty when xprop did not answer.
+inline QString motifHints(const QWidget& window)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("xprop")),
+            {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_MOTIF_WM_HINTS")});
+    if (!p.waitForFinished(5000))
+        return {};
+    return QString::fromLatin1(p.readAllStandardOutput());
+}
+
+}  // namespace quillora::testing
