@@ -58,9 +58,8 @@ Program::Program(const Settings& settings)
         opening_.addFontList([this](const QString& text) { showMessageBox(&window_, text); });
     };
 
-    window_.installSettingsTab([this](Window1& w, TabPage& page) {
-        new SettingsTab::Tab(w.session(), page, w.centralWidget(), settingsActions_);
-    });
+    window_.installSettingsTab(
+        [this](Window1& w, TabPage& page) { new SettingsTab::Tab(w.session(), page, settingsActions_); });
 
     // The question to the maker's server, when the build names one. Its
     // failure message comes before the main window is shown.

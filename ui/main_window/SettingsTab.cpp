@@ -53,8 +53,7 @@ void DiagramCanvas::paintEvent(QPaintEvent*)
 
 namespace SettingsTab {
 
-Tab::Tab(Session& session, TabPage& page, QWidget* /*content*/, Actions actions, Behaviour::DiagramMaker zumen,
-         MessageSink messages)
+Tab::Tab(Session& session, TabPage& page, Actions actions, Behaviour::DiagramMaker zumen, MessageSink messages)
     : QObject(&page), session_(session), page_(page), actions_(std::move(actions))
 {
     setObjectName(QStringLiteral("SettingsTabControls"));

@@ -65,13 +65,11 @@ class Tab : public QObject {
     Q_OBJECT
 public:
     // Builds the controls on `page`, binds them to session.form and attaches
-    // the behaviour. `content`, the window's content widget, holds none of
-    // the tab's controls any more; it stays until its callers drop it.
-    // Without a diagram maker the behaviour draws the application's diagram;
+    // the behaviour. Without a diagram maker the behaviour draws the application's diagram;
     // a diagram that cannot be drawn, and a handler of the tab that fails,
     // are told to `messages` (left empty: the failing handler in a message
     // box over the main window).
-    Tab(Session& session, TabPage& page, QWidget* content, Actions actions = {}, Behaviour::DiagramMaker zumen = {},
+    Tab(Session& session, TabPage& page, Actions actions = {}, Behaviour::DiagramMaker zumen = {},
         MessageSink messages = {});
     ~Tab() override;
 

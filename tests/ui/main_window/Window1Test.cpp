@@ -569,7 +569,7 @@ private slots:
             SettingsTab::Actions actions;
             actions.templates = [] { throw std::runtime_error("テンプレートを読めません。"); };
             w->installSettingsTab([&](Window1& window, TabPage& page) {
-                new SettingsTab::Tab(window.session(), page, window.centralWidget(), actions, {},
+                new SettingsTab::Tab(window.session(), page, actions, {},
                                      [this](const QString& m) { messages.append(m); });
             });
             auto* bar = new QMenuBar;

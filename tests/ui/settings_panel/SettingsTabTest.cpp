@@ -226,7 +226,7 @@ private slots:
         window->installSettingsTab([&](Window1& win, TabPage& page) {
             SettingsTab::Actions actions;
             actions.startRun = [this] { ++starts; };
-            tab = new SettingsTab::Tab(win.session(), page, win.centralWidget(), actions, [d, real](Session& s) {
+            tab = new SettingsTab::Tab(win.session(), page, actions, [d, real](Session& s) {
                 ++d->calls;
                 QImage picture = real(s);
                 if (d->forced.isValid())
@@ -406,7 +406,7 @@ private slots:
             actions.registerMarks = [&] { ++registration; };
             actions.collationSettings = [&] { ++collationSettings; };
             actions.registerSettings = [&] { ++registerSettings; };
-            tab = new SettingsTab::Tab(win.session(), page, win.centralWidget(), actions);
+            tab = new SettingsTab::Tab(win.session(), page, actions);
         });
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

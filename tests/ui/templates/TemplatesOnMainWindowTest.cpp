@@ -55,7 +55,7 @@ private slots:
         window->installSettingsTab([this](Window1& w, TabPage& page) {
             SettingsTab::Actions actions;
             actions.templates = [this] { list->behaviour().PushButton10_Action(); };
-            tab = new SettingsTab::Tab(w.session(), page, w.centralWidget(), actions);
+            tab = new SettingsTab::Tab(w.session(), page, actions);
         });
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
