@@ -195,7 +195,17 @@ bool UpdateDownload::statusOk() const
 
 qint64 UpdateDownload::announcedLength() const { return statedLength(*reply_).bytes; }
 
-bool UpdateDownload::lengthsDisagree() const { return statedLength(*reply_).disagree; }
+QString UpdateDownload::headerRefusal() const
+{
+    const StatedLength stated = statedLength(*reply_);
+    // Which of two lengths the body keeps to is anyone's guess (the client
+    // takes the first).
+    if (stated.disagree)
+        return conflictingLengthsMessage();
+    if (stated.bytes > maxBytes_)
+        return tooLargeMessage(maxBytes_);
+    return {};
+}
 
 void UpdateDownload::failSoon(const QString& message)
 {
@@ -215,14 +225,9 @@ void UpdateDownload::onMetaData()
 {
     if (!reply_ || failing_ || !statusOk())
         return;
-    // Which of two lengths the body keeps to is anyone's guess (the client
-    // takes the first): the reply is refused before a byte of it is written.
-    if (lengthsDisagree())
-        failSoon(conflictingLengthsMessage());
-    // A longer file than the ceiling is refused on its announcement, before
-    // a byte of it is written.
-    else if (announcedLength() > maxBytes_)
-        failSoon(tooLargeMessage(maxBytes_));
+    // Refused on its headers, before a byte of it is written.
+    if (const QString why = headerRefusal(); !why.isEmpty())
+        failSoon(why);
 }
 
 void UpdateDownload::onReadyRead()
@@ -235,15 +240,11 @@ void UpdateDownload::onReadyRead()
         failSoon(failureMessage());
         return;
     }
-    if (lengthsDisagree()) {
-        failSoon(conflictingLengthsMessage());
+    if (const QString why = headerRefusal(); !why.isEmpty()) {
+        failSoon(why);
         return;
     }
     const qint64 announced = announcedLength();
-    if (announced > maxBytes_) {
-        failSoon(tooLargeMessage(maxBytes_));
-        return;
-    }
     // What the read buffer holds, a chunk at a time.
     if (chunk_.isEmpty())
         chunk_.resize(chunkBytes);

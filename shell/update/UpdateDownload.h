@@ -108,9 +108,11 @@ private:
     bool statusOk() const;
     // The length the reply states: -1 when it states none, or when its
     // Content-Length headers (several, or one with values separated by
-    // commas) do not agree; then lengthsDisagree() is true.
+    // commas) do not agree.
     qint64 announcedLength() const;
-    bool lengthsDisagree() const;
+    // Why the reply is refused on its headers alone (lengths that disagree,
+    // a stated length above the ceiling), or empty.
+    QString headerRefusal() const;
 
     QString folder_;
     int timeoutMs_ = defaultTimeoutMs;

@@ -88,6 +88,19 @@ void disturb(Session& s)
     s.fontList = {{QStringLiteral("No Such Family"), QStringLiteral("Regular")}};
 }
 
+// Opens 面付設定リスト ("templates") or 中綴じ鞍レジスターマーク (any other
+// name) by its button on the settings tab, as the operator does.
+FormWindow* openDialogByItsButton(Program& p, const QString& which)
+{
+    auto* tab = p.window().findChild<SettingsTab::Tab*>();
+    if (which == QLatin1String("templates")) {
+        tab->controls().get<QPushButton>(SettingsTab::names::PushButton10)->click();
+        return p.window().findChild<Window4::Window*>();
+    }
+    tab->controls().get<QPushButton>(SettingsTab::names::PushButton16)->click();
+    return p.window().findChild<Window8::Window*>();
+}
+
 }  // namespace
 
 class ProgramTest : public QObject {
@@ -304,7 +317,6 @@ private slots:
         Program p;
         p.start();
         QTRY_VERIFY(p.window().isVisible());
-        auto* tab = p.window().findChild<SettingsTab::Tab*>();
         p.window().activateWindow();  // Info works from the active main window
         QTRY_VERIFY(p.window().isActiveWindow());
 
@@ -325,12 +337,8 @@ private slots:
         bool boxReturned = false;
         QWidget* opened = nullptr;
         QTimer::singleShot(0, &guard, [&] {
-            if (window == QLatin1String("templates")) {
-                tab->controls().get<QPushButton>(SettingsTab::names::PushButton10)->click();
-                opened = p.window().findChild<Window4::Window*>();
-            } else if (window == QLatin1String("register")) {
-                tab->controls().get<QPushButton>(SettingsTab::names::PushButton16)->click();
-                opened = p.window().findChild<Window8::Window*>();
+            if (window == QLatin1String("templates") || window == QLatin1String("register")) {
+                opened = openDialogByItsButton(p, window);
             } else if (window == QLatin1String("about")) {
                 p.window().infoAction()->trigger();
                 opened = p.window().findChild<Window2::Window*>();
@@ -371,22 +379,13 @@ private slots:
         Program p;
         p.start();
         QTRY_VERIFY(p.window().isVisible());
-        auto* tab = p.window().findChild<SettingsTab::Tab*>();
-        FormWindow* dialog = nullptr;
-        QLineEdit* field = nullptr;
-        QString typed;
-        if (window == QLatin1String("templates")) {
-            tab->controls().get<QPushButton>(SettingsTab::names::PushButton10)->click();
-            dialog = p.window().findChild<Window4::Window*>();
-            field = dialog->controls().get<QLineEdit>(Window4::names::EditField1);  // the new template's name
-            typed = QStringLiteral("A4");
-        } else {
-            tab->controls().get<QPushButton>(SettingsTab::names::PushButton16)->click();
-            dialog = p.window().findChild<Window8::Window*>();
-            field = dialog->controls().get<QLineEdit>(Window8::names::TextField1);  // the first fold number
-            typed = QStringLiteral("37");
-        }
+        FormWindow* dialog = openDialogByItsButton(p, window);
         QVERIFY(dialog);
+        const bool templates = window == QLatin1String("templates");
+        // The new template's name, or the first fold number.
+        auto* field =
+            dialog->controls().get<QLineEdit>(templates ? Window4::names::EditField1 : Window8::names::TextField1);
+        const QString typed = templates ? QStringLiteral("A4") : QStringLiteral("37");
         QTRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
         QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(dialog));
         field->setFocus();
