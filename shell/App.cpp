@@ -1,5 +1,6 @@
 #include "shell/App.h"
 
+#include "platform/process_end/StopSignals.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/forms/HandlerGuard.h"
 
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTextEdit>
 #include <QTranslator>
 #include <QWindow>
@@ -61,6 +63,20 @@ bool App::installQtTranslations()
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+void App::quitOnStopSignals()
+{
+    stop_signals::install();
+    if (!qApp || stop_signals::descriptor() < 0)
+        return;
+    // The signal's handler only makes the descriptor readable; the quit
+    // itself happens here, in the event loop, where Qt may be called.
+    auto* notifier = new QSocketNotifier(stop_signals::descriptor(), QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier] {
+        notifier->setEnabled(false);
+        QCoreApplication::exit(stop_signals::exitStatus(stop_signals::received()));
+    });
 }
 
 QString App::longVersion()

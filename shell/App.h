@@ -48,6 +48,13 @@ public:
     // that Ctrl+Q and typing still reach a window that takes them.
     static QMenuBar* buildMenuBar(QWidget* parent = nullptr);
 
+    // A stop signal (SIGTERM, SIGHUP, SIGINT) ends the program as Ctrl+Q
+    // does: every event loop ends with 128 + the signal's number, and main()
+    // tears the program down. Nothing is saved that Ctrl+Q would not save.
+    // Call once the application object exists; it installs the signals'
+    // handler if main() has not yet.
+    static void quitOnStopSignals();
+
     // Qt's own texts (the file dialog, standard buttons, text-field context
     // menus) in Japanese like the rest of the program, from Qt's installed
     // translations. False when they are not installed: Qt's English stays.

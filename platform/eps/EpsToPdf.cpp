@@ -110,6 +110,7 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
     QTemporaryDir own(QDir(QDir::tempPath()).filePath(QStringLiteral("quillora-gs-XXXXXX")));
     if (!own.isValid())
         throw ConversionError("EPSを変換する一時フォルダを作れません（" + own.errorString().toStdString() + "）。");
+    const leftovers::Listed ownListed = leftovers::Listed::folder(QFile::encodeName(own.path()).toStdString());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"TMPDIR", "TEMP", "TMP"})
         env.insert(QString::fromLatin1(name), own.path());
@@ -121,6 +122,9 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
     proc.start(gs, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
                     QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"), QStringLiteral("-sDEVICE=pdfwrite"),
                     QStringLiteral("-sOutputFile=") + partial, QStringLiteral("-f"), file});
+    // Ghostscript writes into the cache and its own folder: a way out that
+    // removes them ends it first.
+    const leftovers::Listed running = leftovers::Listed::process(pid_t(proc.processId()));
     const double limit = timeLimitSeconds(info.size(), baseSeconds);
     if (!proc.waitForFinished(int(limit * 1000))) {
         proc.kill();
@@ -152,6 +156,7 @@ QString Cache::toPdf(const QString& file, double baseSeconds)
         if (!made->isValid())
             throw ConversionError("変換したEPSを置く一時フォルダを作れません（" + made->errorString().toStdString() +
                                   "）。");
+        listed_ = leftovers::Listed::folder(QFile::encodeName(made->path()).toStdString());
         folder_ = std::move(made);
     }
     return eps::toPdf(file, folder_->path(), baseSeconds);
@@ -159,6 +164,10 @@ QString Cache::toPdf(const QString& file, double baseSeconds)
 
 QString Cache::folder() const { return folder_ ? folder_->path() : QString(); }
 
-void Cache::clear() { folder_.reset(); }
+void Cache::clear()
+{
+    folder_.reset();
+    listed_.release();
+}
 
 }  // namespace quillora::eps

@@ -4,6 +4,8 @@
 // version is converted once into a Cache; later requests take the kept
 // result.
 
+#include "platform/process_end/Leftovers.h"
+
 #include <QString>
 
 #include <memory>
@@ -48,7 +50,8 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds = k
 // them), in a folder of the system's temporary folder made at the first
 // conversion. A converted file holds the customer's artwork: the folder goes,
 // with all it holds, when the cache does or is emptied, and nothing of it
-// outlives the program.
+// outlives the program: while it exists it is listed as a leftover, so that
+// exit() and a stop signal remove it too.
 class Cache {
 public:
     Cache();
@@ -67,6 +70,7 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
+    leftovers::Listed listed_;
 };
 
 }  // namespace quillora::eps

@@ -1,5 +1,7 @@
 #include "platform/files/NewFile.h"
 
+#include "platform/process_end/Leftovers.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -65,7 +67,8 @@ struct NewFile::Impl {
     QString folder;
     int dir = -1;
     int fd = -1;
-    std::string partName;  // empty for an unnamed file
+    std::string partName;          // empty for an unnamed file
+    leftovers::Listed listedPart;  // the partial file, while there is one
     off_t written = 0, kicked = 0;
 
     // The file is synced before it gets its name. Left to the end, that
@@ -130,6 +133,7 @@ struct NewFile::Impl {
         if (dir >= 0)
             ::close(dir);
         partName.clear();
+        listedPart.release();
         fd = dir = -1;
     }
 };
@@ -166,6 +170,7 @@ NewFile::NewFile(const QString& folder, const std::string& partPrefix) : d(std::
             throw NewFileError(NewFileError::Create, error);
         }
         d->partName = name;
+        d->listedPart = leftovers::Listed::file(QFile::encodeName(folder).toStdString() + '/' + name);
         ::flock(d->fd, LOCK_EX | LOCK_NB);
     }
 }
@@ -197,10 +202,13 @@ QString NewFile::commit(const std::function<QString(int)>& candidate, int maxNam
     // but empty or truncated file.
     if (::fsync(d->fd) != 0)
         throw NewFileError(NewFileError::Sync, errno);
+    // A process being stopped while it writes gives no file a name.
+    const leftovers::NamingStep naming;
     for (int n = 1; n <= maxNames; ++n) {
         const QString name = candidate(n);
         if (!d->link(QFile::encodeName(name).toStdString()))
             continue;
+        d->listedPart.release();
         ::fsync(d->dir);  // the new name itself; some file systems cannot, which loses nothing
         return name;
     }

@@ -22,3 +22,15 @@ target_include_directories(test_program PRIVATE ${CMAKE_CURRENT_LIST_DIR}/update
 quillora_qtest(test_centred_windows
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CentredWindowsTest.cpp
   LIBS quillora_app_widgets quillora_about_widgets quillora_update_window_widgets quillora_shell_dialogs_widgets)
+
+# The real program as main() runs it, which previews an EPS once it is open,
+# and the tests that end it from outside: by a stop signal, by the X server
+# going away.
+add_executable(quillora_program_with_eps_preview ${CMAKE_CURRENT_LIST_DIR}/ProgramWithEpsPreview.cpp)
+target_link_libraries(quillora_program_with_eps_preview PRIVATE quillora_program_widgets)
+quillora_gtest(test_program_end
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramEndTest.cpp
+  LIBS Qt6::Core)
+target_compile_definitions(test_program_end PRIVATE
+  QUILLORA_PROGRAM_WITH_EPS_PREVIEW="$<TARGET_FILE:quillora_program_with_eps_preview>")
+add_dependencies(test_program_end quillora_program_with_eps_preview)

@@ -44,6 +44,11 @@
 // arguments, a file that cannot be registered among them (its messages are
 // printed first).
 //
+// SIGTERM, SIGHUP or SIGINT (Ctrl+C) stops the tool wherever it is: the
+// converted EPS files and any partial file are removed, nothing is written
+// under the output name, "中断しました。" goes to stderr, and the exit status
+// is 128 + the signal's number. A second one during that ends it at once.
+//
 // The environment: PDFQUILLORA_OUTPUT_DIR, PDFQUILLORA_NO_VIEWER,
 // PDFQUILLORA_EPS_SECONDS and PDFQUILLORA_TRACE as for the program
 // (shell/environment/ProgramEnvironment.h); QT_QPA_PLATFORM, offscreen when
@@ -58,6 +63,8 @@
 #include "platform/layout_host/HostMemory.h"
 #include "platform/layout_host/HostText.h"
 #include "platform/layout_host/LayoutHost.h"
+#include "platform/process_end/Leftovers.h"
+#include "platform/process_end/StopSignals.h"
 #include "run/Start.h"
 #include "shell/environment/ProgramEnvironment.h"
 #include "shell/opening/Opening.h"
@@ -75,6 +82,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -97,6 +105,8 @@ QString printable(QString text)
 
 void say(const QString& text)
 {
+    if (stop_signals::received())
+        return;  // the tool is being stopped: its one line is all it says
     std::fputs(("message: " + printable(text) + "\n").toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
@@ -530,8 +540,24 @@ int runTool(int argc, char** argv)
     startAndLeave(opening, ui);
 }
 
+// The run holds the main thread until it ends, so a stop signal is taken
+// by a thread of its own, which removes what the run has made so far and
+// ends the tool while the run is still going.
+void stopOnSignals()
+{
+    stop_signals::install();
+    std::thread([] {
+        const int signal = stop_signals::wait();
+        leftovers::stopNamingAndRemoveAll();
+        std::fputs("中断しました。\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(stop_signals::exitStatus(signal));
+    }).detach();
+}
+
 int main(int argc, char** argv)
 {
+    stopOnSignals();
     int status = 0;
     try {
         status = runTool(argc, argv);

@@ -653,6 +653,37 @@ TEST(LayoutHost, ConvertedEpsGoWithTheHost)
     EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
+// A process can also leave through exit() with its host alive, as the
+// program does when Qt loses the X server: the converted files go then too.
+TEST(LayoutHostDeathTest, ConvertedEpsGoWhenTheProcessLeavesThroughExit)
+{
+    QTemporaryDir dir, out, temp;
+    const QString eps = dir.filePath("logo.eps");
+    {
+        QFile f(eps);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n0 0 100 100 rectfill showpage\n");
+    }
+    // The child's temporary folder is one of the test's own, to see what is
+    // left in it.
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    EXPECT_EXIT(
+        {
+            auto* host = new LayoutHost(test::quietHost(out.path()));  // never torn down
+            host->run("makedocu", texts({"100", "100", "1", "0", "0", "0"}));
+            frameCall(*host, eps, "1", {"0", "0", "100", "100"});
+            const QString folder = host->convertedEps().folder();
+            if (folder.isEmpty() || QDir(folder).entryList(QDir::Files).size() != 1)
+                std::_Exit(3);  // nothing was converted: the check below would prove nothing
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(1), "");
+    qputenv("TMPDIR", tmpdir);
+    const QStringList left = QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+}
+
 TEST(LayoutHost, InDesignPageCountFromXmp)
 {
     QTemporaryDir dir;

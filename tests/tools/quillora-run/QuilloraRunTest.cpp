@@ -22,9 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <signal.h>
 
 namespace {
 
@@ -113,9 +117,10 @@ protected:
         ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
     }
 
-    Result run(const QStringList& args)
+    // Starts the tool on `args` with the environment every run gets; returns
+    // the temporary folder it was given.
+    QString start(QProcess& p, const QStringList& args)
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PDFQUILLORA_OUTPUT_DIR", outDir());
         env.insert("PDFQUILLORA_NO_VIEWER", "1");
@@ -134,6 +139,13 @@ protected:
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
         p.start(QStringLiteral(QUILLORA_RUN_TOOL), args);
+        return temp;
+    }
+
+    Result run(const QStringList& args)
+    {
+        QProcess p;
+        const QString temp = start(p, args);
         EXPECT_TRUE(p.waitForFinished(60000));
         Result r;
         r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -713,6 +725,72 @@ TEST_F(QuilloraRun, ConvertedEpsFilesAreRemovedWhateverTheOutcome)
                                     c.value("reply").toString() == "0");
     EXPECT_TRUE(logoPlaced);
     EXPECT_TRUE(failed.leftInTemp.isEmpty()) << failed.leftInTemp.join(' ').toStdString();
+}
+
+// A run that is stopped by a signal (a session ending, Ctrl+C) in its
+// middle, after an EPS was converted: the converted file goes, nothing is
+// written under the output name, and the status tells which signal it was.
+TEST_F(QuilloraRun, AStopSignalEndsTheRunAndLeavesNothing)
+{
+    {
+        QFile f(dir.filePath("logo.eps"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n0 0 1 setrgbcolor 0 0 144 72 rectfill showpage\n");
+    }
+    // Long enough that the signal always comes while frames are still being
+    // placed: every page shares one small content stream.
+    constexpr int kPages = 20000;
+    {
+        QPDF pdf;
+        pdf.emptyPDF();
+        QPDFObjectHandle content = QPDFObjectHandle::newStream(&pdf, "0 0 m 100 100 l S");
+        QPDFPageDocumentHelper pages(pdf);
+        for (int n = 0; n < kPages; ++n) {
+            QPDFObjectHandle page =
+                pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 420 595] >>"));
+            page.replaceKey("/Contents", content);
+            pages.addPage(QPDFPageObjectHelper(page), false);
+        }
+        const QByteArray fileName = QFile::encodeName(dir.filePath("long.pdf"));
+        QPDFWriter writer(pdf, fileName.constData());
+        writer.write();
+    }
+
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        QFile::remove(tracePath());
+        QProcess p;
+        const QString temp = start(p, {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add",
+                                       "logo.eps", "--add", "long.pdf"});
+        ASSERT_TRUE(p.waitForStarted());
+        // The EPS is placed first; then the frames of the long file follow.
+        QFile trace(tracePath());
+        QByteArray seen;
+        int frames = 0;
+        while (p.state() == QProcess::Running && !(seen.contains("logo.eps") && frames >= 100)) {
+            p.waitForFinished(20);
+            if (!trace.isOpen() && !trace.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray more = trace.readAll();
+            seen += more;
+            frames += int(more.count("\"makerectangle\""));
+        }
+        ASSERT_EQ(p.state(), QProcess::Running) << "the run ended before the signal";
+        ASSERT_FALSE(QDir(temp).entryList({"quillora-eps-*"}, QDir::Dirs).isEmpty());  // converted, to be removed
+
+        ::kill(pid_t(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 128 + signal);
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), "中断しました。\n");
+        EXPECT_FALSE(p.readAllStandardOutput().contains("面付けが終わりました"));
+        trace.seek(0);
+        EXPECT_LT(int(trace.readAll().count("\"makerectangle\"")), kPages) << "the signal came after the last frame";
+        const QStringList left = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+        const QStringList written = QDir(outDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+    }
 }
 
 TEST_F(QuilloraRun, AnOutputFolderThatCannotBeWrittenIsNamed)

@@ -1,0 +1,115 @@
+// How the real program ends when it is not closed from its window: a stop
+// signal (a session that ends, Ctrl+C in the terminal it was started from)
+// or the X server going away. Either way the EPS file its preview converted
+// goes with it.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+
+#include <signal.h>
+
+namespace {
+
+class ProgramEnd : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    int starts = 0;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QFile eps(dir.filePath("logo.eps"));
+        ASSERT_TRUE(eps.open(QIODevice::WriteOnly));
+        eps.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n0 0 144 72 rectfill showpage\n");
+    }
+
+    // Starts the program on `platform` with a temporary folder of its own
+    // (returned), and waits until its preview has converted the EPS into
+    // `converted`.
+    QString start(QProcess& p, const QString& platform, QString* converted, const QString& display = {})
+    {
+        const QString temp = dir.filePath(QStringLiteral("tmp%1").arg(++starts));
+        const QString runtime = dir.filePath(QStringLiteral("runtime%1").arg(starts));
+        EXPECT_TRUE(QDir().mkpath(temp));
+        EXPECT_TRUE(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", temp);
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert("QT_QPA_PLATFORM", platform);
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
+        env.insert("PDFQUILLORA_UPDATE_URL", "");  // no update check
+        env.insert("PDFQUILLORA_OUTPUT_DIR", dir.filePath("out"));
+        env.insert("PDFQUILLORA_NO_VIEWER", "1");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QUILLORA_PROGRAM_WITH_EPS_PREVIEW), {dir.filePath("logo.eps")});
+        QByteArray out;
+        while (!out.contains('\n') && p.waitForReadyRead(30000))
+            out += p.readAllStandardOutput();
+        EXPECT_TRUE(out.startsWith("converted: ")) << out.toStdString() << p.readAllStandardError().toStdString();
+        *converted = QFile::decodeName(out.mid(11).trimmed());
+        return temp;
+    }
+
+    static QStringList leftIn(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+TEST_F(ProgramEnd, AStopSignalEndsItAsCtrlQDoesAndTheConvertedEpsGo)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        QProcess p;
+        QString converted;
+        const QString temp = start(p, "offscreen", &converted);
+        ASSERT_FALSE(converted.isEmpty());
+        ASSERT_EQ(QDir(converted).entryList(QDir::Files).size(), 1);
+
+        ::kill(pid_t(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 128 + signal);
+        EXPECT_TRUE(leftIn(temp).isEmpty()) << leftIn(temp).join(' ').toStdString();
+    }
+}
+
+// Qt ends a program whose X server went away with exit(1), past main(): the
+// program is never torn down, and its converted files must go all the same.
+TEST_F(ProgramEnd, LosingTheXServerEndsItAndTheConvertedEpsGo)
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    QProcess server;
+    server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    QByteArray number;
+    while (!number.contains('\n') && server.waitForReadyRead(30000))
+        number += server.readAllStandardOutput();
+    ASSERT_FALSE(number.trimmed().isEmpty()) << "Xvfb did not start: " << server.readAllStandardError().toStdString();
+
+    QProcess p;
+    QString converted;
+    const QString temp = start(p, "xcb", &converted, ":" + QString::fromLatin1(number.trimmed()));
+    ASSERT_FALSE(converted.isEmpty());
+    ASSERT_EQ(QDir(converted).entryList(QDir::Files).size(), 1);
+
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);  // Qt's own status for a lost X server
+    EXPECT_TRUE(leftIn(temp).isEmpty()) << leftIn(temp).join(' ').toStdString();
+}
+
+}  // namespace

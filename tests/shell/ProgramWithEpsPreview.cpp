@@ -1,0 +1,56 @@
+// The real program, run as main() runs it, which once open shows the EPS
+// file named by its first argument as an operator does (dropped on the page
+// list, its row selected) and then prints "converted: " and the folder the
+// preview converted it into. The tests of how the program ends start it as
+// a process and end it from outside.
+
+#include "engine/Session.h"
+#include "platform/layout_host/LayoutHost.h"
+#include "shell/Program.h"
+#include "shell/ProgramMain.h"
+#include "ui/main_window/PageListView.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+
+using namespace quillora;
+
+namespace {
+
+void showEps(Program& p, const QString& eps)
+{
+    QWidget* list = p.window().controls().get<PageListView>(PageTab::names::ListBox1)->viewport();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(eps)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &enter);
+    QDropEvent drop(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &drop);
+
+    auto* poll = new QTimer(&p.window());
+    QObject::connect(poll, &QTimer::timeout, &p.window(), [&p, poll] {
+        if (p.window().session().pages.rowCount() == 0)
+            return;
+        poll->stop();
+        p.window().marks().setSelected(0, true);
+        const QString folder = p.bridge().host().convertedEps().folder();
+        std::fputs(("converted: " + QFile::encodeName(folder) + "\n").constData(), stdout);
+        std::fflush(stdout);
+    });
+    poll->start(10);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const QString eps = argc > 1 ? QFile::decodeName(argv[argc - 1]) : QString();
+    return programMain(argc, argv, [eps](Program& p) { showEps(p, eps); });
+}
