@@ -9,6 +9,7 @@
 #include "shell/about/Window2.h"
 #include "shell/opening/Opening.h"
 #include "shell/update/UpdateWin.h"
+#include "tests/support/DropFiles.h"
 #include "tests/support/QuietHost.h"
 #include "ui/main_window/PageListView.h"
 #include "ui/templates/TemplateFile.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -482,13 +482,7 @@ private slots:
         QVERIFY(p->bridge().host().convertedEps().folder().isEmpty());
 
         // Dropped on the page list and selected, the EPS is shown.
-        QWidget* list = p->window().controls().get<PageListView>(PageTab::names::ListBox1)->viewport();
-        QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(eps)});
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(list, &enter);
-        QDropEvent drop(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(list, &drop);
+        test::dropFiles(p->window().controls().get<PageListView>(PageTab::names::ListBox1)->viewport(), {eps});
         QTRY_COMPARE(p->window().session().pages.rowCount(), 1);
         p->window().marks().setSelected(0, true);
         const QString folder = p->bridge().host().convertedEps().folder();

@@ -8,15 +8,11 @@
 #include "platform/layout_host/LayoutHost.h"
 #include "shell/Program.h"
 #include "shell/ProgramMain.h"
+#include "tests/support/DropFiles.h"
 #include "ui/main_window/PageListView.h"
 
-#include <QCoreApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
-#include <QMimeData>
 #include <QTimer>
-#include <QUrl>
 
 #include <cstdio>
 
@@ -26,13 +22,7 @@ namespace {
 
 void showEps(Program& p, const QString& eps)
 {
-    QWidget* list = p.window().controls().get<PageListView>(PageTab::names::ListBox1)->viewport();
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(eps)});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(list, &enter);
-    QDropEvent drop(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(list, &drop);
+    test::dropFiles(p.window().controls().get<PageListView>(PageTab::names::ListBox1)->viewport(), {eps});
 
     auto* poll = new QTimer(&p.window());
     QObject::connect(poll, &QTimer::timeout, &p.window(), [&p, poll] {

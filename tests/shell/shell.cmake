@@ -27,7 +27,7 @@ quillora_qtest(test_centred_windows
 # and the tests that end it from outside: by a stop signal, by the X server
 # going away.
 add_executable(quillora_program_with_eps_preview ${CMAKE_CURRENT_LIST_DIR}/ProgramWithEpsPreview.cpp)
-target_link_libraries(quillora_program_with_eps_preview PRIVATE quillora_program_widgets)
+target_link_libraries(quillora_program_with_eps_preview PRIVATE quillora_program_widgets quillora_test_headers)
 quillora_gtest(test_program_end
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramEndTest.cpp
   LIBS Qt6::Core)
