@@ -430,25 +430,29 @@ private slots:
             QCOMPARE(f.write(before), before.size());
         }
 
-        Program p;
-        p.start();
-        QTRY_VERIFY(p.window().isVisible());
-        p.window()
-            .findChild<SettingsTab::Tab*>()
-            ->controls()
-            .get<QPushButton>(SettingsTab::names::PushButton10)
-            ->click();
-        auto* list = p.window().findChild<Window4::Window*>();
-        QTRY_COMPARE(QGuiApplication::focusWindow(), list->windowHandle());
-        QCOMPARE(list->listBox()->rowCount(), 2);
-        list->listBox()->selectRow(0);
-        QTest::mouseClick(list->controls().get<QPushButton>(Window4::names::PushButton3), Qt::LeftButton);
-        QCOMPARE(list->listBox()->rowCount(), 1);
+        {
+            Program p;
+            p.start();
+            QTRY_VERIFY(p.window().isVisible());
+            p.window()
+                .findChild<SettingsTab::Tab*>()
+                ->controls()
+                .get<QPushButton>(SettingsTab::names::PushButton10)
+                ->click();
+            auto* list = p.window().findChild<Window4::Window*>();
+            QTRY_COMPARE(QGuiApplication::focusWindow(), list->windowHandle());
+            QCOMPARE(list->listBox()->rowCount(), 2);
+            list->listBox()->selectRow(0);
+            QTest::mouseClick(list->controls().get<QPushButton>(Window4::names::PushButton3), Qt::LeftButton);
+            QCOMPARE(list->listBox()->rowCount(), 1);
 
-        QObject guard;
-        QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(1); });
-        pressedByTheOperator(Qt::Key_Q, Qt::ControlModifier);
-        QCOMPARE(QCoreApplication::exec(), 0);
+            QObject guard;
+            QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(1); });
+            pressedByTheOperator(Qt::Key_Q, Qt::ControlModifier);
+            QCOMPARE(QCoreApplication::exec(), 0);
+        }
+        // Read once the program is gone, so that a write while it is torn
+        // down shows too.
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);

@@ -5,10 +5,16 @@
 #include "shell/update/UpdateDownload.h"
 #include "LocalHttpsServer.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -37,6 +43,88 @@ QByteArray payload(int size)
         data[i] = char(i * 7 + i / 251);
     return data;
 }
+
+// What the kernel may hold of a TCP connection on its two ends: the largest
+// receive buffer of the one and send buffer of the other (the third figure
+// of tcp_rmem and tcp_wmem). 0 when the system does not say.
+qint64 kernelSocketBytes()
+{
+    qint64 total = 0;
+    for (const char* name : {"/proc/sys/net/ipv4/tcp_rmem", "/proc/sys/net/ipv4/tcp_wmem"}) {
+        QFile f(QString::fromLatin1(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        const QList<QByteArray> figures = f.readAll().simplified().split(' ');
+        bool ok = false;
+        const qint64 bytes = figures.value(2).toLongLong(&ok);
+        if (!ok || bytes <= 0)
+            return 0;
+        total += bytes;
+    }
+    return total;
+}
+
+// An HTTPS server in a thread of its own, so that it goes on sending while
+// the test's thread is held. It answers with `size` bytes, sent as fast as
+// the connection takes them (never more than a MiB waits in its own
+// buffers), and counts what it got out into the kernel.
+class ServerInAThread {
+public:
+    explicit ServerInAThread(qint64 size)
+    {
+        thread_.start();
+        context_.moveToThread(&thread_);
+        QMetaObject::invokeMethod(
+            &context_,
+            [this, size] {
+                server_ = new LocalHttpsServer;
+                server_->setHandler([this, size](const HttpRequest&, QSslSocket* socket) {
+                    socket->write(LocalHttpsServer::head(200, "Content-Length: " + QByteArray::number(size) + "\r\n"));
+                    feed(socket, size);
+                });
+                url_ = server_->url();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~ServerInAThread()
+    {
+        QMetaObject::invokeMethod(
+            &context_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+
+    QUrl url() const { return url_; }
+    // Bytes handed to the kernel so far, TLS records included.
+    qint64 sent() const { return sent_.load(); }
+
+private:
+    void feed(QSslSocket* socket, qint64 size)
+    {
+        static const QByteArray block(1 << 16, 'x');
+        auto left = std::make_shared<qint64>(size);
+        const auto topUp = [socket, left] {
+            while (*left > 0 && socket->state() == QAbstractSocket::ConnectedState &&
+                   socket->bytesToWrite() + socket->encryptedBytesToWrite() < (1 << 20)) {
+                const qint64 n = std::min<qint64>(*left, block.size());
+                socket->write(block.constData(), n);
+                *left -= n;
+            }
+        };
+        QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, [this, topUp](qint64 n) {
+            sent_ += n;
+            topUp();
+        });
+        QObject::connect(socket, &QSslSocket::bytesWritten, socket, topUp);
+        topUp();
+    }
+
+    QThread thread_;
+    QObject context_;
+    LocalHttpsServer* server_ = nullptr;
+    QUrl url_;
+    std::atomic<qint64> sent_{0};
+};
 
 }  // namespace
 
@@ -373,6 +461,68 @@ private slots:
         QVERIFY(!progress.isEmpty());  // bytes were still coming
         QVERIFY(!d->running());
         QCOMPARE(entries(desktop.path()), QStringList());
+    }
+
+    // A disk that stops taking the file for a moment (a write that blocks
+    // holds the program's thread) does not make the program take the reply
+    // into memory meanwhile: once the read buffer is full, the rest stays in
+    // the connection. So the program never takes in more than the read
+    // buffer at once, and the server can get out no more than that buffer
+    // and what the kernels of the two ends hold. The hold lasts until the
+    // server stalls, or until it has sent more than that bound, which only
+    // a client that keeps reading lets it do; then the disk goes on and the
+    // whole file arrives.
+    void aHeldDiskKeepsTheReplyOutOfMemory()
+    {
+        const qint64 kernel = kernelSocketBytes();
+        if (kernel == 0)
+            QSKIP("the system does not say how much its sockets hold (/proc/sys/net/ipv4/tcp_rmem, tcp_wmem)");
+        if (kernel > qint64(128) << 20)
+            QSKIP(
+                "the sockets here may hold over 128 MiB, too much to tell a bound read from an unbounded one quickly");
+        // Beside the buffer and the sockets, room for the TLS records and
+        // what the client's socket holds before it parses the reply.
+        const qint64 bound = UpdateDownload::readBufferBytes + kernel + (8 << 20);
+        const qint64 size = bound + (16 << 20);  // more than a reading client would let out
+        ServerInAThread server(size);
+        auto d = downloader();
+        d->setMaxBytes(size);
+        QSignalSpy done(d.get(), &UpdateDownload::finished);
+        QSignalSpy failed(d.get(), &UpdateDownload::failed);
+        qint64 outstanding = -1;  // sent but not on the disk, at the end of the hold
+        qint64 previous = 0;
+        qint64 largest = 0;  // the most taken from the reply at once
+        QObject::connect(d.get(), &UpdateDownload::progressed, d.get(), [&](qint64 received, qint64) {
+            largest = std::max(largest, received - previous);
+            previous = received;
+            if (outstanding >= 0)
+                return;
+            QElapsedTimer held, still;
+            held.start();
+            still.start();
+            qint64 last = server.sent();
+            while (last - received <= bound && still.elapsed() < 1000 && held.elapsed() < 20000) {
+                QThread::msleep(5);
+                if (const qint64 now = server.sent(); now != last) {
+                    last = now;
+                    still.restart();
+                }
+            }
+            outstanding = server.sent() - received;
+        });
+        QVERIFY(d->start(server.url(), QStringLiteral("new.dmg")));
+        QTRY_VERIFY_WITH_TIMEOUT(outstanding >= 0, 30000);
+        const auto mib = [](qint64 bytes) { return QString::number(double(bytes) / (1 << 20), 'f', 1); };
+        QVERIFY2(outstanding <= bound,
+                 qPrintable(QStringLiteral("the server got %1 MiB out while the disk was held, "
+                                           "more than the %2 MiB the read buffer and sockets hold")
+                                .arg(mib(outstanding), mib(bound))));
+        QTRY_COMPARE_WITH_TIMEOUT(done.size() + failed.size(), 1, 60000);
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(QFileInfo(done.at(0).at(0).toString()).size(), size);
+        QVERIFY2(largest <= UpdateDownload::readBufferBytes,
+                 qPrintable(QStringLiteral("%1 MiB of the reply were held at once, more than its %2 MiB read buffer")
+                                .arg(mib(largest), mib(UpdateDownload::readBufferBytes))));
     }
 
     void limitMessages()

@@ -87,7 +87,7 @@ public:
         }
         return true;
     }
-};  // namespace
+};
 
 QStringList ps(std::initializer_list<int> ids)
 {
