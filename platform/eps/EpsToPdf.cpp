@@ -51,7 +51,8 @@ QString refusedAccess(const QString& output)
     const QRegularExpressionMatch m = error.match(output);
     if (!m.hasMatch())
         return {};
-    // The operands of the refused operator: for `file` the name, then the mode.
+    // The operands of the refused operator: for `file` the name, then the
+    // mode; `run` opens its name with the mode "r", which stands above it.
     QStringList strings;
     const qsizetype stack = output.indexOf(QLatin1String("Operand stack:"), m.capturedEnd());
     if (stack >= 0) {
@@ -69,6 +70,11 @@ QString refusedAccess(const QString& output)
         return strings.last().contains(QRegularExpression(QStringLiteral("[wa+]")))
                    ? QStringLiteral("EPSがファイル「%1」に書き込もうとしたため、変換を止めました。").arg(name)
                    : QStringLiteral("EPSがファイル「%1」を読もうとしたため、変換を止めました。").arg(name);
+    }
+    if (op == QLatin1String("run") && !strings.isEmpty()) {
+        const bool mode = strings.size() >= 2 && strings.last() == QLatin1String("r");
+        return QStringLiteral("EPSがファイル「%1」を読み込んで実行しようとしたため、変換を止めました。")
+            .arg(strings[strings.size() - (mode ? 2 : 1)]);
     }
     if (op == QLatin1String("deletefile") && !strings.isEmpty())
         return QStringLiteral("EPSがファイル「%1」を削除しようとしたため、変換を止めました。").arg(strings.last());

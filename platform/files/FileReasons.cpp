@@ -10,20 +10,43 @@
 
 namespace quillora {
 
+QString systemCause(int error)
+{
+    switch (error) {
+    case EPERM: return QStringLiteral("この操作はシステムに許可されていません。");
+    case ENOENT: return QStringLiteral("ファイルまたはフォルダがありません。");
+    case EIO: return QStringLiteral("ディスクの読み書きでエラーが起きました。");
+    case ENOMEM: return QStringLiteral("メモリが足りません。");
+    case EACCES: return QStringLiteral("アクセスする権限がありません。");
+    case EBUSY: return QStringLiteral("ファイルまたはフォルダが使用中です。");
+    case EEXIST: return QStringLiteral("同じ名前のファイルがあります。");
+    case EXDEV: return QStringLiteral("別のディスクへは移動できません。");
+    case ENOTDIR: return QStringLiteral("パスの途中にフォルダではなくファイルがあります。");
+    case EISDIR: return QStringLiteral("ファイルではなくフォルダです。");
+    case ENFILE: return QStringLiteral("システム全体で開いているファイルが多すぎます。");
+    case EMFILE: return QStringLiteral("このプログラムが開いているファイルが多すぎます。");
+    case ETXTBSY: return QStringLiteral("実行中のプログラムのファイルのため、書き込めません。");
+    case EFBIG: return QStringLiteral("ファイルが大きすぎます。");
+    case ENOSPC: return QStringLiteral("ディスクの空き容量が足りません。");
+    case EROFS: return QStringLiteral("ディスクが読み取り専用です。");
+    case ENAMETOOLONG: return QStringLiteral("ファイル名かパスが長すぎます。");
+    case ENOLCK: return QStringLiteral("ロックの数がシステムの上限に達しました。");
+    case ENOTEMPTY: return QStringLiteral("フォルダが空ではありません。");
+    case ELOOP: return QStringLiteral("シンボリックリンクが多すぎるか、循環しています。");
+    case EDQUOT: return QStringLiteral("ディスクの使用量の上限に達しました。");
+    default: return QStringLiteral("システムのエラーです: ") + QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
 QString errorReason(int error)
 {
     switch (error) {
-    case ENOSPC: return QStringLiteral("ディスクの空き容量が足りません。");
-    case EDQUOT: return QStringLiteral("ディスクの使用量の上限に達しました。");
     case EACCES:
     case EPERM: return QStringLiteral("このフォルダに書き込む権限がありません。");
     case EROFS: return QStringLiteral("このフォルダは読み取り専用です。");
     case ENOENT: return QStringLiteral("このフォルダがありません。");
     case ENOTDIR: return QStringLiteral("フォルダではなくファイルです。");
-    case EIO: return QStringLiteral("ディスクの読み書きでエラーが起きました。");
-    case EFBIG: return QStringLiteral("ファイルが大きすぎます。");
-    case EEXIST: return QStringLiteral("同じ名前のファイルがあります。");
-    default: return QString::fromLocal8Bit(std::strerror(error));
+    default: return systemCause(error);
     }
 }
 
@@ -85,11 +108,12 @@ QString describe(const FolderTrouble& trouble, const QString& folder)
 {
     const bool itself = QDir::cleanPath(QDir(folder).absolutePath()) == trouble.where;
     if (trouble.notMade) {
-        // Our words where they fit a folder that could not be made; the
-        // system's own otherwise, since "no such folder" or "no permission"
-        // would say something else about a folder that is not there yet.
-        const bool ours = trouble.error == ENOSPC || trouble.error == EDQUOT || trouble.error == EIO;
-        const QString cause = ours ? errorReason(trouble.error) : QString::fromLocal8Bit(std::strerror(trouble.error));
+        // Its parent is there, so "no such folder" or "not permitted" would
+        // mislead: a special file system such as /proc (ENOENT) or /sys
+        // (EPERM) refuses every new folder.
+        const bool refused = trouble.error == ENOENT || trouble.error == EPERM;
+        const QString cause = refused ? QStringLiteral("システムがこの場所にフォルダを作ることを認めていません。")
+                                      : systemCause(trouble.error);
         return (itself ? QStringLiteral("このフォルダを作れません: ")
                        : QStringLiteral("「%1」を作れません: ").arg(trouble.where)) +
                cause;

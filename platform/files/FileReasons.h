@@ -7,8 +7,16 @@
 
 namespace quillora {
 
-// Operator's words for a failed system call (errno) on a folder or a file
-// in it, in Japanese.
+// The operator's sentence for the system's error number `error` (errno) of
+// a failed call on any file or folder: one table, so that every message
+// that passes the system's cause on says it in the same Japanese words. A
+// number the table does not know is told as "システムのエラーです: " and the
+// system's own text, which then at least names it.
+QString systemCause(int error);
+
+// The same for a failed call on a folder or a file made in it: where the
+// folder itself is what the cause is about (no permission, a read-only disk,
+// no such folder, a file in its place), the sentence says "このフォルダ…".
 QString errorReason(int error);
 
 // What stands in the way of a folder: the path at fault (the folder itself

@@ -65,6 +65,7 @@ NewFileError::NewFileError(Step s, int c)
 
 struct NewFile::Impl {
     QString folder;
+    std::string partPrefix;
     int dir = -1;
     int fd = -1;
     std::string partName;          // empty for an unnamed file
@@ -124,6 +125,15 @@ struct NewFile::Impl {
         return true;
     }
 
+    // A hidden partial name of `partPrefix`, free in the folder.
+    std::string freePartName() const
+    {
+        char name[128];
+        std::snprintf(name, sizeof name, "%s%08x%s", partPrefix.c_str(), QRandomGenerator::global()->generate(),
+                      kPartSuffix);
+        return name;
+    }
+
     void close()
     {
         if (!partName.empty())
@@ -141,6 +151,7 @@ struct NewFile::Impl {
 NewFile::NewFile(const QString& folder, const std::string& partPrefix) : d(std::make_unique<Impl>())
 {
     d->folder = folder;
+    d->partPrefix = partPrefix;
     const QByteArray path = QFile::encodeName(folder);
     d->dir = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (d->dir < 0)
@@ -158,10 +169,8 @@ NewFile::NewFile(const QString& folder, const std::string& partPrefix) : d(std::
         // No unnamed files here: a hidden partial file, locked for as long
         // as this process writes it, so that a later run can tell a live
         // one from one that a killed process left.
-        char name[128];
-        std::snprintf(name, sizeof name, "%s%08x%s", partPrefix.c_str(), QRandomGenerator::global()->generate(),
-                      kPartSuffix);
-        d->fd = ::openat(d->dir, name, O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const std::string name = d->freePartName();
+        d->fd = ::openat(d->dir, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (d->fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -213,6 +222,31 @@ QString NewFile::commit(const std::function<QString(int)>& candidate, int maxNam
         return name;
     }
     throw NewFileError(NewFileError::NamesUsedUp, EEXIST);
+}
+
+void NewFile::replace(const QString& name)
+{
+    const QByteArray target = QFile::encodeName(name);
+    struct stat old {};
+    if (::fstatat(d->dir, target.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(d->fd, old.st_mode & 07777);
+    if (::fsync(d->fd) != 0)
+        throw NewFileError(NewFileError::Sync, errno);
+    // Only a rename replaces in one step, and an unnamed file has nothing to
+    // rename: it gets a hidden partial name first, locked like any other so
+    // that no clean-up of another process takes it.
+    if (d->partName.empty()) {
+        ::flock(d->fd, LOCK_EX | LOCK_NB);
+        std::string part;
+        do
+            part = d->freePartName();
+        while (!d->link(part));
+        d->partName = part;
+    }
+    if (::renameat(d->dir, d->partName.c_str(), d->dir, target.constData()) != 0)
+        throw NewFileError(NewFileError::Link, errno);
+    d->partName.clear();
+    ::fsync(d->dir);
 }
 
 }  // namespace quillora

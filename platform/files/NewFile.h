@@ -6,9 +6,10 @@
 // nothing: a full disk, a write error or a killed process leaves no file with
 // a normal name and no half-written file behind.
 //
-// The final name never replaces or follows anything already there: any
-// entry at a name (a file, a folder, a symbolic link, a dangling one
-// included) counts as taken, and the next candidate is tried.
+// The final name of commit() never replaces or follows anything already
+// there: any entry at a name (a file, a folder, a symbolic link, a dangling
+// one included) counts as taken, and the next candidate is tried. replace()
+// is for a file that stands in for its own older version.
 //
 // The file gets the mode of an ordinary new file (0666 less the umask).
 
@@ -54,6 +55,12 @@ public:
     // candidate(1), candidate(2) … candidate(maxNames). Returns the name.
     // Raises NewFileError (Sync, Link, NamesUsedUp).
     QString commit(const std::function<QString(int)>& candidate, int maxNames = 10000);
+
+    // Flushes the file to disk and puts it at `name`, replacing in one step
+    // whatever file is there, which lends the new one its permissions: the
+    // name holds the old file or the whole new one, never a mix. Raises
+    // NewFileError (Sync, Link).
+    void replace(const QString& name);
 
 private:
     struct Impl;

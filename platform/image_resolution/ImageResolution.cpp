@@ -56,7 +56,20 @@ StatedResolution judged(double x, double y, double toInch, const QString& unit)
         r.y = y * toInch;
         return r;
     }
-    const auto number = [](double v) { return QString::number(v, 'g', 10); };
+    const auto number = [](double v) {
+        // A file's fraction can be as small as 1/4294967295: written out in
+        // full it is a row of zeros to count, and its exponent form means
+        // nothing to an operator. Four decimals tell every resolution apart
+        // that matters here; anything finer is said to be below them.
+        if (v > 0 && v < 0.0001)
+            return QStringLiteral("0.0001未満");
+        QString text = QString::number(v, 'f', 4);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        return text;
+    };
     r.impossible = (x == y ? number(x) : QStringLiteral("横") + number(x) + QStringLiteral(" 縦") + number(y)) +
                    QLatin1Char(' ') + unit;
     return r;

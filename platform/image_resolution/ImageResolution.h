@@ -27,8 +27,8 @@ struct StatedResolution {
     double x = 0, y = 0;
     // When the file states a resolution outside the range above, on either
     // axis: what it states, in its own unit ("4294967295 ピクセル/メートル",
-    // "横4294967295 縦1 ピクセル/メートル" when the axes differ); empty
-    // otherwise.
+    // "横4294967295 縦1 ピクセル/メートル" when the axes differ; a fraction
+    // with up to four decimals, "0.0001未満" below them); empty otherwise.
     QString impossible;
     bool isImpossible() const { return !impossible.isEmpty(); }
 };

@@ -38,6 +38,12 @@ QString UpdateDownload::conflictingLengthsMessage()
            QStringLiteral("サーバーの応答に二つの異なるファイルの長さが書かれているため、中止しました。");
 }
 
+QString UpdateDownload::cutShortMessage()
+{
+    return failureMessage() + QLatin1Char('\n') +
+           QStringLiteral("ファイルが最後まで届かないうちにサーバーの応答が終わったため、中止しました。");
+}
+
 QString UpdateDownload::completionMessage(const QString& savedName)
 {
     return QStringLiteral("デスクトップに") + savedName + QStringLiteral("をダウンロードしました。");
@@ -280,9 +286,10 @@ void UpdateDownload::onFinished()
     if (!reply_ || failing_)
         return;
     // A body that ends elsewhere than its stated length (chunked beside a
-    // Content-Length, or one the client could not read as a number).
+    // Content-Length, or one the client could not read as a number): short
+    // of it, the file was cut off; past it, the reply framed a second length.
     if (const qint64 announced = announcedLength(); announced >= 0 && received_ != announced) {
-        fail(conflictingLengthsMessage());
+        fail(received_ < announced ? cutShortMessage() : conflictingLengthsMessage());
         return;
     }
 

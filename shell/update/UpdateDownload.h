@@ -55,6 +55,9 @@ public:
     // failureMessage(), then: the server's reply states two different
     // lengths of the file.
     static QString conflictingLengthsMessage();
+    // failureMessage(), then: the reply ended before the whole file, as long
+    // as the reply states it, had arrived.
+    static QString cutShortMessage();
     // "デスクトップに" + the name of the file saved + "をダウンロードしました。"
     static QString completionMessage(const QString& savedName);
 

@@ -67,13 +67,16 @@ void FormBinder::onClicked(const QString& name, std::function<void()> action)
             [this, name, action = std::move(action)] { run(name, action); });
 }
 
-void FormBinder::run(const QString& name, const std::function<void()>& handler)
+bool FormBinder::run(const QString& name, const std::function<void()>& handler)
 {
     const MessageSink tell = failureMessages ? failureMessages : messagesOver(widgets_.find(name));
+    if (runGuarded(tell, handler))
+        return true;
     // A failed edit may have stopped before the model took the operator's
     // value: the control shows what the model holds, which is what counts.
-    if (!runGuarded(tell, handler) && !modelAlive_.expired() && model_.has(name))
+    if (!modelAlive_.expired() && model_.has(name))
         showControl(name);
+    return false;
 }
 
 void FormBinder::showAll()

@@ -41,9 +41,13 @@ public:
     // Shows the model's values in every bound widget; runs no handler.
     void showAll();
 
+    // Runs the operator's use of control `name` guarded; for uses the
+    // binder does not connect itself (a key, the focus leaving a field).
+    // Returns false when the handler failed: it was told, and the control
+    // shows the model's value again.
+    bool run(const QString& name, const std::function<void()>& handler);
+
 private:
-    // Runs the operator's use of control `name` guarded.
-    void run(const QString& name, const std::function<void()>& handler);
     void show(const QString& name, SettingChange what);
     void showControl(const QString& name);
 

@@ -138,16 +138,20 @@ void Tab::run(const std::function<void()>& action)
 bool Tab::eventFilter(QObject* watched, QEvent* event)
 {
     const auto field = fieldNames_.constFind(watched);
-    if (field != fieldNames_.constEnd()) {
+    // Guarded as every other handler of the tab: the evaluation sets the
+    // form, whose listeners may fail.
+    if (field != fieldNames_.constEnd() && binder_) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->key() == Qt::Key_Return ? QStringLiteral("\r") : key->text();
-            if (behaviour_->keyDown(*field, text))
+            bool taken = false;
+            binder_->run(*field, [&] { taken = behaviour_->keyDown(*field, text); });
+            if (taken)
                 return true;
         } else if (event->type() == QEvent::FocusOut) {
             // A context menu of the field takes the focus only for a moment.
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-                behaviour_->focusLost(*field);
+                binder_->run(*field, [&] { behaviour_->focusLost(*field); });
         }
     }
     return QObject::eventFilter(watched, event);

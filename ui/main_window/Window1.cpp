@@ -217,12 +217,12 @@ void Window1::connectPageList()
             guard([this] { ListBox1_Change(); }));
     // Connected after the view's own bookkeeping, so the selection has
     // followed the change by the time the preview looks at it.
-    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { listChanged(); });
-    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { listChanged(); });
-    connect(model_, &QAbstractItemModel::rowsMoved, this, [this] { listChanged(); });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { listChanged(); });
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { listChanged(); });
-    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { listChanged(); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, guard([this] { listChanged(); }));
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, guard([this] { listChanged(); }));
+    connect(model_, &QAbstractItemModel::rowsMoved, this, guard([this] { listChanged(); }));
+    connect(model_, &QAbstractItemModel::modelReset, this, guard([this] { listChanged(); }));
+    connect(model_, &QAbstractItemModel::dataChanged, this, guard([this] { listChanged(); }));
+    connect(model_, &QAbstractItemModel::layoutChanged, this, guard([this] { listChanged(); }));
     connect(PreviewCheck, &QCheckBox::toggled, this, guard([this] { ListBox1_Change(); }));
 }
 

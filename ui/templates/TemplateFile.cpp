@@ -1,11 +1,11 @@
 #include "ui/templates/TemplateFile.h"
 
 #include "platform/files/FileReasons.h"
+#include "platform/files/NewFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -29,7 +29,29 @@ struct RowHash {
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+// Up to `limit` bytes of the file at `path`, through the system's own calls
+// so that a failure keeps its error number. Returns 0, or that number.
+int readUpTo(const QString& path, qint64 limit, QByteArray* bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    bytes->clear();
+    char buffer[1 << 16];
+    int error = 0;
+    while (bytes->size() < limit) {
+        const ssize_t n = ::read(fd, buffer, std::size_t(std::min<qint64>(sizeof buffer, limit - bytes->size())));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        bytes->append(buffer, n);
+    }
+    ::close(fd);
+    return error;
+}
 
 }  // namespace
 
@@ -140,19 +162,14 @@ ReadResult read(const QString& path)
     };
     if (info.size() > MaxFileSize)
         return tooLarge();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.message = QStringLiteral("設定ファイル「%1」を読み込めません。\n%2").arg(shown, file.errorString());
+    // Never more than the ceiling, should the file grow after the look above.
+    QByteArray bytes;
+    if (const int error = readUpTo(path, MaxFileSize + 1, &bytes)) {
+        result.message = QStringLiteral("設定ファイル「%1」を読み込めません。\n%2").arg(shown, systemCause(error));
         return result;
     }
-    // Never more than the ceiling, should the file grow after the look above.
-    const QByteArray bytes = file.read(MaxFileSize + 1);
     if (bytes.size() > MaxFileSize)
         return tooLarge();
-    if (file.error() != QFileDevice::NoError) {
-        result.message = QStringLiteral("設定ファイル「%1」を読み込めません。\n%2").arg(shown, file.errorString());
-        return result;
-    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
@@ -178,39 +195,40 @@ bool write(const QString& path, const TemplateRows& rows, QString* error)
     if (QFileInfo(path).isDir())
         return fail(QStringLiteral("同じ名前のフォルダがあります"));
 
-    // QSaveFile writes a temporary file beside the old one and renames it
-    // over the old one on commit; never falling back to writing in place
-    // keeps the old file whole whenever anything fails.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        // QSaveFile blames the file ("Existing file … is not writable") even
-        // where the folder is at fault: name what really stands in the way.
-        const QString folder = QFileInfo(path).absolutePath();
-        if (const FolderTrouble trouble = folderTrouble(folder)) {
-            if (error)
-                *error =
-                    QStringLiteral("設定フォルダ「%1」に書き込めません。\n").arg(QDir::toNativeSeparators(folder)) +
-                    describe(trouble, folder);
-            return false;
-        }
-        if (QFileInfo::exists(path) && !QFileInfo(path).isWritable())
-            return fail(QStringLiteral("このファイルに書き込む権限がありません。"));
-        return fail(file.errorString());
+    // A symbolic link stays one: the file it leads to is replaced.
+    QString target = path;
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    if (!info.isSymLink())
+        target = info.filePath();
+
+    // What stands in the way of any new file in the folder is named first:
+    // it is the folder's doing, not the file's.
+    const QString folder = QFileInfo(target).absolutePath();
+    if (const FolderTrouble trouble = folderTrouble(folder)) {
+        if (error)
+            *error = QStringLiteral("設定フォルダ「%1」に書き込めません。\n").arg(QDir::toNativeSeparators(folder)) +
+                     describe(trouble, folder);
+        return false;
     }
-    const QByteArray bytes = format(rows);
-    // commit() does not see an error of the last flush of its buffer (a
-    // disk that fills up part-way through): it would put a cut-short file in
-    // place of the old one. Flush here and check what reached the disk.
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    if (!written || file.size() != bytes.size()) {
-        const QString reason =
-            file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("書き込みが途中で止まりました");
-        file.cancelWriting();
-        return fail(reason);
+    // A file the user made read-only is left alone, although a folder that
+    // can be written would let a new one take its place.
+    if (QFileInfo::exists(target) && !QFileInfo(target).isWritable())
+        return fail(QStringLiteral("このファイルに書き込む権限がありません。"));
+
+    // The new list goes into a file of its own, written whole and on disk,
+    // and only then takes the old one's name in one step: whatever fails on
+    // the way (a full disk, a write error) leaves the old file as it was.
+    try {
+        NewFile file(folder, "." + QFile::encodeName(FileName).toStdString() + "-");
+        const QByteArray bytes = format(rows);
+        if (const int code = file.write(bytes.constData(), std::size_t(bytes.size())))
+            return fail(systemCause(code));
+        file.replace(QFileInfo(target).fileName());
+    } catch (const NewFileError& e) {
+        return fail(systemCause(e.code));
     }
-    if (!file.commit())
-        return fail(file.errorString());
     return true;
 }
 
@@ -239,7 +257,7 @@ Lock::Lock(const QString& path, std::chrono::milliseconds wait)
             return;
         }
         error_ = QStringLiteral("設定ファイルのロックファイル「%1」を開けません。\n%2")
-                     .arg(QDir::toNativeSeparators(lock), systemReason(error));
+                     .arg(QDir::toNativeSeparators(lock), systemCause(error));
         return;
     }
     using Clock = std::chrono::steady_clock;
@@ -255,7 +273,7 @@ Lock::Lock(const QString& path, std::chrono::milliseconds wait)
             continue;
         if (error != EWOULDBLOCK) {
             error_ = QStringLiteral("設定ファイルのロックファイル「%1」をロックできません。\n%2")
-                         .arg(QDir::toNativeSeparators(lock), systemReason(error));
+                         .arg(QDir::toNativeSeparators(lock), systemCause(error));
             return;
         }
         const Clock::time_point now = Clock::now();

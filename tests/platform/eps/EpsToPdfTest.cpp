@@ -117,6 +117,40 @@ TEST(EpsToPdf, RefusesWhatItCannotOrMayNotRead)
     EXPECT_TRUE(QDir(cache.path()).isEmpty());  // no half-written file left behind
 }
 
+TEST(EpsToPdf, RunningAnotherFileIsStoppedNamingThatFile)
+{
+    // `run` reads another PostScript file and executes it: refused like any
+    // other file outside the conversion's own, and told by that file's name,
+    // whatever else the program left on its stack.
+    QTemporaryDir dir, cache;
+    const QString other = dir.filePath(QString::fromUtf8("版下 (2).ps"));
+    ASSERT_TRUE(write(other, "0 0 1 setrgbcolor 0 0 10 10 rectfill\n"));
+    QByteArray name = other.toUtf8();
+    name.replace("(", "\\(").replace(")", "\\)");
+    struct Case {
+        const char* what;
+        QByteArray program;
+    };
+    const Case cases[] = {
+        {"alone", "(" + name + ") run\n"},
+        {"above other strings", "(keep) (r) (" + name + ") run\n"},
+    };
+    for (const auto& c : cases) {
+        const QString eps = dir.filePath(QStringLiteral("runs.eps"));
+        ASSERT_TRUE(write(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n" + c.program + "showpage\n"));
+        try {
+            eps::toPdf(eps, cache.path(), kPatient);
+            ADD_FAILURE() << c.what << ": converted";
+        } catch (const eps::ConversionError& e) {
+            EXPECT_EQ(
+                QString::fromUtf8(e.what()),
+                QString::fromUtf8("EPSがファイル「%1」を読み込んで実行しようとしたため、変換を止めました。").arg(other))
+                << c.what;
+        }
+    }
+    EXPECT_TRUE(QDir(cache.path()).isEmpty());
+}
+
 TEST(EpsToPdf, DeletingOrRenamingAFileIsStoppedAndTheFileKept)
 {
     QTemporaryDir dir, cache;

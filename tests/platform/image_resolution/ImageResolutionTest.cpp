@@ -110,6 +110,17 @@ TEST(ImageResolution, APictureHasOneToAHundredThousandPixelsPerInch)
         {"jpeg across only, per cm",   jfif(2, 50000, 118),            0,       0,       "横50000 縦118 ピクセル/センチメートル"},
         {"exif huge",                  exif(tiff(4294967295u, 1, 4294967295u, 1)), 0, 0, "4294967295 ピクセル/インチ"},
         {"tiff a hundredth ppi",       tiff(1, 100, 1, 100),           0,       0,       "0.01 ピクセル/インチ"},
+        // A fraction is written with up to four decimals, never in exponent
+        // form: the smallest a TIFF rational states is said to be below them.
+        {"tiff a third ppi",           tiff(1, 3, 1, 3),               0,       0,       "0.3333 ピクセル/インチ"},
+        {"tiff a ten-thousandth ppi",  tiff(1, 10000, 1, 10000),       0,       0,       "0.0001 ピクセル/インチ"},
+        {"tiff just below that",       tiff(1, 10001, 1, 10001),       0,       0,       "0.0001未満 ピクセル/インチ"},
+        {"tiff smallest ppi",          tiff(1, 4294967295u, 1, 4294967295u), 0, 0,       "0.0001未満 ピクセル/インチ"},
+        {"exif smallest ppi",          exif(tiff(1, 4294967295u, 1, 4294967295u)), 0, 0, "0.0001未満 ピクセル/インチ"},
+        {"tiff smallest down only",    tiff(300, 1, 1, 4294967295u),   0,       0,       "横300 縦0.0001未満 ピクセル/インチ"},
+        {"tiff smallest per cm",       tiff(1, 4294967295u, 1, 4294967295u, 3), 0, 0,    "0.0001未満 ピクセル/センチメートル"},
+        {"tiff huge halves",           tiff(4294967295u, 2, 4294967295u, 2), 0, 0,       "2147483647.5 ピクセル/インチ"},
+        {"tiff huge fraction",         tiff(4294967295u, 3, 4294967295u, 3), 0, 0,       "1431655765 ピクセル/インチ"},
         {"tiff down only",             tiff(300, 1, 1000000, 1),       0,       0,       "横300 縦1000000 ピクセル/インチ"},
         {"tiff per cm",                tiff(50000, 1, 50000, 1, 3),    0,       0,       "50000 ピクセル/センチメートル"},
         {"bmp huge",                   bmp(2147483647, 2147483647),    0,       0,       "2147483647 ピクセル/メートル"},

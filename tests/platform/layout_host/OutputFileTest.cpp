@@ -3,6 +3,7 @@
 // that cannot be written fails with its reason and leaves nothing behind.
 #include "tests/support/PdfTestSupport.h"
 #include "tests/support/QuietHost.h"
+#include "tests/support/TinyDisk.h"
 
 #include "platform/layout_host/LayoutHost.h"
 #include "platform/layout_host/OutputFile.h"
@@ -16,12 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -29,6 +27,7 @@
 using namespace quillora;
 using namespace quillora::host;
 using namespace pdftest;
+using quillora::testing::TinyDisk;
 
 namespace {
 
@@ -41,27 +40,6 @@ void writeAll(OutputFile& file, const std::string& text)
 {
     file.pipeline().write(reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
-
-// A tmpfs of `options` mounted on a fresh folder for the test's lifetime;
-// mounted() is false where the test may not mount (no privilege).
-class TinyDisk {
-public:
-    explicit TinyDisk(const char* options)
-    {
-        ok_ = dir_.isValid() && ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, options) == 0;
-    }
-    ~TinyDisk()
-    {
-        if (ok_)
-            ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return ok_; }
-    QString path() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-    bool ok_ = false;
-};
 
 // A document of `sides` sides with a line on each, ready for `activate`.
 void makeDocument(LayoutHost& host, int sides)
@@ -253,14 +231,14 @@ TEST(OutputFile, AFolderThatCannotBeWrittenIsNamedWithItsPath)
 TEST(OutputFile, AFolderThatTheFileSystemRefusesIsNamedWithTheSystemsCause)
 {
     // /proc refuses a new folder under a folder that is there, with ENOENT:
-    // the folder that could not be made is named with the system's cause,
-    // not its parent as a folder that does not exist.
+    // the folder that could not be made is named with the cause in the
+    // operator's words, not its parent as a folder that does not exist.
     const QString folder = QStringLiteral("/proc/1/quillora-out");
     if (!QFileInfo(QStringLiteral("/proc/1")).isDir())
         GTEST_SKIP() << "no /proc/1 here";
     if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0)
         GTEST_SKIP() << "/proc lets a folder be made here";
-    const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+    const QString cause = QString::fromUtf8("システムがこの場所にフォルダを作ることを認めていません。");
     expectRefused(folder, QString::fromUtf8("このフォルダを作れません: ") + cause);
     expectRefused(folder + "/deeper", QString::fromUtf8("「") + folder + QString::fromUtf8("」を作れません: ") + cause);
 }

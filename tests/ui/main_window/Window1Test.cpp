@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 using namespace quillora;
@@ -530,6 +532,24 @@ private slots:
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：3"));
     }
 
+    // A field of the settings tab, the tab shown.
+    static QLineEdit* settingsField(Window1& w, const QString& name)
+    {
+        w.controls().get<QTabWidget>(PageTab::names::TabPanel1)->setCurrentIndex(1);
+        return w.findChild<SettingsTab::Tab*>()->controls().get<QLineEdit>(name);
+    }
+    // A listener of the settings that fails at every change of `field` while
+    // it is armed.
+    static std::shared_ptr<bool> failWhenSet(Window1& w, const QString& field)
+    {
+        auto armed = std::make_shared<bool>(false);
+        w.session().form.subscribe([armed, field](const QString& name, SettingChange what) {
+            if (*armed && name == field && what == SettingChange::Text)
+                throw std::runtime_error("塗り足しを反映できません。");
+        });
+        return armed;
+    }
+
     // A handler that throws, behind each kind of control the operator uses:
     // the reason is told in the window's message, the page list and the
     // settings stay as they were, and the window goes on working.
@@ -562,6 +582,41 @@ private slots:
                  dropFiles(w, {path("broken.pdf")});
              },
              QStringLiteral("原因のわからないエラーが起きました。")},
+            // The list changed by other code than the page tab's (as a run
+            // appends blank pages): the preview follows, and fails here.
+            {"list changed by code",
+             [this](Window1& w) {
+                 select(w, {0});
+                 pdfDialog.fails = true;
+                 w.session().pages.setCell(0, 2, path("broken.pdf"));
+             },
+             QStringLiteral("原因のわからないエラーが起きました。")},
+            {"Return in a settings field",
+             [](Window1& w) {
+                 QLineEdit* field = settingsField(w, SettingsTab::names::Nuritashi);
+                 const auto armed = failWhenSet(w, SettingsTab::names::Nuritashi);
+                 field->selectAll();
+                 QTest::keyClicks(field, QStringLiteral("2+3"));
+                 *armed = true;
+                 QTest::keyClick(field, Qt::Key_Return);
+                 *armed = false;
+                 w.controls().get<QTabWidget>(PageTab::names::TabPanel1)->setCurrentIndex(0);
+             },
+             QStringLiteral("塗り足しを反映できません。")},
+            {"a settings field left",
+             [](Window1& w) {
+                 QLineEdit* field = settingsField(w, SettingsTab::names::Nuritashi);
+                 const auto armed = failWhenSet(w, SettingsTab::names::Nuritashi);
+                 field->setFocus(Qt::OtherFocusReason);
+                 QTRY_COMPARE(QApplication::focusWidget(), field);
+                 field->selectAll();
+                 QTest::keyClicks(field, QStringLiteral("2+3"));
+                 *armed = true;
+                 settingsField(w, SettingsTab::names::PageY)->setFocus(Qt::TabFocusReason);
+                 *armed = false;
+                 w.controls().get<QTabWidget>(PageTab::names::TabPanel1)->setCurrentIndex(0);
+             },
+             QStringLiteral("塗り足しを反映できません。")},
         };
         for (const auto& c : cases) {
             init();

@@ -1,10 +1,12 @@
 // A preference file that cannot be saved says why in the operator's words,
 // naming the folder when the folder is at fault, and keeps the old file. A
 // folder for it that cannot be made is named with what stands in its way.
+// The system's causes reach the operator in Japanese.
 
 #include "ui/templates/TemplateFile.h"
 
 #include "TemplateSamples.h"
+#include "tests/support/TinyDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quillora;
@@ -113,6 +116,68 @@ TEST(TemplateFileReason, AFolderOrFileThatCannotBeWrittenIsNamedWithTheRealCause
         GTEST_SKIP() << "no case can be set up here (a read-only disk needs the right to mount)";
 }
 
+TEST(TemplateFileReason, ASaveOntoAFullDiskSaysSoInJapaneseAndKeepsTheOldFileByteForByte)
+{
+    quillora::testing::TinyDisk disk("size=64k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs the right to mount)";
+    const QString folder = QDir(disk.path()).filePath(TemplateFile::FolderName);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(TemplateFile::FileName);
+    const TemplateRows before{samples::eightPage()};
+    const QByteArray old = TemplateFile::format(before);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(old), old.size());
+    }
+    // Far more than 64 KiB of templates.
+    const TemplateRows many(1000, samples::with(samples::eightPage(), {{0, QString::fromUtf8("追加")}}));
+    ASSERT_GT(TemplateFile::format(many).size(), 64 * 1024);
+
+    const QString cause = path + QString::fromUtf8(": ディスクの空き容量が足りません。");
+    QString error;
+    EXPECT_FALSE(TemplateFile::write(path, many, &error));
+    EXPECT_EQ(error, cause);
+    const TemplateFile::SaveResult saved = TemplateFile::save(path, before, many);
+    EXPECT_EQ(saved.status, TemplateFile::SaveResult::Failed);
+    EXPECT_EQ(saved.message, QString::fromUtf8("設定を保存できませんでした。\n") + cause);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+    // Nothing half-written is left beside it, under any name.
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{TemplateFile::FileName, TemplateFile::lockPath(TemplateFile::FileName)}));
+}
+
+TEST(TemplateFileReason, AFileOrItsLockThatCannotBeOpenedOrReadIsToldInJapanese)
+{
+    // Reading the process's own memory from its start fails with an I/O
+    // error, for root too: a plain file that opens and cannot be read.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    if (!QFileInfo(unreadable).isFile())
+        GTEST_SKIP() << "no " << unreadable.toStdString() << " here";
+    const TemplateFile::ReadResult read = TemplateFile::read(unreadable);
+    EXPECT_EQ(read.status, TemplateFile::ReadResult::Failed);
+    EXPECT_EQ(read.message, QString::fromUtf8("設定ファイル「/proc/self/mem」を読み込めません。\n"
+                                              "ディスクの読み書きでエラーが起きました。"));
+
+    // A folder where the lock file should be.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(TemplateFile::FileName);
+    ASSERT_TRUE(QDir().mkpath(TemplateFile::lockPath(path)));
+    const TemplateFile::Lock lock(path, std::chrono::milliseconds(0));
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(lock.error(), QString::fromUtf8("設定ファイルのロックファイル「") + TemplateFile::lockPath(path) +
+                                QString::fromUtf8("」を開けません。\nファイルではなくフォルダです。"));
+    const TemplateFile::SaveResult saved =
+        TemplateFile::save(path, {}, {samples::eightPage()}, 1, std::chrono::milliseconds(0));
+    EXPECT_EQ(saved.status, TemplateFile::SaveResult::Failed);
+    EXPECT_EQ(saved.message, TemplateFile::saveFailedMessage(lock.error()));
+}
+
 // Without a place for our folder under `config`, the operator reads the
 // usual line, then our folder and `cause`.
 void expectNoPlace(const QString& config, const QString& cause)
@@ -161,6 +226,12 @@ TEST(TemplateFilePlace, AFolderThatCannotBeMadeIsNamedWithWhatStandsInItsWay)
         SCOPED_TRACE(c.name);
         expectNoPlace(c.config, c.cause);
     }
+    // A special file system refuses every new folder: told in Japanese, not
+    // as "No such file or directory".
+    const QString proc = QStringLiteral("/proc/1");
+    if (QFileInfo(proc).isDir() && !QFileInfo::exists(QDir(proc).filePath(TemplateFile::FolderName)))
+        expectNoPlace(proc, QString::fromUtf8("このフォルダを作れません: "
+                                              "システムがこの場所にフォルダを作ることを認めていません。"));
     // What stands in the way is left as it was.
     EXPECT_EQ(bytesOf(aFile), "kept\n");
     EXPECT_EQ(bytesOf(inOurPlace), "kept\n");

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -210,6 +211,31 @@ TEST_F(TemplateFileOnDisk, AFailedWriteLeavesTheOldFileByteIdentical)
     EXPECT_FALSE(TemplateFile::write(folderInPlace, many, &error));
     EXPECT_TRUE(error.contains(folderInPlace));
     EXPECT_TRUE(QFileInfo(folderInPlace + "/kept").isDir());
+}
+
+TEST_F(TemplateFileOnDisk, AWriteKeepsTheFilesPermissionsAndALinkToIt)
+{
+    // The new file takes the old one's place with its permissions.
+    putBytes(path(), TemplateFile::format({sample("old")}));
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
+    ASSERT_TRUE(TemplateFile::write(path(), {sample("新しい")}));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(bytesOf(path()), TemplateFile::format({sample("新しい")}));
+
+    // A preference file that is a link to a file kept elsewhere stays a
+    // link; the file it leads to is written.
+    QTemporaryDir elsewhere;
+    const QString kept = elsewhere.filePath("kept.pref");
+    putBytes(kept, TemplateFile::format({sample("old")}));
+    const QString link = dir.filePath("linked.pref");
+    ASSERT_TRUE(QFile::link(kept, link));
+    ASSERT_TRUE(TemplateFile::write(link, {sample("新しい")}));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesOf(kept), TemplateFile::format({sample("新しい")}));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"kept.pref"});
 }
 
 TEST_F(TemplateFileOnDisk, TheFileLivesInAFolderOfOurOwnUnderXdgConfigHome)
