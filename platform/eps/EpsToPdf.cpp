@@ -1,5 +1,8 @@
 #include "platform/eps/EpsToPdf.h"
 
+#include "platform/files/TemporaryFolder.h"
+#include "platform/process_end/Leftovers.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -8,7 +11,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 namespace quillora::eps {
 
@@ -113,10 +115,9 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
     // folder it is given. Each conversion gets an empty one of its own, gone
     // when the conversion ends, so a customer's file can neither leave
     // anything behind nor reach what other programs keep in the system's.
-    QTemporaryDir own(QDir(QDir::tempPath()).filePath(QStringLiteral("quillora-gs-XXXXXX")));
-    if (!own.isValid())
-        throw ConversionError("EPSを変換する一時フォルダを作れません（" + own.errorString().toStdString() + "）。");
-    const leftovers::Listed ownListed = leftovers::Listed::folder(QFile::encodeName(own.path()).toStdString());
+    const TemporaryFolder own(QStringLiteral("quillora-gs-"));
+    if (!own.made())
+        throw ConversionError(("EPSを変換する" + own.failure()).toStdString());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"TMPDIR", "TEMP", "TMP"})
         env.insert(QString::fromLatin1(name), own.path());
@@ -157,12 +158,9 @@ Cache::~Cache() = default;
 QString Cache::toPdf(const QString& file, double baseSeconds)
 {
     if (!folder_) {
-        auto made =
-            std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("quillora-eps-XXXXXX")));
-        if (!made->isValid())
-            throw ConversionError("変換したEPSを置く一時フォルダを作れません（" + made->errorString().toStdString() +
-                                  "）。");
-        listed_ = leftovers::Listed::folder(QFile::encodeName(made->path()).toStdString());
+        auto made = std::make_unique<TemporaryFolder>(QStringLiteral("quillora-eps-"));
+        if (!made->made())
+            throw ConversionError(("変換したEPSを置く" + made->failure()).toStdString());
         folder_ = std::move(made);
     }
     return eps::toPdf(file, folder_->path(), baseSeconds);
@@ -170,10 +168,6 @@ QString Cache::toPdf(const QString& file, double baseSeconds)
 
 QString Cache::folder() const { return folder_ ? folder_->path() : QString(); }
 
-void Cache::clear()
-{
-    folder_.reset();
-    listed_.release();
-}
+void Cache::clear() { folder_.reset(); }
 
 }  // namespace quillora::eps

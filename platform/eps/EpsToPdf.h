@@ -4,14 +4,14 @@
 // version is converted once into a Cache; later requests take the kept
 // result.
 
-#include "platform/process_end/Leftovers.h"
-
 #include <QString>
 
 #include <memory>
 #include <stdexcept>
 
-class QTemporaryDir;
+namespace quillora {
+class TemporaryFolder;
+}
 
 namespace quillora::eps {
 
@@ -50,8 +50,8 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds = k
 // them), in a folder of the system's temporary folder made at the first
 // conversion. A converted file holds the customer's artwork: the folder goes,
 // with all it holds, when the cache does or is emptied, and nothing of it
-// outlives the program: while it exists it is listed as a leftover, so that
-// exit() and a stop signal remove it too.
+// outlives the program: it is a TemporaryFolder, which exit() and a stop
+// signal remove too.
 class Cache {
 public:
     Cache();
@@ -69,8 +69,7 @@ public:
     void clear();
 
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    leftovers::Listed listed_;
+    std::unique_ptr<TemporaryFolder> folder_;
 };
 
 }  // namespace quillora::eps

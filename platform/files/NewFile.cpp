@@ -235,6 +235,8 @@ void NewFile::replace(const QString& name)
     // Only a rename replaces in one step, and an unnamed file has nothing to
     // rename: it gets a hidden partial name first, locked like any other so
     // that no clean-up of another process takes it.
+    // A process being stopped while it writes replaces nothing.
+    const leftovers::NamingStep naming;
     if (d->partName.empty()) {
         ::flock(d->fd, LOCK_EX | LOCK_NB);
         std::string part;
@@ -242,10 +244,12 @@ void NewFile::replace(const QString& name)
             part = d->freePartName();
         while (!d->link(part));
         d->partName = part;
+        d->listedPart = leftovers::Listed::file(QFile::encodeName(d->folder).toStdString() + '/' + part);
     }
     if (::renameat(d->dir, d->partName.c_str(), d->dir, target.constData()) != 0)
         throw NewFileError(NewFileError::Link, errno);
     d->partName.clear();
+    d->listedPart.release();
     ::fsync(d->dir);
 }
 

@@ -26,8 +26,9 @@ QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(erro
 
 TEST(FileReasons, EveryCommonCauseIsAJapaneseSentenceOfItsOwn)
 {
-    const int causes[] = {ENOENT, EACCES, EPERM,  EROFS, ENOSPC, EDQUOT, ENOTDIR, EISDIR,    EEXIST, ELOOP, ENAMETOOLONG,
-                          EIO,    EMFILE, ENFILE, EBUSY, ETXTBSY, EXDEV, EFBIG,   ENOTEMPTY, ENOLCK, ENOMEM};
+    const int causes[] = {ENOENT, EACCES,  EPERM, EROFS,        ENOSPC,    EDQUOT, ENOTDIR,
+                          EISDIR, EEXIST,  ELOOP, ENAMETOOLONG, EIO,       EMFILE, ENFILE,
+                          EBUSY,  ETXTBSY, EXDEV, EFBIG,        ENOTEMPTY, ENOLCK, ENOMEM};
     const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     QSet<QString> seen;
     for (const int error : causes) {
@@ -59,7 +60,7 @@ TEST(FileReasons, AFolderIsNamedWhereItIsAtFaultAndElseTheCommonSentenceIsTold)
     };
     const Case folderCases[] = {
         {EACCES, "このフォルダに書き込む権限がありません。"}, {EPERM, "このフォルダに書き込む権限がありません。"},
-        {EROFS, "このフォルダは読み取り専用です。"},         {ENOENT, "このフォルダがありません。"},
+        {EROFS, "このフォルダは読み取り専用です。"},          {ENOENT, "このフォルダがありません。"},
         {ENOTDIR, "フォルダではなくファイルです。"},
     };
     for (const Case& c : folderCases)
@@ -86,7 +87,7 @@ TEST(FileReasons, AFolderASpecialFileSystemRefusesIsToldInJapanese)
     // the parent is there: neither "no such folder" nor "no permission".
     const QString refused = QString::fromUtf8("システムがこの場所にフォルダを作ることを認めていません。");
     int ran = 0;
-    for (const QString parent : {QStringLiteral("/proc/1"), QStringLiteral("/sys")}) {
+    for (const QString& parent : {QStringLiteral("/proc/1"), QStringLiteral("/sys")}) {
         const QString folder = parent + QStringLiteral("/quillora-test-folder");
         if (!QFileInfo(parent).isDir() || ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0)
             continue;

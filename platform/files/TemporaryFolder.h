@@ -1,0 +1,39 @@
+#pragma once
+// A folder of the program's own in the system's temporary folder (TMPDIR),
+// for files that hold the customer's material only while they are needed.
+// It is listed as a leftover while it exists (platform/process_end), so that
+// it goes on every way out of the program but a hard kill; its destructor
+// removes it with all it holds.
+
+#include "platform/process_end/Leftovers.h"
+
+#include <QString>
+
+namespace quillora {
+
+class TemporaryFolder {
+public:
+    // Makes `prefix` followed by six random characters, readable by this
+    // user only. Whether it was made, and the system's error number if not,
+    // are made() and error().
+    explicit TemporaryFolder(const QString& prefix);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    bool made() const { return !path_.isEmpty(); }
+    // The folder's absolute path; empty when it could not be made.
+    const QString& path() const { return path_; }
+    // The system's error number (errno) when the folder could not be made.
+    int error() const { return error_; }
+    // Why the folder could not be made, as "一時フォルダを作れません: " and
+    // the cause in Japanese.
+    QString failure() const;
+
+private:
+    QString path_;
+    int error_ = 0;
+    leftovers::Listed listed_;
+};
+
+}  // namespace quillora
