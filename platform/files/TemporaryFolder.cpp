@@ -12,9 +12,22 @@
 
 namespace quillora {
 
+namespace {
+
+// TMPDIR as it is given, else /tmp. (QDir::tempPath() gives an empty path
+// for a TMPDIR that does not exist, which would put the folder into the
+// working folder.)
+QString temporaryRoot()
+{
+    const QString named = qEnvironmentVariable("TMPDIR");
+    return named.isEmpty() ? QStringLiteral("/tmp") : named;
+}
+
+}  // namespace
+
 TemporaryFolder::TemporaryFolder(const QString& prefix)
 {
-    QByteArray pattern = QFile::encodeName(QDir(QDir::tempPath()).absoluteFilePath(prefix + QLatin1String("XXXXXX")));
+    QByteArray pattern = QFile::encodeName(QDir(temporaryRoot()).absoluteFilePath(prefix + QLatin1String("XXXXXX")));
     if (!::mkdtemp(pattern.data())) {
         error_ = errno;
         return;

@@ -13,8 +13,8 @@ namespace quillora {
 
 class TemporaryFolder {
 public:
-    // Makes `prefix` followed by six random characters, readable by this
-    // user only. Whether it was made, and the system's error number if not,
+    // Makes `prefix` followed by six random characters in TMPDIR (else
+    // /tmp), readable by this user only. Whether it was made, and the system's error number if not,
     // are made() and error().
     explicit TemporaryFolder(const QString& prefix);
     ~TemporaryFolder();

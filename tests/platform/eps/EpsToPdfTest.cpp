@@ -211,6 +211,38 @@ TEST(EpsToPdf, TheCacheFolderIsMadeAtTheFirstConversionAndGoesWithTheCache)
     EXPECT_TRUE(entries(temp.path()).isEmpty()) << entries(temp.path()).join(' ').toStdString();
 }
 
+// A temporary folder that cannot be made is told with the system's cause,
+// in the operator's language, for the cache's folder as for Ghostscript's.
+TEST(EpsToPdf, ATemporaryFolderThatCannotBeMadeIsToldWhy)
+{
+    QTemporaryDir dir;
+    const QString eps = dir.filePath("logo.eps");
+    ASSERT_TRUE(write(eps, blueBox));
+    ASSERT_TRUE(write(dir.filePath("a-file"), "not a folder"));
+    struct Case {
+        QString tmpdir;
+        QString cause;
+    };
+    for (const Case& c : {Case{dir.filePath("missing"), "ファイルまたはフォルダがありません。"},
+                          Case{dir.filePath("a-file"), "パスの途中にフォルダではなくファイルがあります。"}}) {
+        SCOPED_TRACE(c.tmpdir.toStdString());
+        OwnTmpdir own(c.tmpdir);
+        eps::Cache cache;
+        try {
+            cache.toPdf(eps, kPatient);
+            ADD_FAILURE() << "converted without a temporary folder";
+        } catch (const eps::ConversionError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), "変換したEPSを置く一時フォルダを作れません: " + c.cause);
+        }
+        try {
+            eps::toPdf(eps, dir.path(), kPatient);
+            ADD_FAILURE() << "converted without a temporary folder";
+        } catch (const eps::ConversionError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), "EPSを変換する一時フォルダを作れません: " + c.cause);
+        }
+    }
+}
+
 TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
 {
     // Ghostscript's safe mode lets a program write and read in the temporary
