@@ -663,7 +663,7 @@ TEST_F(QuilloraRun, AFailedRunSaysWhyAndWritesNothing)
     };
     const Case cases[] = {
         // A plate beyond the largest PDF page.
-        {{"--set", "PageX=5000"}, "がPDFのページの上限（5079 mm）を超えています。"},
+        {{"--set", "PageX=5000"}, "がPDFのページの上限（5080 mm）を超えています。"},
         // A page width that single precision holds as 0.
         {{"--set", "PageX=1e-300"}, "仕上がりサイズ（1e-300 × 210 mm）では貼り込み枠を計算できません。"},
         // A paper so thick that the creep overflows.
