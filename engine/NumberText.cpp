@@ -206,6 +206,34 @@ QString writeShortNumber(double value)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
+QString tooLargeNumber(QStringView text)
+{
+    std::string s;
+    if (!leadingFieldNumber(text, s))
+        return {};
+    double value = 0.0;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (res.ec != std::errc::result_out_of_range && std::isfinite(value))
+        return {};
+    const long long power = leadingPower(s);
+    if (power <= 0)
+        return {};  // too small: 0
+    // The significant digits of the mantissa as typed, one before the point.
+    std::string digits;
+    for (char c : s.substr(0, s.find_first_of("eE")))
+        if (c >= '0' && c <= '9' && (c != '0' || !digits.empty()))
+            digits += c;
+    digits.resize(std::min<std::size_t>(digits.size(), 17));
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string out = s[0] == '-' ? "-" : "";
+    out += digits.substr(0, 1);
+    if (digits.size() > 1)
+        out += "." + digits.substr(1);
+    out += "e" + std::to_string(power);
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
 std::int64_t toInt64(double value)
 {
     if (std::isnan(value))

@@ -42,6 +42,14 @@ QString writeNumber(float value);
 // finite give "0"; negative zero gives "0".
 QString writeShortNumber(double value);
 
+// The leading number of a field's text when it is too large for a double
+// ("1e309", "-1e999", 400 digits typed out), which readNumber reads as 0,
+// written short for a message: the sign, at most 17 significant digits as
+// typed and the power of ten ("1e309", "-2.5e400"). Empty for every other
+// text, numbers too small to hold ("1e-400") included: those read 0 and are
+// 0 for every purpose.
+QString tooLargeNumber(QStringView text);
+
 // A text that is one decimal number and nothing else, white space around
 // it allowed: sign, digits with an optional point, an optional exponent
 // with digits. Used where a stray word must not pass for a number (the

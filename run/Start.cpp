@@ -1,5 +1,6 @@
 #include "run/Start.h"
 
+#include "bridge/LayoutLimits.h"
 #include "bridge/LayoutQueries.h"
 #include "engine/ErrorReason.h"
 #include "engine/NumberText.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <vector>
 
 namespace quillora::StartButton {
@@ -72,48 +74,126 @@ QString failureDetail(const QStringList& reasons)
 
 namespace {
 
-// Sizes below 0 are no settings at all: plate margins and gaps below 0 cut
-// pages and their bleed off or put frames off the plate, the marks would be
-// drawn inside the trim, as hairlines, or not where asked, and the run would
-// still report success. Each field is read as the run reads it: the leading
-// number of its text, the horizontal gap and the paper thickness only while
-// their fields are enabled, the vertical gap only where a sheet side has two
-// rows of pages. A field holds such a value when a template or the run tool
-// sets it, or, for the paper thickness, when it is typed.
+// A length as the run reads it, and as a message writes it. A number too
+// large for a double, which the run reads as 0, counts as an endless length
+// of its sign here: it is no setting the operator meant as 0.
+struct Length {
+    double value = 0.0;
+    QString written;
+};
+
+Length readLength(const ImpositionSettings& f, const QString& name)
+{
+    const QString text = f.text(name);
+    if (const QString huge = tooLargeNumber(text); !huge.isEmpty()) {
+        const double endless = std::numeric_limits<double>::infinity();
+        return {huge.startsWith(QLatin1Char('-')) ? -endless : endless, huge};
+    }
+    const double value = readNumber(text);
+    return {value, writeShortNumber(value)};
+}
+
+// Sizes the run cannot use, told before anything is asked or sent.
+//
+// Below 0: plate margins and gaps below 0 cut pages and their bleed off or
+// put frames off the plate, the marks would be drawn inside the trim, as
+// hairlines, or not where asked, and the run would still report success.
 // Two fields keep their negative values: a gutter below 0 is no gutter, in
 // the plate as in the frames and marks, and a narrowing below 0 widens its
 // panel, the plate and the marks with it, so that neither cuts a page off.
-// Empty when every value is 0 or more; otherwise one line per field and
-// what to do.
-QString negativeSizes(const ImpositionSettings& f)
+// The finished size of 0 or less is a missing value, told by a later check.
+//
+// Too large: no length beyond the largest page can be placed, and a stroke
+// heavier than the layout application draws fails every mark, so such values
+// could only fail later, with coordinates nobody can read. A narrowing counts
+// either way: beyond the largest page it leaves no panel or makes one wider
+// than any page. Smaller values that add up to too large a plate are left to
+// the plate-size check of the run, which names the plate.
+//
+// Each field is read as the run reads it: the leading number of its text,
+// the horizontal gap, the gutter and the paper thickness only while their
+// fields are enabled, the vertical gap only where a sheet side has two rows,
+// the narrowings of the panels the folded layout has. A field holds such a
+// value when a template or the run tool sets it, or when it is typed.
+// Empty when every value is fine; otherwise one line per field in the tab's
+// order, then what to do for each kind of fault.
+QString badSizes(const ImpositionSettings& f)
 {
+    namespace names = SettingsTab::names;
+    enum class Range { UpToPage, ZeroToPage, ZeroToStroke, Narrowing };
     struct Field {
         const char* caption;
         const char* unit;
-        double value;
+        QString name;
+        Range range;
+        bool read;
     };
     const bool twoRows = layoutRows(f.layout()) == 2;
+    const int panels = panelCount(f.layout());
     // In the tab's order, so the lines read as the operator sees the fields.
     const Field fields[] = {
-        {"製版余白（天）", "mm", f.seihanTen()},
-        {"製版余白（咬）", "mm", f.seihanKuwae()},
-        {"製版余白（左右）", "mm", f.seihanSayuu()},
-        {"塗り足し", "mm", f.nuritashi()},
-        {"横アキ", "mm", f.yokoakiIfEnabled()},
-        {"縦アキ", "mm", twoRows ? f.tateAki() : 0.0},
-        {"トンボ長", "mm", f.tonboTyou()},
-        {"線幅", "pt", f.number(SettingsTab::names::TonboHaba)},
-        {"用紙厚", "mm", f.enabled(SettingsTab::names::kamiatsu) ? f.number(SettingsTab::names::kamiatsu) : 0.0},
+        {"ページ仕上りサイズ（横）", "mm", names::PageX, Range::UpToPage, true},
+        {"ページ仕上りサイズ（縦）", "mm", names::PageY, Range::UpToPage, true},
+        {"製版余白（天）", "mm", names::SeihanTen, Range::ZeroToPage, true},
+        {"製版余白（咬）", "mm", names::SeihanKuwae, Range::ZeroToPage, true},
+        {"製版余白（左右）", "mm", names::SeihanSayuu, Range::ZeroToPage, true},
+        {"塗り足し", "mm", names::Nuritashi, Range::ZeroToPage, true},
+        {"横アキ", "mm", names::Yokoaki, Range::ZeroToPage, f.enabled(names::Yokoaki)},
+        {"縦アキ", "mm", names::TateAki, Range::ZeroToPage, twoRows},
+        {"ドブ幅", "mm", names::DobuTate, Range::UpToPage, f.enabled(names::DobuTate)},
+        {"トンボ長", "mm", names::TonboTyou, Range::ZeroToPage, true},
+        {"線幅", "pt", names::TonboHaba, Range::ZeroToStroke, true},
+        {"用紙厚", "mm", names::kamiatsu, Range::ZeroToPage, f.enabled(names::kamiatsu)},
+        {"折頁調整（左から1頁目）", "mm", names::Tune1, Range::Narrowing, panels >= 1},
+        {"折頁調整（左から2頁目）", "mm", names::Tune2, Range::Narrowing, panels >= 2},
+        {"折頁調整（左から3頁目）", "mm", names::Tune3, Range::Narrowing, panels >= 3},
+        {"折頁調整（左から4頁目）", "mm", names::Tune4, Range::Narrowing, panels >= 4},
     };
     QStringList lines;
-    for (const Field& field : fields)
-        if (field.value < 0.0)
+    bool belowZero = false, beyondPage = false, beyondStroke = false, badNarrowing = false;
+    for (const Field& field : fields) {
+        if (!field.read)
+            continue;
+        const Length length = readLength(f, field.name);
+        const double v = length.value;
+        bool bad = false;
+        switch (field.range) {
+        case Range::UpToPage:
+            bad = v > kMaxPageMm;
+            beyondPage |= bad;
+            break;
+        case Range::ZeroToPage:
+            if (v < 0.0)
+                bad = belowZero = true;
+            else if (v > kMaxPageMm)
+                bad = beyondPage = true;
+            break;
+        case Range::ZeroToStroke:
+            if (v < 0.0)
+                bad = belowZero = true;
+            else if (v > kMaxStrokePt)
+                bad = beyondStroke = true;
+            break;
+        case Range::Narrowing:
+            bad = std::fabs(v) > kMaxPageMm;
+            badNarrowing |= bad;
+            break;
+        }
+        if (bad)
             lines << QStringLiteral("%1が%2%3になっています。")
-                         .arg(QString::fromUtf8(field.caption), writeShortNumber(field.value),
-                              QString::fromUtf8(field.unit));
+                         .arg(QString::fromUtf8(field.caption), length.written, QString::fromUtf8(field.unit));
+    }
     if (lines.isEmpty())
         return {};
-    lines << QStringLiteral("0以上の数値を設定して下さい。");
+    const QString page = writeShortNumber(kMaxPageMm);
+    if (belowZero)
+        lines << QStringLiteral("0以上の数値を設定して下さい。");
+    if (beyondPage)
+        lines << QStringLiteral("%1mm以下の数値を設定して下さい。").arg(page);
+    if (beyondStroke)
+        lines << QStringLiteral("%1pt以下の数値を設定して下さい。").arg(writeShortNumber(kMaxStrokePt));
+    if (badNarrowing)
+        lines << QStringLiteral("折頁調整には-%1mmから%1mmまでの数値を設定して下さい。").arg(page);
     return join(lines);
 }
 
@@ -123,8 +203,8 @@ bool PushButton11_Checks(Session& s, LayoutBridge& bridge, RunUi& ui, const Star
 {
     const auto& f = s.form;
 
-    // Sizes below 0 first, before anything is asked or sent.
-    if (const QString refused = negativeSizes(f); !refused.isEmpty()) {
+    // Sizes below 0 or too large first, before anything is asked or sent.
+    if (const QString refused = badSizes(f); !refused.isEmpty()) {
         ui.message(refused);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "platform/layout_host/LayoutHost.h"
 
+#include "bridge/LayoutLimits.h"
 #include "bridge/ScriptValueText.h"
 #include "engine/ErrorText.h"
 #include "engine/NumberText.h"
@@ -33,14 +34,10 @@ namespace quillora::host {
 namespace {
 
 constexpr double kPtPerMm = 72.0 / 25.4;
-// The largest page PDF readers accept without a user unit: 14400 points.
-constexpr double kMaxPageMm = 14400.0 / kPtPerMm;
 constexpr int kMaxPages = 99999;
 // Lengths beyond this (100 m) cannot belong to any sheet; they would only
 // put absurd numbers into the content stream, so they are refused.
 constexpr double kMaxLengthMm = 100000.0;
-// The heaviest stroke a layout application offers.
-constexpr double kMaxStrokePt = 1000.0;
 // The resource name of the lines every side shows; placed pages are named
 // /Fx and /Im with a number.
 constexpr const char* kMarksName = "/Marks";

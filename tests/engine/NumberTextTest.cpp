@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace quillora;
 
@@ -93,6 +94,28 @@ TEST(NumberText, WritesShortTextsForMessages)
         if (std::isfinite(c.value)) {
             EXPECT_EQ(readNumber(t), c.value + 0.0) << t.toStdString();
         }
+    }
+}
+
+TEST(NumberText, NumbersTooLargeForADoubleAreWrittenShort)
+{
+    // readNumber takes these for 0; a check that must not asks here and gets
+    // the number as typed, short enough for a message.
+    const std::string longDigits = "1" + std::string(400, '0');
+    struct Case { std::string text; const char* written; };
+    const Case cases[] = {
+        {"1e309", "1e309"}, {"-1e999", "-1e999"}, {" +2.50E308mm", "2.5e308"}, {"0.001e312", "1e309"},
+        {longDigits, "1e400"}, {"-" + longDigits + ".5", "-1e400"},
+        {"123456789012345678901e300", "1.2345678901234567e320"}, {"１e309", "1e309"},
+        // Numbers a double holds, numbers too small to matter, and no number.
+        {"1e308", ""}, {"1.7976931348623157e308", ""}, {"-1e308", ""}, {"1e-400", ""}, {"0e999", ""},
+        {"inf", ""}, {"nan", ""}, {"", ""}, {"abc", ""}, {"5080", ""},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromStdString(c.text);
+        EXPECT_EQ(tooLargeNumber(text).toStdString(), c.written) << c.text;
+        if (*c.written)
+            EXPECT_EQ(readNumber(text), 0.0) << c.text;  // what the run would take it for
     }
 }
 

@@ -462,6 +462,20 @@ TEST_F(GridPlacement, CreepShiftsOnlyWhenEnabledAndPositive)
     }
 }
 
+TEST_F(GridPlacement, APaperSoThickThatTheCreepOverflowsIsNamed)
+{
+    // The start refuses such a thickness; the placement still names it
+    // rather than sending frames at positions that are no numbers.
+    layout(ImpositionLayout::FourPage);
+    fillPages(8);
+    s.form.setEnabled("kamiatsu", true);
+    s.form.setText("kamiatsu", "1e308");
+    EXPECT_FALSE(run());
+    EXPECT_TRUE(
+        s.run.failureReasons.contains(QStringLiteral("紙厚（1e308 mm）が大きすぎて、クリープを計算できません。")))
+        << s.run.failureReasons.join('|').toStdString();
+}
+
 TEST_F(GridPlacement, CreepFollowsThePageNumbersUnderSaddleStitch)
 {
     // Pages 1, 2, PNum - 1 and PNum get no step, the next two inward from

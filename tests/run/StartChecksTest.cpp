@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -245,32 +246,67 @@ TEST(StartChecks, YesToTheWarningGoesOnToTheLaterChecks)
     EXPECT_EQ(ui.events[1], QStringLiteral("message:") + T::emptyList);
 }
 
-// --- sizes below 0 ---------------------------------------------------------------
+// --- sizes below 0 or too large ------------------------------------------------
+
+namespace {
+
+using Texts = std::vector<std::pair<std::string, std::string>>;
+
+Texts with(Texts texts, const Texts& more)
+{
+    texts.insert(texts.end(), more.begin(), more.end());
+    return texts;
+}
+
+// Fields set as a template or the run tool sets them (unevaluated), and what
+// the start checks make of them.
+struct SizeCase {
+    const char* name;
+    int layout;
+    Texts texts;
+    std::vector<const char*> enabled;
+    QString refusal;  // empty: the checks pass
+};
+
+// A refusal is the one message, before the layout application is asked
+// anything, the fields left as they are for the operator to mend.
+void expectStartChecks(const SizeCase& c)
+{
+    Session s;
+    setUp(s, c.layout, 8);
+    for (const char* field : c.enabled)
+        s.form.setEnabled(QString::fromUtf8(field), true);
+    for (const auto& [field, text] : c.texts)
+        s.form.setText(QString::fromStdString(field), QString::fromStdString(text));
+    RecordingBridge bridge;
+    FakeUi ui;
+    const bool passed = StartButton::PushButton11_Checks(s, bridge, ui);
+    if (c.refusal.isEmpty()) {
+        EXPECT_TRUE(passed) << c.name;
+        EXPECT_TRUE(ui.events.isEmpty()) << c.name << ": " << ui.events.join('|').toStdString();
+        return;
+    }
+    EXPECT_FALSE(passed) << c.name;
+    EXPECT_EQ(ui.events, QStringList{QStringLiteral("message:") + c.refusal}) << c.name;
+    EXPECT_EQ(bridge.runningChecks(), 0) << c.name;
+    EXPECT_TRUE(bridge.calls().empty()) << c.name;
+    for (const auto& [field, text] : c.texts)
+        EXPECT_EQ(s.form.text(QString::fromStdString(field)), QString::fromStdString(text)) << c.name;
+}
+
+}  // namespace
 
 TEST(StartChecks, SizesBelowZeroAreRefusedNamingFieldAndValue)
 {
     // Read as the run reads them: the leading number of the text as held (a
     // template or the run tool sets it unevaluated), the horizontal gap and
     // the paper thickness only while their fields are enabled, the vertical
-    // gap only with two rows of pages. Refused before the layout application
-    // is asked anything, the fields left as they are for the operator to mend.
+    // gap only with two rows of pages.
     const QString mend = QStringLiteral("\n0以上の数値を設定して下さい。");
-    using Texts = std::vector<std::pair<const char*, const char*>>;
-    struct Case {
-        const char* name;
-        int layout;
-        Texts texts;
-        std::vector<const char*> enabled;
-        QString refusal;  // empty: the checks pass
-    };
     const Texts fourPanels{{"omotePage", "1,2,3,4"}, {"uraPage", "5,6,7,8"}};
-    auto with = [](Texts texts, const Texts& more) {
-        texts.insert(texts.end(), more.begin(), more.end());
-        return texts;
-    };
     // One case to a row, as laid out by hand.
     // clang-format off
-    const Case cases[] = {
+    const SizeCase cases[] = {
         {"top margin -10", 2, {{"SeihanTen", "-10"}}, {}, "製版余白（天）が-10mmになっています。" + mend},
         {"gripper margin -5", 2, {{"SeihanKuwae", "-5"}}, {}, "製版余白（咬）が-5mmになっています。" + mend},
         {"side margins -15", 2, {{"SeihanSayuu", "-15"}}, {}, "製版余白（左右）が-15mmになっています。" + mend},
@@ -319,28 +355,71 @@ TEST(StartChecks, SizesBelowZeroAreRefusedNamingFieldAndValue)
          {"kamiatsu"}, {}},
     };
     // clang-format on
-    for (const auto& c : cases) {
-        Session s;
-        setUp(s, c.layout, 8);
-        for (const char* field : c.enabled)
-            s.form.setEnabled(QString::fromUtf8(field), true);
-        for (const auto& [field, text] : c.texts)
-            set(s, field, text);
-        RecordingBridge bridge;
-        FakeUi ui;
-        const bool passed = StartButton::PushButton11_Checks(s, bridge, ui);
-        if (c.refusal.isEmpty()) {
-            EXPECT_TRUE(passed) << c.name;
-            EXPECT_TRUE(ui.events.isEmpty()) << c.name << ": " << ui.events.join('|').toStdString();
-            continue;
-        }
-        EXPECT_FALSE(passed) << c.name;
-        EXPECT_EQ(ui.events, QStringList{QStringLiteral("message:") + c.refusal}) << c.name;
-        EXPECT_EQ(bridge.runningChecks(), 0) << c.name;
-        EXPECT_TRUE(bridge.calls().empty()) << c.name;
-        for (const auto& [field, text] : c.texts)
-            EXPECT_EQ(s.form.text(QString::fromUtf8(field)), QString::fromUtf8(text)) << c.name;
-    }
+    for (const auto& c : cases)
+        expectStartChecks(c);
+}
+
+TEST(StartChecks, LengthsBeyondTheLargestPageAreRefusedNamingFieldAndValue)
+{
+    // No length beyond the largest PDF page (5080 mm) and no stroke heavier
+    // than the layout application draws (1000 pt) can end in a sheet; a
+    // number too large for a double, which the run would read as 0, counts
+    // as too large. Up to the limits everything passes as before: sums that
+    // make too large a plate are the run's plate-size check to tell.
+    const QString mm = QStringLiteral("\n5080mm以下の数値を設定して下さい。");
+    const QString pt = QStringLiteral("\n1000pt以下の数値を設定して下さい。");
+    const QString panels = QStringLiteral("\n折頁調整には-5080mmから5080mmまでの数値を設定して下さい。");
+    const Texts fourPanels{{"omotePage", "1,2,3,4"}, {"uraPage", "5,6,7,8"}};
+    const Texts threePanels{{"omotePage", "1,2,3"}, {"uraPage", "4,5,6"}};
+    const std::string longDigits = "1" + std::string(400, '0');
+    // clang-format off
+    const SizeCase cases[] = {
+        {"page width 1e308", 2, {{"PageX", "1e308"}}, {}, "ページ仕上りサイズ（横）が1e308mmになっています。" + mm},
+        {"page height 5080.5", 2, {{"PageY", "5080.5"}}, {}, "ページ仕上りサイズ（縦）が5080.5mmになっています。" + mm},
+        {"top margin 1e30", 2, {{"SeihanTen", "1e30"}}, {}, "製版余白（天）が1e30mmになっています。" + mm},
+        {"gripper margin 1e309, read as 0 by the run", 2, {{"SeihanKuwae", "1e309"}}, {},
+         "製版余白（咬）が1e309mmになっています。" + mm},
+        {"side margins typed out", 2, {{"SeihanSayuu", longDigits}}, {}, "製版余白（左右）が1e400mmになっています。" + mm},
+        {"bleed 1e308", 2, {{"Nuritashi", "1e308"}}, {}, "塗り足しが1e308mmになっています。" + mm},
+        {"horizontal gap 6000, enabled", 2, {{"Yokoaki", "6000"}}, {"Yokoaki"}, "横アキが6000mmになっています。" + mm},
+        {"vertical gap 5081, eight pages", 3, {{"TateAki", "5081"}}, {}, "縦アキが5081mmになっています。" + mm},
+        {"gutter 1e309, enabled", 3, {{"DobuTate", "1e309"}}, {"DobuTate"}, "ドブ幅が1e309mmになっています。" + mm},
+        {"mark length 1e308", 2, {{"TonboTyou", "1e308"}}, {}, "トンボ長が1e308mmになっています。" + mm},
+        {"mark width 1000.5", 2, {{"TonboHaba", "1000.5"}}, {}, "線幅が1000.5ptになっています。" + pt},
+        {"mark width 1e999", 2, {{"TonboHaba", "1e999"}}, {}, "線幅が1e999ptになっています。" + pt},
+        {"thickness 1e308, enabled", 2, {{"kamiatsu", "1e308"}}, {"kamiatsu"}, "用紙厚が1e308mmになっています。" + mm},
+        {"full-width digits", 2, {{"Nuritashi", "６０００"}}, {}, "塗り足しが6000mmになっています。" + mm},
+        {"narrowings either way, four panels", 5,
+         with(fourPanels, {{"Tune1", "-1e308"}, {"Tune4", "5081"}}), {},
+         "折頁調整（左から1頁目）が-1e308mmになっています。\n折頁調整（左から4頁目）が5081mmになっています。" + panels},
+        {"narrowing -1e309, three panels", 4, with(threePanels, {{"Tune3", "-1e309"}}), {},
+         "折頁調整（左から3頁目）が-1e309mmになっています。" + panels},
+        {"both kinds at once, in the tab's order", 5,
+         with(fourPanels, {{"Tune2", "-6000"}, {"kamiatsu", "-1e309"}, {"TonboHaba", "2000"}, {"Nuritashi", "1e308"},
+                           {"SeihanTen", "-10"}, {"PageX", "6000"}}),
+         {"kamiatsu"},
+         "ページ仕上りサイズ（横）が6000mmになっています。\n製版余白（天）が-10mmになっています。\n"
+         "塗り足しが1e308mmになっています。\n線幅が2000ptになっています。\n用紙厚が-1e309mmになっています。\n"
+         "折頁調整（左から2頁目）が-6000mmになっています。\n0以上の数値を設定して下さい。" + mm + pt + panels},
+        // Up to the limits, and what the layout does not read.
+        {"every length at the largest page", 3,
+         {{"PageX", "5080"}, {"PageY", "5080"}, {"SeihanTen", "5080"}, {"SeihanKuwae", "5080"},
+          {"SeihanSayuu", "5080"}, {"Nuritashi", "5080"}, {"Yokoaki", "5080"}, {"TateAki", "5080"},
+          {"DobuTate", "5080"}, {"TonboTyou", "5080"}, {"TonboHaba", "1000"}, {"kamiatsu", "5080"}},
+         {"Yokoaki", "DobuTate", "kamiatsu"}, {}},
+        {"narrowings at the largest page", 5,
+         with(fourPanels, {{"Tune1", "-5080"}, {"Tune2", "5080"}, {"Tune3", "0"}, {"Tune4", "-5080"}}), {}, {}},
+        {"horizontal gap 1e308 while disabled is not read", 2, {{"Yokoaki", "1e308"}}, {}, {}},
+        {"vertical gap 1e308 with one row of pages", 1, {{"TateAki", "1e308"}}, {}, {}},
+        {"gutter 1e308 while disabled is not read", 2, {{"DobuTate", "1e308"}}, {}, {}},
+        {"thickness 1e308 while disabled is not read", 2, {{"kamiatsu", "1e308"}}, {}, {}},
+        {"fourth narrowing with three panels", 4, with(threePanels, {{"Tune4", "1e308"}}), {}, {}},
+        {"narrowings in a grid layout", 2, {{"Tune1", "1e308"}, {"Tune2", "-1e309"}}, {}, {}},
+        {"too small to hold reads 0", 2, {{"Nuritashi", "1e-400"}, {"TonboHaba", "-1e-400"}}, {}, {}},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        expectStartChecks(c);
 }
 
 TEST(StartChecks, SizesBelowZeroComeBeforeEveryOtherCheck)

@@ -90,6 +90,8 @@ TEST(LayoutHost, DocumentCreationAcceptsOnlyAValidDocument)
         {{"420", "297", "1.5", "10", "10", "10"}, "false"},
         {{"420", "297", "", "10", "10", "10"}, "false"},
         {{"6000", "297", "2", "10", "10", "10"}, "false"},  // beyond the PDF page-size limit
+        {{"5080", "5080", "1", "0", "0", "0"}, "true"},     // the largest page itself, 14400 pt
+        {{"420", "5080.001", "1", "0", "0", "0"}, "false"},
         {{"420", "nan", "2", "10", "10", "10"}, "false"},
         {{"420", "1e999", "2", "10", "10", "10"}, "false"},
     };

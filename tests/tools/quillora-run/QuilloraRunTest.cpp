@@ -329,6 +329,10 @@ TEST_F(QuilloraRun, RefusedOrCancelledStartChangesNothing)
           "SeihanSayuu=-15", "--set", "Yokoaki=-10", "--set", "TonboHaba=-1e308", "--add", "five.pdf"},
          "message: 製版余白（左右）が-15mmになっています。\\n横アキが-10mmになっています。\\n"
          "線幅が-1e308ptになっています。\\n0以上の数値を設定して下さい。\n"},
+        {"a length beyond the largest page",
+         {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--set", "Nuritashi=1e308", "--add",
+          "five.pdf"},
+         "message: 塗り足しが1e308mmになっています。\\n5080mm以下の数値を設定して下さい。\n"},
         {"blank pages refused",
          {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add", "five.pdf", "--answer", "cancel"},
          "message: 面付けページ数が足りません。\\r白ページを追加します。\n"},
@@ -675,11 +679,9 @@ TEST_F(QuilloraRun, AFailedRunSaysWhyAndWritesNothing)
     };
     const Case cases[] = {
         // A plate beyond the largest PDF page.
-        {{"--set", "PageX=5000"}, "がPDFのページの上限（5079 mm）を超えています。"},
+        {{"--set", "PageX=5000"}, "がPDFのページの上限（5080 mm）を超えています。"},
         // A page width that single precision holds as 0.
         {{"--set", "PageX=1e-300"}, "仕上がりサイズ（1e-300 × 210 mm）では貼り込み枠を計算できません。"},
-        // A paper so thick that the creep overflows.
-        {{"--set", "PageX=148", "--set", "kamiatsu=1e308"}, "紙厚（1e308 mm）が大きすぎて、クリープを計算できません。"},
     };
     for (const Case& c : cases) {
         const Result r = run(c.settings + job);
