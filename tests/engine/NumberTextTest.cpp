@@ -114,8 +114,9 @@ TEST(NumberText, NumbersTooLargeForADoubleAreWrittenShort)
     for (const auto& c : cases) {
         const QString text = QString::fromStdString(c.text);
         EXPECT_EQ(tooLargeNumber(text).toStdString(), c.written) << c.text;
-        if (*c.written)
+        if (*c.written) {
             EXPECT_EQ(readNumber(text), 0.0) << c.text;  // what the run would take it for
+        }
     }
 }
 
