@@ -7,7 +7,9 @@
 
 namespace quillora::stop_signals {
 
-// Installs the handler for the three signals. Call it once, early in main().
+// Installs the handler for the three signals, except one that the process
+// was started with ignored (nohup's SIGHUP, a background job's SIGINT),
+// which stays ignored. Call it once, early in main().
 void install();
 
 // The descriptor that becomes readable when the first signal has come

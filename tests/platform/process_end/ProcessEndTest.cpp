@@ -42,6 +42,23 @@ TEST(StopSignalsDeathTest, TheFirstIsNotedTheSecondEndsAtOnce)
     }
 }
 
+// nohup starts a program with SIGHUP ignored, a shell its background jobs
+// with SIGINT ignored: the program does not take those signals back.
+TEST(StopSignalsDeathTest, ASignalIgnoredFromTheStartStaysIgnored)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        EXPECT_EXIT(
+            {
+                std::signal(signal, SIG_IGN);
+                stop_signals::install();
+                ::raise(signal);
+                std::_Exit(stop_signals::received() == 0 ? 0 : 2);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
 class Leftovers : public ::testing::Test {
 protected:
     fs::path root;
