@@ -51,6 +51,12 @@ protected:
         env.insert("PDFQUILLORA_OUTPUT_DIR", dir.filePath("out"));
         env.insert("PDFQUILLORA_NO_VIEWER", "1");
         p.setProcessEnvironment(env);
+        // The stop signals as a terminal leaves them, whatever started the
+        // suite (a background job ignores SIGINT, nohup SIGHUP).
+        p.setChildProcessModifier([] {
+            for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+                std::signal(signal, SIG_DFL);
+        });
         p.start(QStringLiteral(QUILLORA_PROGRAM_WITH_EPS_PREVIEW), {dir.filePath("logo.eps")});
         QByteArray out;
         while (!out.contains('\n') && p.waitForReadyRead(30000))

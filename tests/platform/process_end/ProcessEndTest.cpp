@@ -31,6 +31,7 @@ TEST(StopSignalsDeathTest, TheFirstIsNotedTheSecondEndsAtOnce)
         SCOPED_TRACE(strsignal(signal));
         EXPECT_EXIT(
             {
+                std::signal(signal, SIG_DFL);  // as a program is started from a terminal
                 stop_signals::install();
                 ::raise(signal);
                 if (stop_signals::received() != signal || stop_signals::wait() != signal)

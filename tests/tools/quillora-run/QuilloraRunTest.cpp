@@ -138,6 +138,12 @@ protected:
         env.insert("XDG_RUNTIME_DIR", runtime);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
+        // The stop signals as a terminal leaves them, whatever started the
+        // suite (a background job ignores SIGINT, nohup SIGHUP).
+        p.setChildProcessModifier([] {
+            for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+                std::signal(signal, SIG_DFL);
+        });
         p.start(QStringLiteral(QUILLORA_RUN_TOOL), args);
         return temp;
     }
