@@ -21,4 +21,5 @@ target_include_directories(test_program PRIVATE ${CMAKE_CURRENT_LIST_DIR}/update
 # The windows that open in the middle of the main screen.
 quillora_qtest(test_centred_windows
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CentredWindowsTest.cpp
-  LIBS quillora_app_widgets quillora_about_widgets quillora_update_window_widgets quillora_shell_dialogs_widgets)
+  LIBS quillora_program_widgets quillora_app_widgets quillora_about_widgets quillora_update_window_widgets
+    quillora_shell_dialogs_widgets quillora_test_window_manager)
