@@ -7,19 +7,64 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace quillora {
 
 namespace {
 
-// The frame the window manager has drawn around `w`, as X tells it; none
-// before the manager has framed the window, or where nothing frames it.
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <class T>
+using Reply = std::unique_ptr<T, FreeReply>;
+
+// What the X window manager says of the frame it has drawn around `w`
+// (_NET_FRAME_EXTENTS, which managers set when they take a window in), or
+// nothing when it has said nothing.
+std::optional<QMargins> frameExtents(const QWidget* w)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !w->testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    static const char name[] = "_NET_FRAME_EXTENTS";
+    const Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr));
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return std::nullopt;
+    const Reply<xcb_get_property_reply_t> extents(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, xcb_window_t(w->winId()), atom->atom, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (!extents || extents->format != 32 || xcb_get_property_value_length(extents.get()) != 16)
+        return std::nullopt;
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
+    // left, right, top, bottom
+    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
+// The frame the window manager has drawn around `w`; none before the
+// manager has framed the window, or where nothing frames it. Under X the
+// manager's own word counts: Qt works the frame out from the windows around
+// `w` where the manager has not said it, and while the manager is still
+// building the frame that gives sizes that are no frame at all.
 QMargins knownFrame(const QWidget* w)
 {
+    if (const std::optional<QMargins> extents = frameExtents(w))
+        return *extents;
     const QWindow* handle = w->windowHandle();
-    return handle ? handle->frameMargins() : QMargins();
+    const QMargins m = handle ? handle->frameMargins() : QMargins();
+    return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0 ? m : QMargins();
 }
 
 // The frame `window` will most likely get: its own when it has one, else
