@@ -93,11 +93,7 @@ QRect screenArea()
 }
 
 // The window with its frame as it stands on the screen.
-QRect withFrame(const QWidget* w)
-{
-    const QWindow* handle = w->windowHandle();
-    return handle ? handle->frameGeometry() : w->frameGeometry();
-}
+QRect withFrame(const QWidget* w) { return w->geometry().marginsAdded(knownFrame(w)); }
 
 // Moves `window` so that, with `frame` around it, it stands in the middle
 // of `middle`, kept inside `screen` where it fits.
