@@ -14,7 +14,7 @@ packages=(
   libfontconfig-dev fontconfig fonts-noto-cjk fonts-ipaexfont-gothic fonts-ipaexfont-mincho
   ghostscript qt6-image-formats-plugins
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdg-utils desktop-file-utils
+  xvfb xauth openbox x11-utils xdg-utils desktop-file-utils
   openssl clang-format
 )
 

@@ -1,5 +1,7 @@
 #include "marks/collation/Window5.h"
 
+#include "ui/forms/WindowPlace.h"
+
 namespace quillora::Window5 {
 
 using namespace names;
@@ -12,6 +14,7 @@ Window::Window(Session& session, LayoutBridge& bridge, QWidget* parent)
     setWindowTitle(QString::fromUtf8(kTitle));
     setFixedSize(kWidth, kHeight);
     setWindowModality(Qt::WindowModal);
+    centreOverParentAtEachShowing(this);
     build(table(), behaviour_.model());
     setKeys(Keys::NoButton);
     binder().onClicked(PushButton1, [this] { behaviour_.store(); });

@@ -1,5 +1,7 @@
 #include "marks/register/Window8.h"
 
+#include "ui/forms/WindowPlace.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -23,6 +25,7 @@ Window::Window(Session& session, LayoutBridge& bridge, QWidget* parent)
     setObjectName(QStringLiteral("Window8"));
     setWindowTitle(QString::fromUtf8(kTitle));
     resize(kWidth, kHeight);
+    centreOverParentAtEachShowing(this);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
 

@@ -1,11 +1,20 @@
-// The windows that open in the middle of the main screen, on the offscreen
-// platform: each where it really opens, not where a helper says it would.
+// The windows that open in the middle of the main screen: each where it
+// really opens, not where a helper says it would. Offscreen, where no frame
+// exists, by the window itself; under an X window manager, by the frame the
+// manager has drawn around it.
 
+#include "marks/collation/Window5.h"
+#include "marks/register/Window8.h"
+#include "shell/Program.h"
 #include "shell/about/Window2.h"
 #include "shell/dialogs/Window3.h"
 #include "shell/dialogs/YesNo.h"
 #include "shell/update/UpdateWin.h"
+#include "tests/support/WindowManager.h"
+#include "ui/forms/FormWindow.h"
+#include "ui/main_window/SettingsTab.h"
 #include "ui/main_window/Window1.h"
+#include "ui/templates/Window4.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -21,9 +30,41 @@ using namespace quillora;
 
 namespace {
 
-// Where the window was put and its own size: a window manager's frame, which
-// Qt cannot know before the window is mapped, is left out of the centring.
-QRect placed(const QWidget* w) { return QRect(w->pos(), w->size()); }
+// Where the window stands with its frame (the offscreen platform draws a
+// thin one of its own around a window that has a title).
+QRect placed(const QWidget* w) { return w->windowHandle()->frameGeometry(); }
+
+// How far `box` stands from the middle of `area`: the difference between
+// its left and right margins, and between its top and bottom ones.
+QPoint offCentre(const QRect& box, const QRect& area)
+{
+    return QPoint((box.left() - area.left()) - (area.right() - box.right()),
+                  (box.top() - area.top()) - (area.bottom() - box.bottom()));
+}
+
+QString described(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Whether the frame of `w` stands in the middle of `area`, to the pixel an
+// odd difference leaves over.
+bool frameCentred(const QWidget& w, const QRect& area)
+{
+    const QRect frame = testing::managerFrame(w);
+    const QPoint off = offCentre(frame, area);
+    return !frame.isEmpty() && std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+}
+
+QString placement(const QString& what, const QWidget& w, const QRect& area)
+{
+    const QRect frame = testing::managerFrame(w);
+    const QPoint off = offCentre(frame, area);
+    return QStringLiteral("%1: frame %2 in %3, margins differing by %4 across and %5 down")
+        .arg(what, described(frame), described(area))
+        .arg(off.x())
+        .arg(off.y());
+}
 
 }  // namespace
 
@@ -101,6 +142,99 @@ private slots:
                                     .arg(at.height())
                                     .arg(area.width())
                                     .arg(area.height())));
+        }
+    }
+
+    // Under an X window manager: the three dialogs of the settings tab
+    // open as the program opens them with their frames, title bar
+    // included, in the middle of the main window, which itself stands with
+    // its frame in the middle of the screen; the first time and again
+    // later, and over the main window where the operator has moved it.
+    void dialogsOpenWithTheirFramesInTheMiddle()
+    {
+        if (const QString why = testing::windowManagerMissing(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        Program p;
+        p.start();
+        QTRY_VERIFY(p.window().isVisible());
+        QTRY_VERIFY(testing::shownToTheOperator(&p.window()));
+        QTRY_VERIFY2(frameCentred(p.window(), screen), qPrintable(placement("main window", p.window(), screen)));
+
+        const SettingsTab::Actions& actions = p.settingsActions();
+        const auto click = [](QWidget* w, const ControlName& button) {
+            static_cast<FormWindow*>(w)->controls().get<QPushButton>(button)->click();
+        };
+        const struct {
+            const char* what;
+            std::function<QWidget*()> open;  // as its button opens it
+            std::function<void(QWidget*)> close;
+        } dialogs[] = {
+            {"面付設定リスト",
+             [&] {
+                 actions.templates();
+                 return p.window().findChild<Window4::Window*>();
+             },
+             [&](QWidget* w) { click(w, Window4::names::PushButton1); }},
+            {"背丁設定",
+             [&] {
+                 actions.collationSettings();
+                 return p.window().findChild<Window5::Window*>();
+             },
+             [&](QWidget* w) { click(w, Window5::names::PushButton2); }},
+            {"中綴じ鞍レジスターマーク",
+             [&]() -> QWidget* {
+                 // Built anew at each opening; the one closed last may not
+                 // be deleted yet.
+                 actions.registerSettings();
+                 for (auto* w : p.window().findChildren<Window8::Window*>())
+                     if (w->isVisible())
+                         return w;
+                 return nullptr;
+             },
+             [&](QWidget* w) { click(w, Window8::names::PushButton2); }},
+        };
+        // The main window where it stands, moved by the operator, and
+        // pushed so far right that a dialog in its middle would leave the
+        // screen: there the dialog keeps to the screen's edge.
+        enum class Expect { Middle, AtTheRightEdge };
+        const struct {
+            const char* what;
+            std::function<QPoint()> moveBy;  // how far the main window moves first
+            Expect expect;
+        } steps[] = {
+            {"first showing", [] { return QPoint(); }, Expect::Middle},
+            {"second showing", [] { return QPoint(); }, Expect::Middle},
+            {"over the moved main window", [] { return QPoint(-200, 120); }, Expect::Middle},
+            {"over the main window at the screen's edge",
+             [&] { return QPoint(screen.right() - 300 - testing::managerFrame(p.window()).left(), -120); },
+             Expect::AtTheRightEdge},
+        };
+        for (const auto& step : steps) {
+            if (const QPoint by = step.moveBy(); !by.isNull()) {
+                const QPoint to = testing::managerFrame(p.window()).topLeft() + by;
+                p.window().move(p.window().pos() + by);
+                QTRY_COMPARE(testing::managerFrame(p.window()).topLeft(), to);
+            }
+            const QRect main = testing::managerFrame(p.window());
+            for (const auto& d : dialogs) {
+                const QString what = QStringLiteral("%1, %2").arg(QString::fromUtf8(d.what), QLatin1String(step.what));
+                QWidget* w = d.open();
+                QVERIFY2(w, qPrintable(what));
+                QTRY_VERIFY2(testing::shownToTheOperator(w), qPrintable(what));
+                if (step.expect == Expect::Middle) {
+                    QTRY_VERIFY2(frameCentred(*w, main), qPrintable(placement(what, *w, main)));
+                } else {
+                    const auto atTheEdge = [&] {
+                        const QRect frame = testing::managerFrame(*w);
+                        return frame.right() == screen.right() && std::abs(offCentre(frame, main).y()) <= 1;
+                    };
+                    QTRY_VERIFY2(atTheEdge(), qPrintable(placement(what, *w, main)));
+                }
+                d.close(w);
+                QTRY_VERIFY2(!w->isVisible(), qPrintable(what));
+                QTRY_VERIFY2(testing::shownToTheOperator(&p.window()), qPrintable(what));
+            }
         }
     }
 };

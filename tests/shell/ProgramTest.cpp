@@ -11,6 +11,7 @@
 #include "shell/update/UpdateWin.h"
 #include "tests/support/DropFiles.h"
 #include "tests/support/QuietHost.h"
+#include "tests/support/WindowManager.h"
 #include "ui/main_window/PageListView.h"
 #include "ui/templates/TemplateFile.h"
 
@@ -222,25 +223,30 @@ private slots:
 
     void startOpensTheWindowAndTheButtonsReachTheirWindows()
     {
+        // Each window is used once it is there for the operator, as the
+        // operator does: under a window manager, once it has the keyboard.
         Program p;
         p.start();
         QTRY_VERIFY(p.window().isVisible());
         QCOMPARE(p.window().windowTitle(), p.application().MyVersion);
+        QTRY_VERIFY(testing::shownToTheOperator(&p.window()));
 
         // 面付設定保存・読込 opens the template list; 閉じる hides it, so that
         // the main window can be used again.
         auto* tab = p.window().findChild<SettingsTab::Tab*>();
         tab->controls().get<QPushButton>(SettingsTab::names::PushButton10)->click();
         auto* list = p.window().findChild<Window4::Window*>();
-        QTRY_VERIFY(list->isVisible());
+        QTRY_VERIFY(testing::shownToTheOperator(list));
         list->controls().get<QPushButton>(Window4::names::PushButton1)->click();
         QVERIFY(!list->isVisible());
+        QTRY_VERIFY(testing::shownToTheOperator(&p.window()));
 
         // The register-mark box, ticked before any bar colour is chosen, and
         // its 設定 button open the one register-mark window.
         tab->controls().get<QCheckBox>(SettingsTab::names::naktojiregi)->click();
         QTRY_VERIFY(p.window().findChild<Window8::Window*>() && p.window().findChild<Window8::Window*>()->isVisible());
         Window8::Window* registerWindow = p.window().findChild<Window8::Window*>();
+        QTRY_VERIFY(testing::shownToTheOperator(registerWindow));
         tab->controls().get<QPushButton>(SettingsTab::names::PushButton16)->click();
         QCOMPARE(p.window().findChildren<Window8::Window*>(), QList<Window8::Window*>{registerWindow});
         registerWindow->close();

@@ -15,13 +15,19 @@ quillora_own_home(install_desktop_entry)
 # the update check at start-up asks the tests' HTTPS server on 127.0.0.1.
 quillora_qtest(test_program
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cpp
-  LIBS quillora_program_widgets Qt6::GuiPrivate quillora_test_https_server)
+  LIBS quillora_program_widgets Qt6::GuiPrivate quillora_test_https_server quillora_test_window_manager)
 target_include_directories(test_program PRIVATE ${CMAKE_CURRENT_LIST_DIR}/update)
+# The start, once more under a window manager, whose focus handling the
+# offscreen platform does not have.
+quillora_window_manager_test(window_manager.program_start test_program
+  startOpensTheWindowAndTheButtonsReachTheirWindows)
 
 # The windows that open in the middle of the main screen.
 quillora_qtest(test_centred_windows
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CentredWindowsTest.cpp
-  LIBS quillora_app_widgets quillora_about_widgets quillora_update_window_widgets quillora_shell_dialogs_widgets)
+  LIBS quillora_program_widgets quillora_app_widgets quillora_about_widgets quillora_update_window_widgets
+    quillora_shell_dialogs_widgets quillora_test_window_manager)
+quillora_window_manager_test(window_manager.centred_dialogs test_centred_windows dialogsOpenWithTheirFramesInTheMiddle)
 
 # The real program as main() runs it, which previews an EPS once it is open,
 # and the tests that end it from outside: by a stop signal, by the X server

@@ -15,7 +15,8 @@ namespace quillora::testing {
 inline QString motifHintsUnreadable()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return QStringLiteral("window-manager hints exist only under X: run with QT_QPA_PLATFORM=xcb on a display");
+        return QStringLiteral("window-manager hints exist only under X: run on a display with QT_QPA_PLATFORM=xcb "
+                              "(ctest -L window-manager starts a virtual X server with openbox)");
     if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
         return QStringLiteral("xprop, which reads the hints, is not installed");
     return {};

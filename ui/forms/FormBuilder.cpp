@@ -90,6 +90,13 @@ protected:
     }
 };
 
+// Push buttons, check boxes and radio buttons take the keyboard focus from
+// the Tab key only, not from a click: otherwise the button pressed last
+// (面付開始 after a run) or the box clicked last (輪転折, プレビュー) would
+// answer the next Space, pressed or toggled again without the operator
+// seeing why. Text fields, menus and lists take it from a click as well.
+constexpr Qt::FocusPolicy kButtonFocus = Qt::TabFocus;
+
 // The look that sets the wide buttons apart from the standard push buttons.
 const char* kWideButtonStyle = "QPushButton { border: 1px solid #8a8a8a; border-radius: 7px; padding: 2px;"
                                " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e4e4e4); }"
@@ -141,19 +148,18 @@ QWidget* makeWidget(const ControlSpec& d, QWidget* parent, const FormBuildOption
         // The form model keeps a pair exclusive; the buttons only show it.
         r->setAutoExclusive(false);
         r->setChecked(d.checked);
+        r->setFocusPolicy(kButtonFocus);
         return r;
     }
     case ControlKind::CheckBox: {
         auto* c = new QCheckBox(caption, parent);
         c->setChecked(d.checked);
+        c->setFocusPolicy(kButtonFocus);
         return c;
     }
     case ControlKind::PushButton: {
         auto* b = new QPushButton(caption, parent);
-        // A click does not take the keyboard focus, only the Tab key does:
-        // otherwise the button pressed last (面付開始 after a run) would
-        // answer the next Space.
-        b->setFocusPolicy(Qt::TabFocus);
+        b->setFocusPolicy(kButtonFocus);
         if (d.defaultButton) {
             b->setDefault(true);
         } else {

@@ -1,17 +1,35 @@
 #pragma once
-// Where a window opens that is not placed over another one: the About and
-// update windows, the main window, the progress window and the blank-page
-// dialog open in the middle of the main screen.
+// Where a window opens. The About and update windows, the main window, the
+// progress window and the blank-page dialog open in the middle of the main
+// screen; the settings tab's dialogs (面付設定リスト, 背丁設定,
+// 中綴じ鞍レジスターマーク) in the middle of the main window.
+//
+// Both count the frame the window manager draws around the window, title
+// bar included, as the operator sees the window: its frame stands in the
+// middle, as wide a margin on either side, to the pixel an odd difference
+// leaves over. The frame is the manager's and X tells it only once the
+// manager has taken the window in, after it is shown. So the window is
+// placed by the best frame known when it shows (its own from an earlier
+// showing, else that of another framed window of the program: one manager
+// draws the same title bar and border around each), and, should that guess
+// be wrong (the very first window of the program has nothing to go by), it
+// is placed once more as soon as the manager has framed it, before the
+// operator can have moved it. Off X, or without a manager, there is no
+// frame and the window itself stands in the middle.
 
 class QWidget;
 
 namespace quillora {
 
-// Moves `window` so that its middle is the middle of the main screen's
-// available area (the screen without its panels and docks): as wide a margin
-// on either side, to the pixel an odd difference leaves over. The window
-// manager's frame is not counted. Called before the window shows, with its
-// size set; does nothing without a screen.
+// The frame of `window` in the middle of the main screen's available area
+// (the screen without its panels and docks): now, and again at its next
+// showing, which keeps where it is once shown; does nothing without a
+// screen. Called before the window shows, with its size set.
 void centreOnScreen(QWidget* window);
+
+// The frame of `window` in the middle of its parent window's frame at each
+// of its showings, within the main screen's available area when the parent
+// stands near its edge. Called once, from the window's constructor.
+void centreOverParentAtEachShowing(QWidget* window);
 
 }  // namespace quillora

@@ -1,6 +1,7 @@
 #include "ui/templates/Window4.h"
 
 #include "ui/forms/WindowHints.h"
+#include "ui/forms/WindowPlace.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -51,6 +52,7 @@ Window::Window(Session& session, QWidget* parent, Services services)
     setWindowTitle(QString::fromUtf8(kTitle));
     setWindowModality(Qt::WindowModal);
     setFixedSize(kWidth, kHeight);
+    centreOverParentAtEachShowing(this);
 
     FormBuildOptions options;
     options.makeCanvas = [this](const ControlSpec& control, QWidget* p) {
@@ -140,8 +142,6 @@ void Window::showEvent(QShowEvent* event)
     // No close box, no minimise or maximise, not resizable: the window
     // manager is offered moving only, before the window is mapped.
     allowMovingOnly(this);
-    // Placed as a plain window is, not centred over the main window as a
-    // dialog would be.
     QWidget::showEvent(event);
 }
 

@@ -802,6 +802,34 @@ private slots:
     // under its name. A file that is gone is reported in Japanese by its
     // name, whatever its kind; the PDF engine's dialog says why a file that
     // is there cannot be shown.
+    // The preview box takes the keyboard from the Tab key only: after a
+    // click on it the next Space goes where the keyboard was and leaves the
+    // preview as the click left it; reached by Tab from the page list,
+    // Space turns it over.
+    void thePreviewBoxTakesTheKeyboardFromTabOnly()
+    {
+        auto w = makeWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
+        auto* list = w->controls().get<PageListView>(PageTab::names::ListBox1);
+        auto* preview = w->controls().get<QCheckBox>(PageTab::names::PreviewCheck);
+        list->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+
+        QTest::mouseClick(preview, Qt::LeftButton, {}, QPoint(6, preview->height() / 2));
+        QVERIFY(!preview->isChecked());
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(!preview->isChecked());
+
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), preview);
+        QTest::keyClick(preview, Qt::Key_Space);
+        QVERIFY(preview->isChecked());
+    }
+
     void previewOfAFileThatChanged()
     {
         auto w = makeWindow();

@@ -485,6 +485,60 @@ private slots:
         QCOMPARE(starts, 2);
     }
 
+    // Check boxes and radio buttons as the push buttons: a click leaves the
+    // keyboard where it was, so the next Space does not toggle the clicked
+    // box again (輪転折 going off after 面付開始 and its message, and the
+    // page order with it); Tab reaches a box in its place, and then Space
+    // toggles it.
+    void aClickedBoxLeavesTheFocusWhereItWasAndTabReachesIt_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("from");      // where Tab starts
+        QTest::addColumn<QString>("tabbedTo");  // the box Tab reaches from there
+        const struct {
+            const char* row;
+            const char *clicked, *from, *tabbedTo;
+        } rows[] = {
+            {"check box 輪転折", "RintenOri", "Musentoji", "RintenOri"},
+            {"radio button 無線綴じ, then 中綴じ by Tab", "Musentoji", "ruvuvora", "Nakatoji"},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r.row) << QString::fromLatin1(r.clicked) << QString::fromLatin1(r.from)
+                                 << QString::fromLatin1(r.tabbedTo);
+    }
+
+    void aClickedBoxLeavesTheFocusWhereItWasAndTabReachesIt()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(QString, from);
+        QFETCH(QString, tabbedTo);
+        form().setIndex("ruvuvora", 3);  // 8ページ面付け, saddle stitch: 輪転折 can be ticked
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        auto* field = w<QLineEdit>("SeihanTen");
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+
+        auto* box = w<QAbstractButton>(qPrintable(clicked));
+        QVERIFY(box->isEnabled() && !box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        QVERIFY(form().checked(clicked));
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(box->isChecked());
+        QVERIFY(form().checked(clicked));
+
+        w(qPrintable(from))->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w(qPrintable(from)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* reached = w<QAbstractButton>(qPrintable(tabbedTo));
+        QCOMPARE(QApplication::focusWidget(), reached);
+        const bool before = reached->isChecked();
+        QTest::keyClick(reached, Qt::Key_Space);
+        QCOMPARE(reached->isChecked(), !before);
+        QCOMPARE(form().checked(tabbedTo), !before);
+    }
+
     void typingASizeRedrawsAtEveryKeystrokeAndReturnEvaluates()
     {
         form().setIndex("PopupMenu2", 2);  // A5

@@ -1,0 +1,77 @@
+#!/bin/sh
+# Runs one test program on a virtual X server of its own (Xvfb) with the
+# openbox window manager, for the checks of what a window manager does with
+# the program's windows (the ctest entries labelled "window-manager"):
+#
+#   with-window-manager.sh PROGRAM [ARGUMENTS...]
+#
+# Each run has its own server, on a display number Xvfb picks free, and its
+# own openbox with a home and configuration folder of its own, so that runs
+# in parallel and runs one after the other share nothing (openbox remembers
+# when the operator last used a window and judges later windows by it).
+# Without Xvfb, openbox or xprop the test is skipped (status 77) and the
+# reason is printed; scripts/setup.sh installs them.
+set -u
+
+for tool in Xvfb openbox xprop; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "skipped: $tool is not installed (scripts/setup.sh installs it)"
+    exit 77
+  fi
+done
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillora-x-XXXXXX") || exit 1
+xvfb=
+wm=
+# Ends a process of ours and waits for it, killing it outright should it
+# not end within five seconds of being asked.
+stop() {
+  kill "$1" 2>/dev/null || return 0
+  (sleep 5 && kill -9 "$1") >/dev/null 2>&1 &
+  killer=$!
+  wait "$1" 2>/dev/null
+  kill "$killer" 2>/dev/null
+}
+finish() {
+  [ -n "$wm" ] && stop "$wm"
+  [ -n "$xvfb" ] && stop "$xvfb"
+  rm -rf "$scratch"
+}
+trap finish EXIT
+trap 'exit 143' INT TERM
+
+# Xvfb writes the display number it took once it accepts connections; it
+# does not reset when its last client goes, so that it ends when told to.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb=$!
+tries=0
+until [ -s "$scratch/display" ]; do
+  tries=$((tries + 1))
+  if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb" 2>/dev/null; then
+    echo "the virtual X server did not start:"
+    cat "$scratch/xvfb.log"
+    exit 1
+  fi
+  sleep 0.05
+done
+DISPLAY=":$(head -n 1 "$scratch/display")"
+export DISPLAY
+
+mkdir -p "$scratch/home/.config"
+HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+wm=$!
+# Ready once it names itself on the root window as the manager.
+tries=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  tries=$((tries + 1))
+  if [ "$tries" -gt 200 ] || ! kill -0 "$wm" 2>/dev/null; then
+    echo "openbox did not start:"
+    cat "$scratch/openbox.log"
+    exit 1
+  fi
+  sleep 0.05
+done
+
+QT_QPA_PLATFORM=xcb "$@"
+status=$?
+exit "$status"
