@@ -282,12 +282,7 @@ private slots:
         Program p;
         p.start();
         QTRY_VERIFY(p.window().isVisible());
-        p.window()
-            .findChild<SettingsTab::Tab*>()
-            ->controls()
-            .get<QPushButton>(SettingsTab::names::PushButton10)
-            ->click();
-        auto* list = p.window().findChild<Window4::Window*>();
+        auto* list = static_cast<Window4::Window*>(openDialogByItsButton(p, QStringLiteral("templates")));
         QTRY_VERIFY(list && list->isVisible());
 
         // Storing before the settings are complete is refused in a message
@@ -440,12 +435,7 @@ private slots:
             Program p;
             p.start();
             QTRY_VERIFY(p.window().isVisible());
-            p.window()
-                .findChild<SettingsTab::Tab*>()
-                ->controls()
-                .get<QPushButton>(SettingsTab::names::PushButton10)
-                ->click();
-            auto* list = p.window().findChild<Window4::Window*>();
+            auto* list = static_cast<Window4::Window*>(openDialogByItsButton(p, QStringLiteral("templates")));
             QTRY_COMPARE(QGuiApplication::focusWindow(), list->windowHandle());
             QCOMPARE(list->listBox()->rowCount(), 2);
             list->listBox()->selectRow(0);
