@@ -125,6 +125,14 @@ struct NewFile::Impl {
         return true;
     }
 
+    // The file now has the hidden partial name `name`, listed as a leftover
+    // so that a process that is stopped removes it too.
+    void namePart(const std::string& name)
+    {
+        partName = name;
+        listedPart = leftovers::Listed::file(QFile::encodeName(folder).toStdString() + '/' + name);
+    }
+
     // A hidden partial name of `partPrefix`, free in the folder.
     std::string freePartName() const
     {
@@ -178,8 +186,7 @@ NewFile::NewFile(const QString& folder, const std::string& partPrefix) : d(std::
             d->close();
             throw NewFileError(NewFileError::Create, error);
         }
-        d->partName = name;
-        d->listedPart = leftovers::Listed::file(QFile::encodeName(folder).toStdString() + '/' + name);
+        d->namePart(name);
         ::flock(d->fd, LOCK_EX | LOCK_NB);
     }
 }
@@ -232,19 +239,18 @@ void NewFile::replace(const QString& name)
         ::fchmod(d->fd, old.st_mode & 07777);
     if (::fsync(d->fd) != 0)
         throw NewFileError(NewFileError::Sync, errno);
+    // A process being stopped while it writes replaces nothing.
+    const leftovers::NamingStep naming;
     // Only a rename replaces in one step, and an unnamed file has nothing to
     // rename: it gets a hidden partial name first, locked like any other so
     // that no clean-up of another process takes it.
-    // A process being stopped while it writes replaces nothing.
-    const leftovers::NamingStep naming;
     if (d->partName.empty()) {
         ::flock(d->fd, LOCK_EX | LOCK_NB);
         std::string part;
         do
             part = d->freePartName();
         while (!d->link(part));
-        d->partName = part;
-        d->listedPart = leftovers::Listed::file(QFile::encodeName(d->folder).toStdString() + '/' + part);
+        d->namePart(part);
     }
     if (::renameat(d->dir, d->partName.c_str(), d->dir, target.constData()) != 0)
         throw NewFileError(NewFileError::Link, errno);

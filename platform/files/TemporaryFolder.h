@@ -14,8 +14,7 @@ namespace quillora {
 class TemporaryFolder {
 public:
     // Makes `prefix` followed by six random characters in TMPDIR (else
-    // /tmp), readable by this user only. Whether it was made, and the system's error number if not,
-    // are made() and error().
+    // /tmp), readable by this user only; made() tells whether it was.
     explicit TemporaryFolder(const QString& prefix);
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
@@ -24,10 +23,8 @@ public:
     bool made() const { return !path_.isEmpty(); }
     // The folder's absolute path; empty when it could not be made.
     const QString& path() const { return path_; }
-    // The system's error number (errno) when the folder could not be made.
-    int error() const { return error_; }
-    // Why the folder could not be made, as "一時フォルダを作れません: " and
-    // the cause in Japanese.
+    // Why the folder could not be made: "一時フォルダを作れません: " and the
+    // system's cause in Japanese.
     QString failure() const;
 
 private:

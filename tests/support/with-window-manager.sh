@@ -37,6 +37,22 @@ finish() {
   [ -n "$xvfb" ] && stop "$xvfb"
   rm -rf "$scratch"
 }
+# started PID WHAT LOG CHECK...: waits up to ten seconds for CHECK to
+# succeed while PID lives; else tells that WHAT did not start, with its log.
+started() {
+  pid=$1 what=$2 log=$3
+  shift 3
+  tries=0
+  until "$@"; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 200 ] || ! kill -0 "$pid" 2>/dev/null; then
+      echo "$what did not start:"
+      cat "$log"
+      exit 1
+    fi
+    sleep 0.05
+  done
+}
 trap finish EXIT
 trap 'exit 143' INT TERM
 
@@ -44,16 +60,7 @@ trap 'exit 143' INT TERM
 # does not reset when its last client goes, so that it ends when told to.
 Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
-tries=0
-until [ -s "$scratch/display" ]; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb" 2>/dev/null; then
-    echo "the virtual X server did not start:"
-    cat "$scratch/xvfb.log"
-    exit 1
-  fi
-  sleep 0.05
-done
+started "$xvfb" "the virtual X server" "$scratch/xvfb.log" test -s "$scratch/display"
 DISPLAY=":$(head -n 1 "$scratch/display")"
 export DISPLAY
 
@@ -61,16 +68,7 @@ mkdir -p "$scratch/home/.config"
 HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
 wm=$!
 # Ready once it names itself on the root window as the manager.
-tries=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 200 ] || ! kill -0 "$wm" 2>/dev/null; then
-    echo "openbox did not start:"
-    cat "$scratch/openbox.log"
-    exit 1
-  fi
-  sleep 0.05
-done
+started "$wm" openbox "$scratch/openbox.log" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
 
 QT_QPA_PLATFORM=xcb "$@"
 status=$?
