@@ -17,8 +17,11 @@ namespace quillora {
 int programMain(int argc, char** argv, const std::function<void(Program&)>& started)
 {
     // First, so that a signal that comes while the program starts is taken
-    // too.
-    stop_signals::install();
+    // too. The first ends the event loop (App::quitOnStopSignals), as Ctrl+Q
+    // does; a second, while the program is still busy (a run holds the
+    // event loop until it ends), stops it at once: the running Ghostscript
+    // ended, the converted EPS files and partial files removed.
+    stop_signals::stopAt(2, leftovers::Unless::Leaving, nullptr);
     host::tuneAllocatorForLargeStreams();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PDFQuillora"));

@@ -1,5 +1,6 @@
 #include "platform/eps/EpsToPdf.h"
 
+#include "platform/files/FileReasons.h"
 #include "platform/files/TemporaryFolder.h"
 #include "platform/process_end/Leftovers.h"
 
@@ -11,6 +12,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdio>
+#include <initializer_list>
+#include <sys/statvfs.h>
 
 namespace quillora::eps {
 
@@ -39,6 +45,25 @@ QString psString(QStringView text)
         }
     }
     return QString::fromUtf8(bytes);
+}
+
+// Why nothing is converted while the process is leaving (only seen by
+// code that still runs during exit()).
+constexpr char kEnding[] = "プログラムが終了するところのため、EPSを変換しません。";
+
+// Ghostscript tells a full disk as a bare I/O error in whatever operator
+// was writing. Which of `folders` has (almost) no room left, empty when
+// each has: a page of PDF needs more than this.
+QString fullDisk(std::initializer_list<QString> folders)
+{
+    constexpr unsigned long long kRoomNeeded = 256 * 1024;
+    for (const QString& folder : folders) {
+        struct statvfs disk {};
+        if (::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 &&
+            (unsigned long long)disk.f_bavail * disk.f_frsize < kRoomNeeded)
+            return QFileInfo(folder).absolutePath();
+    }
+    return {};
 }
 
 }  // namespace
@@ -126,12 +151,20 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
     QProcess proc;
     proc.setProcessEnvironment(env);
     proc.setProcessChannelMode(QProcess::MergedChannels);
-    proc.start(gs, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-                    QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"), QStringLiteral("-sDEVICE=pdfwrite"),
-                    QStringLiteral("-sOutputFile=") + partial, QStringLiteral("-f"), file});
-    // Ghostscript writes into the cache and its own folder: a way out that
-    // removes them ends it first.
-    const leftovers::Listed running = leftovers::Listed::process(pid_t(proc.processId()));
+    leftovers::Listed running;
+    {
+        // Ghostscript writes into the cache and its own folder: it is
+        // started and listed in one step, so that a stop that removes them
+        // ends it first, or it never starts.
+        const leftovers::Step step("Ghostscript");
+        if (!step.allowed())
+            throw ConversionError(kEnding);
+        proc.start(gs, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                        QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"), QStringLiteral("-sDEVICE=pdfwrite"),
+                        QStringLiteral("-sOutputFile=") + partial, QStringLiteral("-f"), file});
+        step.made();
+        running = leftovers::Listed::process(pid_t(proc.processId()));
+    }
     const double limit = timeLimitSeconds(info.size(), baseSeconds);
     if (!proc.waitForFinished(int(limit * 1000))) {
         proc.kill();
@@ -141,14 +174,30 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
             QStringLiteral("EPSの変換が%1秒で終わりませんでした。").arg(limit, 0, 'f', 1).toStdString());
     }
     if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 || !QFileInfo(partial).size()) {
+        // Looked at before the partial file goes and frees what it took.
+        const QString full = fullDisk({folder, own.path()});
         QFile::remove(partial);
+        if (!full.isEmpty())
+            throw ConversionError(QStringLiteral("EPSを一時フォルダ「%1」で変換できません: %2")
+                                      .arg(full, systemCause(ENOSPC))
+                                      .toStdString());
         const QString output = QString::fromLocal8Bit(proc.readAll());
         if (const QString refused = refusedAccess(output); !refused.isEmpty())
             throw ConversionError(refused.toStdString());
         throw ConversionError("GhostscriptでEPSを変換できません（" + output.trimmed().left(200).toStdString() + "）。");
     }
-    if (!QFile::rename(partial, target) && !QFileInfo::exists(target))
-        throw ConversionError("変換したEPSを保存できません。");
+    // Under the one lock, so that the converted file is never renamed into
+    // its folder while a stop removes the folder.
+    const leftovers::Step step("converted file");
+    if (!step.allowed()) {
+        QFile::remove(partial);
+        throw ConversionError(kEnding);
+    }
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(partial);
+        throw ConversionError(("変換したEPSを保存できません: " + systemCause(error)).toStdString());
+    }
     return target;
 }
 

@@ -176,7 +176,13 @@ NewFile::NewFile(const QString& folder, const std::string& partPrefix) : d(std::
     while (d->fd < 0) {
         // No unnamed files here: a hidden partial file, locked for as long
         // as this process writes it, so that a later run can tell a live
-        // one from one that a killed process left.
+        // one from one that a killed process left. Made and listed in one
+        // step, so that a stop removes it or it is never made.
+        const leftovers::Step step("partial file");
+        if (!step.allowed()) {
+            d->close();
+            throw NewFileError(NewFileError::Create, ECANCELED);
+        }
         const std::string name = d->freePartName();
         d->fd = ::openat(d->dir, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (d->fd < 0) {
@@ -186,6 +192,7 @@ NewFile::NewFile(const QString& folder, const std::string& partPrefix) : d(std::
             d->close();
             throw NewFileError(NewFileError::Create, error);
         }
+        step.made();
         d->namePart(name);
         ::flock(d->fd, LOCK_EX | LOCK_NB);
     }
@@ -218,17 +225,24 @@ QString NewFile::commit(const std::function<QString(int)>& candidate, int maxNam
     // but empty or truncated file.
     if (::fsync(d->fd) != 0)
         throw NewFileError(NewFileError::Sync, errno);
-    // A process being stopped while it writes gives no file a name.
-    const leftovers::NamingStep naming;
-    for (int n = 1; n <= maxNames; ++n) {
-        const QString name = candidate(n);
-        if (!d->link(QFile::encodeName(name).toStdString()))
-            continue;
+    QString name;
+    {
+        // A process being stopped while it writes gives no file a name.
+        leftovers::Step naming("final name");
+        if (!naming.allowed())
+            throw NewFileError(NewFileError::Link, ECANCELED);
+        for (int n = 1; n <= maxNames && name.isEmpty(); ++n) {
+            const QString tried = candidate(n);
+            if (d->link(QFile::encodeName(tried).toStdString()))
+                name = tried;
+        }
+        if (name.isEmpty())
+            throw NewFileError(NewFileError::NamesUsedUp, EEXIST);
         d->listedPart.release();
-        ::fsync(d->dir);  // the new name itself; some file systems cannot, which loses nothing
-        return name;
+        naming.named();
     }
-    throw NewFileError(NewFileError::NamesUsedUp, EEXIST);
+    ::fsync(d->dir);  // the new name itself; some file systems cannot, which loses nothing
+    return name;
 }
 
 void NewFile::replace(const QString& name)
@@ -239,23 +253,32 @@ void NewFile::replace(const QString& name)
         ::fchmod(d->fd, old.st_mode & 07777);
     if (::fsync(d->fd) != 0)
         throw NewFileError(NewFileError::Sync, errno);
-    // A process being stopped while it writes replaces nothing.
-    const leftovers::NamingStep naming;
     // Only a rename replaces in one step, and an unnamed file has nothing to
     // rename: it gets a hidden partial name first, locked like any other so
     // that no clean-up of another process takes it.
     if (d->partName.empty()) {
+        const leftovers::Step step("partial file");
+        if (!step.allowed())
+            throw NewFileError(NewFileError::Link, ECANCELED);
         ::flock(d->fd, LOCK_EX | LOCK_NB);
         std::string part;
         do
             part = d->freePartName();
         while (!d->link(part));
+        step.made();
         d->namePart(part);
     }
-    if (::renameat(d->dir, d->partName.c_str(), d->dir, target.constData()) != 0)
-        throw NewFileError(NewFileError::Link, errno);
-    d->partName.clear();
-    d->listedPart.release();
+    {
+        // A process being stopped while it writes replaces nothing.
+        leftovers::Step naming("final name");
+        if (!naming.allowed())
+            throw NewFileError(NewFileError::Link, ECANCELED);
+        if (::renameat(d->dir, d->partName.c_str(), d->dir, target.constData()) != 0)
+            throw NewFileError(NewFileError::Link, errno);
+        d->partName.clear();
+        d->listedPart.release();
+        naming.named();
+    }
     ::fsync(d->dir);
 }
 

@@ -27,11 +27,24 @@ QString temporaryRoot()
 
 TemporaryFolder::TemporaryFolder(const QString& prefix)
 {
-    QByteArray pattern = QFile::encodeName(QDir(temporaryRoot()).absoluteFilePath(prefix + QLatin1String("XXXXXX")));
-    if (!::mkdtemp(pattern.data())) {
-        error_ = errno;
+    const QString root = temporaryRoot();
+    QByteArray pattern = QFile::encodeName(QDir(root).absoluteFilePath(prefix + QLatin1String("XXXXXX")));
+    const QString failed = QStringLiteral("一時フォルダを「%1」に作れません: ").arg(root);
+    // Made and listed in one step, so that a stop removes it or it is never made.
+    const leftovers::Step step("temporary folder");
+    if (!step.allowed()) {
+        failure_ = failed + QStringLiteral("プログラムが終了するところです。");
         return;
     }
+    if (!::mkdtemp(pattern.data())) {
+        const int error = errno;
+        // What stands in the way, where the folder or a parent is at fault
+        // (missing, a file, read-only); else the system's cause.
+        const FolderTrouble trouble = folderTrouble(root);
+        failure_ = failed + (trouble ? describe(trouble, root) : systemCause(error));
+        return;
+    }
+    step.made();
     listed_ = leftovers::Listed::folder(pattern.toStdString());
     path_ = QFile::decodeName(pattern);
 }
@@ -43,7 +56,5 @@ TemporaryFolder::~TemporaryFolder()
     std::error_code ignored;
     std::filesystem::remove_all(QFile::encodeName(path_).toStdString(), ignored);
 }
-
-QString TemporaryFolder::failure() const { return QStringLiteral("一時フォルダを作れません: ") + systemCause(error_); }
 
 }  // namespace quillora

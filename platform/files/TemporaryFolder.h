@@ -23,13 +23,13 @@ public:
     bool made() const { return !path_.isEmpty(); }
     // The folder's absolute path; empty when it could not be made.
     const QString& path() const { return path_; }
-    // Why the folder could not be made: "一時フォルダを作れません: " and the
-    // system's cause in Japanese.
-    QString failure() const;
+    // Why the folder could not be made: "一時フォルダを「TMPDIR」に作れません: "
+    // and what stands in the way, in Japanese.
+    const QString& failure() const { return failure_; }
 
 private:
     QString path_;
-    int error_ = 0;
+    QString failure_;
     leftovers::Listed listed_;
 };
 

@@ -6,8 +6,14 @@
 // the ways out where no owner is torn down:
 //
 // - exit(), as Qt calls it when the X server goes away: the first listing
-//   installs an exit handler that removes whatever is still listed;
-// - a stop signal in quillora-run, whose watcher calls removeAll().
+//   installs an exit handler that removes whatever this process listed;
+// - a stop signal whose stop() removes it while the work may still be going
+//   on in another thread (quillora-run at the first signal, the program at
+//   the second).
+//
+// One lock orders the stop against every step that makes, lists, renames or
+// names such a thing (Step), so that each step happens wholly before the
+// stop, and is then removed by it, or not at all.
 //
 // A process killed by SIGKILL, or one that crashes, can do nothing and
 // leaves them (the README says so).
@@ -22,6 +28,8 @@ namespace quillora::leftovers {
 
 // One listed folder, file or process, taken off the list when it is
 // destroyed. It does not remove anything itself: the owner does, as before.
+// Whatever is listed once the process is leaving through exit() (after its
+// handler has removed the rest) is removed, or ended, at once instead.
 class Listed {
 public:
     // A folder, removed with all it holds.
@@ -48,25 +56,80 @@ private:
     unsigned long id_ = 0;
 };
 
-// Kills the listed processes and waits until they are gone, then removes the
-// listed files and folders with all they hold, and empties the list.
+// One step that makes, lists, renames or names something: a temporary folder
+// or partial file made and listed, Ghostscript started and listed, a
+// converted file renamed into its folder, a finished file given its final
+// name. It holds the list's one lock from its construction to its end:
+//
+// - while a stop is under way, the construction waits, for good: that stop
+//   ends the process, and the step never happens;
+// - once the process is leaving through exit(), whose handler has removed
+//   what was listed, allowed() is false, and the step must not happen.
+//
+// `name` names the step for the test seam below; it must outlive the step.
+class Step {
+public:
+    explicit Step(const char* name);
+    ~Step();
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+    bool allowed() const { return allowed_; }
+    // What the step makes is there, not yet listed: the moment a stop must
+    // not come between (the seam below is told).
+    void made() const;
+    // The step gave a finished file its final name (see stop()).
+    void named();
+
+private:
+    const char* name_;
+    bool allowed_ = false;
+};
+
+// Kills the processes this process listed and waits until they are gone,
+// then removes its listed files and folders with all they hold, and takes
+// them off the list. Entries a parent process listed before a fork are left
+// alone: they are the parent's.
 void removeAll();
 
-// Stops for good the step that gives a finished file its final name, then
-// does removeAll(): from then on no file appears under a final name, and
-// what is half written goes. For a process that is being stopped while its
-// work goes on in another thread.
-void stopNamingAndRemoveAll();
+// Whether a stop has begun. Once it has, nothing the work still says is
+// true of its outcome: the stop's own word is the last.
+bool stopping();
 
-// Held around the step that gives a finished file its final name (a link or
-// rename): once stopNamingAndRemoveAll() has begun, it waits for good, and
-// the process ends without the name.
-class NamingStep {
-public:
-    NamingStep();
-    ~NamingStep();
-    NamingStep(const NamingStep&) = delete;
-    NamingStep& operator=(const NamingStep&) = delete;
+// When stop() does nothing.
+enum class Unless {
+    // When the process is already leaving through exit().
+    Leaving,
+    // Also once a finished file has been given its final name: the work is
+    // then done, and it ends as it would have (quillora-run, whose one file
+    // decides its outcome).
+    LeavingOrNamed,
 };
+
+// The stop, for a process whose work may still be going on in another
+// thread. Under the one lock, kept from then on so that no step happens
+// any more: kills every listed process and waits for it, removes until
+// nothing listed is left, and returns true; the caller then ends the
+// process. Returns false at once, doing nothing, where `unless` says so.
+bool stop(Unless unless);
+
+// The end of a process whose work is done: removes what is listed and ends
+// the process at once with `status` (buffered output written), unless a
+// stop has begun, which then ends the process itself (and this waits).
+[[noreturn]] void end(int status);
+
+// A seam for tests that deliver a stop signal at a named moment.
+namespace seam {
+enum class Moment { Before, Made, After };
+// Called in the step's thread with the step's name: just before it takes
+// the lock, when it has made its thing (under the lock), and after it has
+// let the lock go.
+using StepHook = void (*)(const char* step, Moment moment);
+// Called in the stopping thread, under the lock: "processes ended" before
+// anything is removed, "removed" once everything is, "declined" when the
+// stop does nothing.
+using StopHook = void (*)(const char* event);
+void setHooks(StepHook step, StopHook stop);
+}  // namespace seam
 
 }  // namespace quillora::leftovers

@@ -3,26 +3,48 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quillora::stop_signals {
 namespace {
 
 std::atomic<int> first{0};
-int pipeEnds[2] = {-1, -1};
+std::atomic<int> count{0};
+std::atomic<bool> watched{false};
+int pipeEnds[2] = {-1, -1};   // the first signal, for the event loop
+int watchEnds[2] = {-1, -1};  // every signal, for the watcher
 
-// Only what is safe in a signal handler: an atomic, write() and _exit().
+void poke(int fd, int signal)
+{
+    const char byte = char(signal);
+    [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+}
+
+// Only what is safe in a signal handler: atomics, write() and _exit().
 void onSignal(int signal)
 {
-    int none = 0;
-    if (!first.compare_exchange_strong(none, signal))
-        ::_exit(exitStatus(signal));
     const int saved = errno;
-    const char byte = char(signal);
-    [[maybe_unused]] const ssize_t n = ::write(pipeEnds[1], &byte, 1);
+    int none = 0;
+    const bool isFirst = first.compare_exchange_strong(none, signal);
+    count.fetch_add(1);
+    if (!isFirst && !watched.load())
+        ::_exit(exitStatus(signal));
+    if (isFirst)
+        poke(pipeEnds[1], signal);
+    if (watched.load())
+        poke(watchEnds[1], signal);
     errno = saved;
+}
+
+void drain(int fd)
+{
+    char bytes[16];
+    while (::read(fd, bytes, sizeof bytes) > 0) {}
 }
 
 }  // namespace
@@ -51,14 +73,31 @@ int descriptor() { return pipeEnds[0]; }
 
 int received() { return first.load(); }
 
-int wait()
+void stopAt(int nth, leftovers::Unless unless, const char* announcement)
 {
-    pollfd p{pipeEnds[0], POLLIN, 0};
-    while (received() == 0) {
-        if (::poll(&p, 1, -1) < 0 && errno != EINTR)
-            ::pause();
+    if (watchEnds[0] >= 0 || ::pipe2(watchEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        install();
+        return;
     }
-    return received();
+    // Watched before the handler is there, so that no signal finds the
+    // handler without its watcher.
+    watched = true;
+    install();
+    std::thread([nth, unless, announcement] {
+        pollfd p{watchEnds[0], POLLIN, 0};
+        while (count.load() < nth) {
+            ::poll(&p, 1, -1);
+            drain(watchEnds[0]);
+        }
+        if (!leftovers::stop(unless)) {
+            for (;;)
+                ::pause();  // the work ends the process, as it would have
+        }
+        if (announcement) {
+            [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, announcement, std::strlen(announcement));
+        }
+        std::_Exit(exitStatus(first.load()));
+    }).detach();
 }
 
 }  // namespace quillora::stop_signals

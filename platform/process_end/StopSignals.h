@@ -1,15 +1,17 @@
 #pragma once
 // The signals that ask a program to stop: SIGTERM and SIGHUP (what a session
-// manager sends at logout) and SIGINT (Ctrl+C). The handler only notes the
-// first one and makes a descriptor readable; the program ends in its own
-// time, through its event loop or a watcher thread, and removes what it must.
-// A second one while it does ends the process at once, with 128 + its number.
+// manager sends at logout) and SIGINT (Ctrl+C). The handler only counts them
+// and makes descriptors readable; the program ends in its own time, through
+// its event loop, or through a watcher thread that stops it (stopAt).
+
+#include "platform/process_end/Leftovers.h"
 
 namespace quillora::stop_signals {
 
 // Installs the handler for the three signals, except one that the process
 // was started with ignored (nohup's SIGHUP, a background job's SIGINT),
-// which stays ignored. Call it once, early in main().
+// which stays ignored. Call it once, early in main(). Without stopAt(), a
+// second signal ends the process at once, with 128 + its number.
 void install();
 
 // The descriptor that becomes readable when the first signal has come
@@ -19,8 +21,14 @@ int descriptor();
 // The number of the first signal that came, 0 while none has.
 int received();
 
-// Blocks until the first signal has come and returns its number.
-int wait();
+// Installs the handler and a thread that stops the process at the `nth`
+// stop signal: leftovers::stop(unless), and where that goes ahead, writes
+// `announcement` (when given) to stderr and ends the process with 128 + the
+// first signal's number. Where it does not, the process ends as its work
+// does. Signals after the nth change nothing: the stop takes milliseconds,
+// and the process ends right after it. Call it once, before anything is
+// listed.
+void stopAt(int nth, leftovers::Unless unless, const char* announcement);
 
 // The exit status for a process that ends on `signal`: 128 + its number.
 inline int exitStatus(int signal) { return 128 + signal; }

@@ -3,6 +3,8 @@
 // or the X server going away. Either way the EPS file its preview converted
 // goes with it.
 
+#include "tests/support/TerminalSignals.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -36,6 +38,20 @@ protected:
     // `converted`.
     QString start(QProcess& p, const QString& platform, QString* converted, const QString& display = {})
     {
+        const QString temp = launch(p, platform, display);
+        QByteArray out;
+        while (!out.contains('\n') && p.waitForReadyRead(30000))
+            out += p.readAllStandardOutput();
+        EXPECT_TRUE(out.startsWith("converted: ")) << out.toStdString() << p.readAllStandardError().toStdString();
+        *converted = QFile::decodeName(out.mid(11).trimmed());
+        return temp;
+    }
+
+    // Starts the program as start() does, with `seam` added to its
+    // environment (tests/support/SignalSeam.h).
+    QString launch(QProcess& p, const QString& platform, const QString& display = {},
+                   const QProcessEnvironment& seam = {})
+    {
         const QString temp = dir.filePath(QStringLiteral("tmp%1").arg(++starts));
         const QString runtime = dir.filePath(QStringLiteral("runtime%1").arg(starts));
         EXPECT_TRUE(QDir().mkpath(temp));
@@ -50,25 +66,28 @@ protected:
         env.insert("PDFQUILLORA_UPDATE_URL", "");  // no update check
         env.insert("PDFQUILLORA_OUTPUT_DIR", dir.filePath("out"));
         env.insert("PDFQUILLORA_NO_VIEWER", "1");
+        quillora::testing::stopSignalsAsFromATerminal(p);
+        env.insert(seam);
         p.setProcessEnvironment(env);
-        // The stop signals as a terminal leaves them, whatever started the
-        // suite (a background job ignores SIGINT, nohup SIGHUP).
-        p.setChildProcessModifier([] {
-            for (const int signal : {SIGTERM, SIGHUP, SIGINT})
-                std::signal(signal, SIG_DFL);
-        });
         p.start(QStringLiteral(QUILLORA_PROGRAM_WITH_EPS_PREVIEW), {dir.filePath("logo.eps")});
-        QByteArray out;
-        while (!out.contains('\n') && p.waitForReadyRead(30000))
-            out += p.readAllStandardOutput();
-        EXPECT_TRUE(out.startsWith("converted: ")) << out.toStdString() << p.readAllStandardError().toStdString();
-        *converted = QFile::decodeName(out.mid(11).trimmed());
         return temp;
     }
 
     static QStringList leftIn(const QString& folder)
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // The processes whose command line names `folder`.
+    static QStringList runningIn(const QString& folder)
+    {
+        QStringList found;
+        for (const QString& pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
+            QFile cmdline("/proc/" + pid + "/cmdline");
+            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(QFile::encodeName(folder)))
+                found << pid;
+        }
+        return found;
     }
 };
 
@@ -87,6 +106,34 @@ TEST_F(ProgramEnd, AStopSignalEndsItAsCtrlQDoesAndTheConvertedEpsGo)
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 128 + signal);
         EXPECT_TRUE(leftIn(temp).isEmpty()) << leftIn(temp).join(' ').toStdString();
+    }
+}
+
+// A signal that comes while the preview converts an EPS ends the program
+// once the conversion is done, as Ctrl+Q would; a second one, while the
+// program is still busy, stops it at once: Ghostscript ended, every
+// converted and scratch file removed, with the first signal's status.
+TEST_F(ProgramEnd, ASignalWhileThePreviewConvertsEndsItAndASecondStopsItAtOnce)
+{
+    struct Case {
+        const char* sent;
+        bool stopped;  // the second signal's stop, not the event loop, ended it
+    };
+    for (const Case& c : {Case{"15", false}, Case{"15,2", true}, Case{"1,1", true}}) {
+        SCOPED_TRACE(c.sent);
+        QProcessEnvironment seam;
+        seam.insert("QUILLORA_SEAM_AT", "Ghostscript#1:after");  // Ghostscript at work
+        seam.insert("QUILLORA_SEAM_SIGNALS", c.sent);
+        seam.insert("QUILLORA_SEAM_WAIT", c.stopped ? "1" : "0");
+        QProcess p;
+        const QString temp = launch(p, "offscreen", {}, seam);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 128 + QByteArray(c.sent).split(',')[0].toInt());
+        // The conversion ended by itself, or was ended with the program.
+        EXPECT_EQ(p.readAllStandardOutput().startsWith("converted: "), !c.stopped);
+        EXPECT_TRUE(leftIn(temp).isEmpty()) << leftIn(temp).join(' ').toStdString();
+        EXPECT_TRUE(runningIn(temp).isEmpty()) << "outlived the program: " << runningIn(temp).join(' ').toStdString();
     }
 }
 

@@ -2,13 +2,15 @@
 // file named by its first argument as an operator does (dropped on the page
 // list, its row selected) and then prints "converted: " and the folder the
 // preview converted it into. The tests of how the program ends start it as
-// a process and end it from outside.
+// a process and end it from outside, or with a stop signal that lands at a
+// named step (tests/support/SignalSeam.h).
 
 #include "engine/Session.h"
 #include "platform/layout_host/LayoutHost.h"
 #include "shell/Program.h"
 #include "shell/ProgramMain.h"
 #include "tests/support/DropFiles.h"
+#include "tests/support/SignalSeam.h"
 #include "ui/main_window/PageListView.h"
 
 #include <QFile>
@@ -41,6 +43,7 @@ void showEps(Program& p, const QString& eps)
 
 int main(int argc, char** argv)
 {
+    quillora::testing::setSignalSeamFromEnvironment();
     const QString eps = argc > 1 ? QFile::decodeName(argv[argc - 1]) : QString();
     return programMain(argc, argv, [eps](Program& p) { showEps(p, eps); });
 }

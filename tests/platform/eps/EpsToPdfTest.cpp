@@ -211,8 +211,9 @@ TEST(EpsToPdf, TheCacheFolderIsMadeAtTheFirstConversionAndGoesWithTheCache)
     EXPECT_TRUE(entries(temp.path()).isEmpty()) << entries(temp.path()).join(' ').toStdString();
 }
 
-// A temporary folder that cannot be made is told with the system's cause,
-// in the operator's language, for the cache's folder as for Ghostscript's.
+// A temporary folder that cannot be made is told naming the folder it was
+// to go into and what stands in the way, in the operator's language, for
+// the cache's folder as for Ghostscript's.
 TEST(EpsToPdf, ATemporaryFolderThatCannotBeMadeIsToldWhy)
 {
     QTemporaryDir dir;
@@ -223,8 +224,12 @@ TEST(EpsToPdf, ATemporaryFolderThatCannotBeMadeIsToldWhy)
         QString tmpdir;
         QString cause;
     };
-    for (const Case& c : {Case{dir.filePath("missing"), "ファイルまたはフォルダがありません。"},
-                          Case{dir.filePath("a-file"), "パスの途中にフォルダではなくファイルがあります。"}}) {
+    const QString missing = dir.filePath("missing"), file = dir.filePath("a-file");
+    for (const Case& c :
+         {Case{missing, "「" + missing + "」に作れません: このフォルダがありません。"},
+          Case{missing + "/deeper",
+               "「" + missing + "/deeper」に作れません: 「" + missing + "」: このフォルダがありません。"},
+          Case{file, "「" + file + "」に作れません: 「" + file + "」はフォルダではなくファイルです。"}}) {
         SCOPED_TRACE(c.tmpdir.toStdString());
         OwnTmpdir own(c.tmpdir);
         eps::Cache cache;
@@ -232,13 +237,13 @@ TEST(EpsToPdf, ATemporaryFolderThatCannotBeMadeIsToldWhy)
             cache.toPdf(eps, kPatient);
             ADD_FAILURE() << "converted without a temporary folder";
         } catch (const eps::ConversionError& e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), "変換したEPSを置く一時フォルダを作れません: " + c.cause);
+            EXPECT_EQ(QString::fromUtf8(e.what()), "変換したEPSを置く一時フォルダを" + c.cause);
         }
         try {
             eps::toPdf(eps, dir.path(), kPatient);
             ADD_FAILURE() << "converted without a temporary folder";
         } catch (const eps::ConversionError& e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), "EPSを変換する一時フォルダを作れません: " + c.cause);
+            EXPECT_EQ(QString::fromUtf8(e.what()), "EPSを変換する一時フォルダを" + c.cause);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -34,7 +35,8 @@ TEST(StopSignalsDeathTest, TheFirstIsNotedTheSecondEndsAtOnce)
                 std::signal(signal, SIG_DFL);  // as a program is started from a terminal
                 stop_signals::install();
                 ::raise(signal);
-                if (stop_signals::received() != signal || stop_signals::wait() != signal)
+                char byte = 0;
+                if (stop_signals::received() != signal || ::read(stop_signals::descriptor(), &byte, 1) != 1)
                     std::_Exit(2);
                 ::raise(signal);
                 std::_Exit(3);  // not reached
@@ -120,6 +122,150 @@ TEST_F(Leftovers, RemoveAllEndsTheWriterFirstAndLeavesWhatIsNoLongerListed)
         ::waitpid(writer, &status, 0);
     }
     EXPECT_TRUE(ended && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// Held until the stop has removed everything, or has declined to.
+std::atomic<bool> removed{false};
+std::atomic<bool> declined{false};
+
+// Once it has, the stop holds the process the time a step that were not
+// held would need to show itself.
+void noteRemoved(const char* event)
+{
+    if (std::strcmp(event, "declined") == 0)
+        declined = true;
+    if (std::strcmp(event, "removed") == 0) {
+        removed = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+}
+
+void waitUntilRemoved()
+{
+    while (!removed)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// A second signal while the stop removes does not cut the removal short:
+// the process ends right after it, with the first signal's status.
+TEST_F(Leftovers, ASecondSignalDuringTheStopEndsTheProcessOnlyOnceAllIsRemoved)
+{
+    const fs::path converted = root / "converted";
+    EXPECT_EXIT(
+        {
+            for (const int signal : {SIGTERM, SIGINT})
+                std::signal(signal, SIG_DFL);
+            leftovers::seam::setHooks(nullptr, [](const char* event) {
+                if (std::strcmp(event, "processes ended") == 0)
+                    ::raise(SIGINT);
+            });
+            stop_signals::stopAt(1, leftovers::Unless::Leaving, "stopped\n");
+            fs::create_directories(converted / "deeper");
+            const leftovers::Listed listed = leftovers::Listed::folder(converted.string());
+            ::raise(SIGTERM);
+            for (;;)
+                ::pause();
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "stopped");
+    EXPECT_FALSE(fs::exists(converted));
+}
+
+// A step the signal finds just before it waits for good: the stop that has
+// begun ends the process, and what the step would have made is never made.
+// Once a file has its name, a stop that lets the named work finish does
+// nothing, and the process ends as its work does.
+TEST_F(Leftovers, AStepNeverHappensOnceTheStopHasBegunAndANamedFileLetsTheWorkEnd)
+{
+    const fs::path made = root / "made";
+    EXPECT_EXIT(
+        {
+            std::signal(SIGTERM, SIG_DFL);
+            leftovers::seam::setHooks(
+                [](const char*, leftovers::seam::Moment moment) {
+                    if (moment == leftovers::seam::Moment::Before) {
+                        ::raise(SIGTERM);
+                        waitUntilRemoved();
+                    }
+                },
+                noteRemoved);
+            stop_signals::stopAt(1, leftovers::Unless::LeavingOrNamed, nullptr);
+            const leftovers::Step step("temporary folder");
+            fs::create_directories(made);
+            std::_Exit(step.allowed() ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "");
+    EXPECT_FALSE(fs::exists(made));
+
+    EXPECT_EXIT(
+        {
+            std::signal(SIGTERM, SIG_DFL);
+            leftovers::seam::setHooks(nullptr, noteRemoved);
+            stop_signals::stopAt(1, leftovers::Unless::LeavingOrNamed, nullptr);
+            {
+                leftovers::Step step("final name");
+                step.named();
+            }
+            ::raise(SIGTERM);
+            while (!declined)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::_Exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
+// The exit handler, which a forked child inherits, removes what that child
+// listed and nothing of its parent's.
+TEST_F(Leftovers, TheExitHandlerRemovesOnlyWhatItsOwnProcessListed)
+{
+    const fs::path parents = root / "parents", childs = root / "childs";
+    fs::create_directories(parents);
+    const leftovers::Listed listed = leftovers::Listed::folder(parents.string());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        fs::create_directories(childs);
+        const leftovers::Listed own = leftovers::Listed::folder(childs.string());
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(fs::exists(parents));
+    EXPECT_FALSE(fs::exists(childs));
+}
+
+// What is listed once the exit handler has run is removed at once, and no
+// step happens any more: nothing would remove what it made.
+TEST(LeftoversDeathTest, WhatComesAfterTheExitHandlerGoesAtOnce)
+{
+    // A process of its own, whose first listing installs the handler after
+    // the late one below, so that the late one runs after it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (!std::getenv("LEFTOVERS_LATE")) {
+        std::string pattern = (fs::temp_directory_path() / "leftovers-late-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        ::setenv("LEFTOVERS_LATE", pattern.c_str(), 1);
+    }
+    const fs::path root = std::getenv("LEFTOVERS_LATE");
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                const fs::path late = fs::path(std::getenv("LEFTOVERS_LATE")) / "late";
+                fs::create_directories(late);
+                const leftovers::Listed tooLate = leftovers::Listed::folder(late.string());
+                const leftovers::Step step("temporary folder");
+                if (step.allowed())
+                    ::_exit(3);
+            });
+            fs::create_directories(root / "early");
+            const leftovers::Listed early = leftovers::Listed::folder((root / "early").string());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(fs::exists(root / "early"));
+    EXPECT_FALSE(fs::exists(root / "late"));
+    fs::remove_all(root);
+    ::unsetenv("LEFTOVERS_LATE");
 }
 
 }  // namespace

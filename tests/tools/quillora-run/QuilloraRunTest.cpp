@@ -3,6 +3,7 @@
 
 #include "engine/PageOrder.h"
 #include "engine/Session.h"
+#include "tests/support/TerminalSignals.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -119,9 +120,12 @@ protected:
 
     // Starts the tool on `args` with the environment every run gets; returns
     // the temporary folder it was given.
-    QString start(QProcess& p, const QStringList& args)
+    // `seam` is added to the environment (tests/support/SignalSeam.h); with
+    // it, the tool runs with its seam set.
+    QString start(QProcess& p, const QStringList& args, const QProcessEnvironment& seam = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(seam);
         env.insert("PDFQUILLORA_OUTPUT_DIR", outDir());
         env.insert("PDFQUILLORA_NO_VIEWER", "1");
         env.insert("PDFQUILLORA_TRACE", tracePath());
@@ -138,13 +142,8 @@ protected:
         env.insert("XDG_RUNTIME_DIR", runtime);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
-        // The stop signals as a terminal leaves them, whatever started the
-        // suite (a background job ignores SIGINT, nohup SIGHUP).
-        p.setChildProcessModifier([] {
-            for (const int signal : {SIGTERM, SIGHUP, SIGINT})
-                std::signal(signal, SIG_DFL);
-        });
-        p.start(QStringLiteral(QUILLORA_RUN_TOOL), args);
+        quillora::testing::stopSignalsAsFromATerminal(p);
+        p.start(seam.isEmpty() ? QStringLiteral(QUILLORA_RUN_TOOL) : QStringLiteral(QUILLORA_RUN_WITH_SEAM), args);
         return temp;
     }
 
@@ -798,6 +797,162 @@ TEST_F(QuilloraRun, AStopSignalEndsTheRunAndLeavesNothing)
         EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
         const QStringList written = QDir(outDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+    }
+}
+
+// The processes whose command line names `text`.
+QStringList processesNaming(const QString& text)
+{
+    QStringList found;
+    for (const QString& pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(QFile::encodeName(text)))
+            found << pid;
+    }
+    return found;
+}
+
+// A stop signal landing exactly at each step that makes, lists, renames or
+// names something, held there by the seam until the stop has removed
+// everything: the stop comes wholly before the step, which then never
+// happens, or wholly after it, and removes what it made. Either the stop
+// came first (128 + N, its one line, nothing anywhere) or the run's file
+// already had its name (the run's own message and 0): never a file beside
+// a stop's status, a silent 0 or a 1 for a stopped run.
+TEST_F(QuilloraRun, AStopSignalAtEachStepEndsTheRunWhollyOneWayOrTheOther)
+{
+    makeSource(dir.filePath("book.pdf"), 3);
+    const auto writeEps = [this](const char* name, const QByteArray& drawing) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::WriteOnly) &&
+               f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n" + drawing + " showpage\n") > 0;
+    };
+    ASSERT_TRUE(writeEps("logo.eps", "0 0 1 setrgbcolor 0 0 144 72 rectfill"));
+    // Ghostscript busy with it for 20 s, unless it is ended.
+    ASSERT_TRUE(
+        writeEps("slow.eps", "usertime 20000 add { dup usertime lt { exit } if } loop pop 0 0 144 72 rectfill"));
+    // Ghostscript refuses it, and the run fails by itself.
+    ASSERT_TRUE(writeEps("broken.eps", "0 0 144 72 nosuchoperator"));
+    struct Case {
+        const char* at;  // the step, which time, and the moment
+        int signal;
+        int during = 0;      // a second signal, while the stop removes
+        bool named = false;  // the output had its name: the run is done
+        const char* eps = "logo.eps";
+    };
+    // A one-EPS run: the converted files' folder, Ghostscript's own, then
+    // Ghostscript, the converted file, the output's name.
+    const Case cases[] = {
+        {"temporary folder#1:before", SIGTERM},
+        {"temporary folder#1:made", SIGINT},
+        {"temporary folder#1:after", SIGHUP},
+        {"temporary folder#2:before", SIGINT},
+        {"temporary folder#2:made", SIGHUP},
+        {"temporary folder#2:after", SIGTERM},
+        {"Ghostscript#1:before", SIGHUP, 0, false, "slow.eps"},
+        {"Ghostscript#1:made", SIGTERM, 0, false, "slow.eps"},
+        // Ghostscript at work, ended by the stop: not a failed run.
+        {"Ghostscript#1:after", SIGINT, 0, false, "slow.eps"},
+        {"Ghostscript#1:after", SIGTERM, SIGINT, false, "slow.eps"},
+        {"converted file#1:before", SIGTERM},
+        {"converted file#1:after", SIGHUP, SIGTERM},
+        {"final name#1:before", SIGINT},
+        {"final name#1:after", SIGTERM, 0, true},
+        // The run over, the tool about to end with its outcome.
+        {"end#1:before", SIGHUP, 0, true},
+        {"end#1:before", SIGINT, 0, false, "broken.eps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.at) + " " + strsignal(c.signal) + (c.during ? " and another" : ""));
+        const QStringList job = QStringList{"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210"}
+                                << "--add" << c.eps << "--add"
+                                << "book.pdf";
+        QProcessEnvironment seam;
+        seam.insert("QUILLORA_SEAM_AT", c.at);
+        seam.insert("QUILLORA_SEAM_SIGNALS", QString::number(c.signal));
+        seam.insert("QUILLORA_SEAM_WAIT", "1");
+        if (c.during)
+            seam.insert("QUILLORA_SEAM_DURING", QString::number(c.during));
+        QProcess p;
+        const QString temp = start(p, job, seam);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        const QStringList written = QDir(outDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        if (c.named) {
+            EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+            ASSERT_EQ(written.size(), 1);
+            EXPECT_TRUE(out.endsWith(finished(QDir(outDir()).filePath(written[0])))) << out.toStdString();
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(p.exitCode(), 128 + c.signal) << out.toStdString() << err.toStdString();
+            EXPECT_EQ(err, "中断しました。\n");
+            EXPECT_FALSE(out.contains("面付けが終わりました")) << out.toStdString();
+            // Only a run that failed by itself before the signal says so.
+            EXPECT_EQ(out.contains("面付けに失敗しました"), c.eps == std::string("broken.eps")) << out.toStdString();
+            EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+        }
+        const QStringList left = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+        EXPECT_TRUE(processesNaming(temp).isEmpty())
+            << "outlived the tool: " << processesNaming(temp).join(' ').toStdString();
+        for (const QString& f : written)
+            QFile::remove(QDir(outDir()).filePath(f));
+    }
+}
+
+// The preference file stays as it was, or holds the new template, whatever
+// moment a signal finds the tool storing it at; the status says which.
+TEST_F(QuilloraRun, AStopSignalWhileATemplateIsStoredLeavesTheFileWholeOneWayOrTheOther)
+{
+    const QStringList settings{"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=2"};
+    ASSERT_EQ(run(QStringList(settings) << "--save-template"
+                                        << "first")
+                  .exitCode,
+              0);
+    QFile file(templateFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    enum Outcome { Unchanged, Stored, Either };
+    struct Case {
+        const char* at;
+        Outcome outcome;
+    };
+    // A signal while the partial file is made is taken once it is listed:
+    // the naming right after may come first.
+    for (const Case& c : {Case{"partial file#1:before", Unchanged}, Case{"partial file#1:made", Either},
+                          Case{"partial file#1:after", Unchanged}, Case{"final name#1:before", Unchanged},
+                          Case{"final name#1:after", Stored}}) {
+        SCOPED_TRACE(c.at);
+        QProcessEnvironment seam;
+        seam.insert("QUILLORA_SEAM_AT", c.at);
+        seam.insert("QUILLORA_SEAM_SIGNALS", QString::number(SIGTERM));
+        seam.insert("QUILLORA_SEAM_WAIT", "1");
+        QProcess p;
+        start(p,
+              QStringList(settings) << "--save-template"
+                                    << "second",
+              seam);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        file.close();
+        const bool stored = p.exitCode() == 0;
+        EXPECT_TRUE(c.outcome == Either || stored == (c.outcome == Stored)) << p.exitCode();
+        EXPECT_EQ(p.exitCode(), stored ? 0 : 128 + SIGTERM);
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), stored ? "" : "中断しました。\n");
+        if (stored)
+            EXPECT_TRUE(after.startsWith(before) && after.size() > before.size());
+        else
+            EXPECT_EQ(after, before);
+        const QStringList beside = QFileInfo(templateFile()).dir().entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(beside.filter(".part").size(), 0) << beside.join(' ').toStdString();
+        // Back to one template for the next row.
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+        file.close();
     }
 }
 
