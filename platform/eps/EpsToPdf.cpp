@@ -51,18 +51,22 @@ QString psString(QStringView text)
 // code that still runs during exit()).
 constexpr char kEnding[] = "プログラムが終了するところのため、EPSを変換しません。";
 
-// Ghostscript tells a full disk as a bare I/O error in whatever operator
-// was writing. Which of `folders` has (almost) no room left, empty when
-// each has: a page of PDF needs more than this.
-QString fullDisk(std::initializer_list<QString> folders)
+// Ghostscript tells a full disk as an I/O error in whatever operator was
+// writing, followed by the system's words when it has them. The folder of
+// `folders` whose disk is full, or has no room for a page of PDF left;
+// empty when none is.
+QString fullDisk(const QString& ghostscriptOutput, std::initializer_list<QString> folders)
 {
     constexpr unsigned long long kRoomNeeded = 256 * 1024;
     for (const QString& folder : folders) {
         struct statvfs disk {};
         if (::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 &&
             (unsigned long long)disk.f_bavail * disk.f_frsize < kRoomNeeded)
-            return QFileInfo(folder).absolutePath();
+            return folder;
     }
+    if (ghostscriptOutput.contains(QLatin1String("No space left on device")) ||
+        ghostscriptOutput.contains(QLatin1String("Disk quota exceeded")))
+        return *folders.begin();
     return {};
 }
 
@@ -174,14 +178,15 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
             QStringLiteral("EPSの変換が%1秒で終わりませんでした。").arg(limit, 0, 'f', 1).toStdString());
     }
     if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 || !QFileInfo(partial).size()) {
-        // Looked at before the partial file goes and frees what it took.
-        const QString full = fullDisk({folder, own.path()});
+        const QString output = QString::fromLocal8Bit(proc.readAll());
+        // Looked at before the partial file goes and frees what it took. The
+        // operator knows the temporary folder, not the program's own in it.
+        const QString full = fullDisk(output, {folder, own.path()});
         QFile::remove(partial);
         if (!full.isEmpty())
             throw ConversionError(QStringLiteral("EPSを一時フォルダ「%1」で変換できません: %2")
-                                      .arg(full, systemCause(ENOSPC))
+                                      .arg(QFileInfo(full).absolutePath(), systemCause(ENOSPC))
                                       .toStdString());
-        const QString output = QString::fromLocal8Bit(proc.readAll());
         if (const QString refused = refusedAccess(output); !refused.isEmpty())
             throw ConversionError(refused.toStdString());
         throw ConversionError("GhostscriptでEPSを変換できません（" + output.trimmed().left(200).toStdString() + "）。");

@@ -3,6 +3,7 @@
 // never allowed to reach other files, the temporary folders included.
 
 #include "platform/eps/EpsToPdf.h"
+#include "tests/support/TinyDisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -246,6 +247,34 @@ TEST(EpsToPdf, ATemporaryFolderThatCannotBeMadeIsToldWhy)
             EXPECT_EQ(QString::fromUtf8(e.what()), "EPSを変換する一時フォルダを" + c.cause);
         }
     }
+}
+
+// A temporary disk that fills up while Ghostscript writes is told as a full
+// disk in the operator's language, naming the temporary folder, instead of
+// Ghostscript's English report; the conversion leaves nothing behind.
+TEST(EpsToPdf, AFullTemporaryDiskIsToldAsSuch)
+{
+    quillora::testing::TinyDisk disk("size=1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a small disk needs the right to mount (root, as in CI)";
+    QTemporaryDir dir;
+    // Lines between random points: a PDF of about 120 KB that does not shrink.
+    const QString eps = dir.filePath("lines.eps");
+    ASSERT_TRUE(write(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n"
+                           "1 1 20000 { pop rand 144 mod rand 72 mod moveto rand 144 mod rand 72 mod lineto } for "
+                           "stroke showpage\n"));
+    ASSERT_TRUE(write(disk.path() + "/filler", QByteArray(1024 * 1024 - 16 * 1024, '\0')));
+    OwnTmpdir own(disk.path());
+    eps::Cache cache;
+    try {
+        cache.toPdf(eps, kPatient);
+        ADD_FAILURE() << "converted onto a full disk";
+    } catch (const eps::ConversionError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  "EPSを一時フォルダ「" + disk.path() + "」で変換できません: ディスクの空き容量が足りません。");
+    }
+    cache.clear();
+    EXPECT_EQ(entries(disk.path()), QStringList{"filler"});
 }
 
 TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
