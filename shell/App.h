@@ -51,8 +51,9 @@ public:
     // A stop signal (SIGTERM, SIGHUP, SIGINT) ends the program as Ctrl+Q
     // does: every event loop ends with 128 + the signal's number, and main()
     // tears the program down. Nothing is saved that Ctrl+Q would not save.
-    // Call once the application object exists; it installs the signals'
-    // handler if main() has not yet.
+    // (A second one, while the program is too busy to get back to its event
+    // loop, stops it at once: see programMain.) Call once the application
+    // object exists; it installs the signals' handler if main() has not yet.
     static void quitOnStopSignals();
 
     // Qt's own texts (the file dialog, standard buttons, text-field context
