@@ -110,6 +110,9 @@ Length readLength(const ImpositionSettings& f, const QString& name)
 // than any page. Smaller values that add up to too large a plate are left to
 // the plate-size check of the run, which names the plate.
 //
+// A narrowing of the page width or more leaves its panel no width at all, and
+// the plate with it; the message names the panel.
+//
 // Each field is read as the run reads it: the leading number of its text,
 // the horizontal gap, the gutter and the paper thickness only while their
 // fields are enabled, the vertical gap only where a sheet side has two rows,
@@ -149,8 +152,14 @@ QString badSizes(const ImpositionSettings& f)
         {"折頁調整（左から3頁目）", "mm", names::Tune3, Range::Narrowing, panels >= 3},
         {"折頁調整（左から4頁目）", "mm", names::Tune4, Range::Narrowing, panels >= 4},
     };
+    // The page width the narrowings are measured against, where it is one
+    // the run can use; a bad one is told on its own line.
+    const double pageWidth = readLength(f, names::PageX).value;
+    const bool widthKnown = pageWidth > 0.0 && pageWidth <= kMaxPageMm;
+
     QStringList lines;
     bool belowZero = false, beyondPage = false, beyondStroke = false, badNarrowing = false;
+    bool noPanelLeft = false;
     for (const Field& field : fields) {
         if (!field.read)
             continue;
@@ -175,8 +184,10 @@ QString badSizes(const ImpositionSettings& f)
                 bad = beyondStroke = true;
             break;
         case Range::Narrowing:
-            bad = std::fabs(v) > kMaxPageMm;
-            badNarrowing |= bad;
+            if (std::fabs(v) > kMaxPageMm)
+                bad = badNarrowing = true;
+            else if (widthKnown && v >= pageWidth)
+                bad = noPanelLeft = true;
             break;
         }
         if (bad)
@@ -194,6 +205,9 @@ QString badSizes(const ImpositionSettings& f)
         lines << QStringLiteral("%1pt以下の数値を設定して下さい。").arg(writeShortNumber(kMaxStrokePt));
     if (badNarrowing)
         lines << QStringLiteral("折頁調整には-%1mmから%1mmまでの数値を設定して下さい。").arg(page);
+    if (noPanelLeft)
+        lines << QStringLiteral("折頁調整にはページ仕上りサイズ（横）の%1mmより小さい数値を設定して下さい。")
+                     .arg(writeShortNumber(pageWidth));
     return join(lines);
 }
 

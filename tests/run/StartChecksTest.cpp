@@ -407,8 +407,8 @@ TEST(StartChecks, LengthsBeyondTheLargestPageAreRefusedNamingFieldAndValue)
           {"SeihanSayuu", "5080"}, {"Nuritashi", "5080"}, {"Yokoaki", "5080"}, {"TateAki", "5080"},
           {"DobuTate", "5080"}, {"TonboTyou", "5080"}, {"TonboHaba", "1000"}, {"kamiatsu", "5080"}},
          {"Yokoaki", "DobuTate", "kamiatsu"}, {}},
-        {"narrowings at the largest page", 5,
-         with(fourPanels, {{"Tune1", "-5080"}, {"Tune2", "5080"}, {"Tune3", "0"}, {"Tune4", "-5080"}}), {}, {}},
+        {"narrowings at the largest page, or up to the page width", 5,
+         with(fourPanels, {{"Tune1", "-5080"}, {"Tune2", "147.999"}, {"Tune3", "0"}, {"Tune4", "-5080"}}), {}, {}},
         {"horizontal gap 1e308 while disabled is not read", 2, {{"Yokoaki", "1e308"}}, {}, {}},
         {"vertical gap 1e308 with one row of pages", 1, {{"TateAki", "1e308"}}, {}, {}},
         {"gutter 1e308 while disabled is not read", 2, {{"DobuTate", "1e308"}}, {}, {}},
@@ -416,6 +416,32 @@ TEST(StartChecks, LengthsBeyondTheLargestPageAreRefusedNamingFieldAndValue)
         {"fourth narrowing with three panels", 4, with(threePanels, {{"Tune4", "1e308"}}), {}, {}},
         {"narrowings in a grid layout", 2, {{"Tune1", "1e308"}, {"Tune2", "-1e309"}}, {}, {}},
         {"too small to hold reads 0", 2, {{"Nuritashi", "1e-400"}, {"TonboHaba", "-1e-400"}}, {}, {}},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        expectStartChecks(c);
+}
+
+TEST(StartChecks, ANarrowingThatLeavesItsPanelNoWidthIsRefusedNamingThePanel)
+{
+    const QString width =
+        QStringLiteral("\n折頁調整にはページ仕上りサイズ（横）の100mmより小さい数値を設定して下さい。");
+    const Texts threePanels{{"PageX", "100"}, {"omotePage", "1,2,3"}, {"uraPage", "4,5,6"}};
+    const Texts fourPanels{{"PageX", "100"}, {"omotePage", "1,2,3,4"}, {"uraPage", "5,6,7,8"}};
+    // clang-format off
+    const SizeCase cases[] = {
+        {"5080 on three panels", 4, with(threePanels, {{"Tune1", "5080"}}), {},
+         "折頁調整（左から1頁目）が5080mmになっています。" + width},
+        {"the page width itself", 4, with(threePanels, {{"Tune2", "100"}}), {},
+         "折頁調整（左から2頁目）が100mmになっています。" + width},
+        {"each panel named, four panels", 5, with(fourPanels, {{"Tune3", "150"}, {"Tune4", "100.5"}}), {},
+         "折頁調整（左から3頁目）が150mmになっています。\n折頁調整（左から4頁目）が100.5mmになっています。" + width},
+        {"with a narrowing beyond the largest page", 5, with(fourPanels, {{"Tune1", "6000"}, {"Tune2", "100"}}), {},
+         "折頁調整（左から1頁目）が6000mmになっています。\n折頁調整（左から2頁目）が100mmになっています。"
+         "\n折頁調整には-5080mmから5080mmまでの数値を設定して下さい。" + width},
+        {"just under the page width", 4, with(threePanels, {{"Tune1", "99.999"}, {"Tune3", "99"}}), {}, {}},
+        {"the fourth field with three panels", 4, with(threePanels, {{"Tune4", "5080"}}), {}, {}},
+        {"a wider page takes more", 4, with(threePanels, {{"PageX", "200"}, {"Tune1", "150"}}), {}, {}},
     };
     // clang-format on
     for (const auto& c : cases)
