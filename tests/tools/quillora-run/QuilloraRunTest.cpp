@@ -1011,3 +1011,27 @@ TEST_F(QuilloraRun, AVerticalGapOfASheetOfOneRowChangesNothing)
     EXPECT_TRUE(none.front().contains("\"322\",\"236\"")) << none.front().toStdString();
     EXPECT_EQ(sent("1e38"), none);
 }
+
+TEST_F(QuilloraRun, TheComputedSizesCannotBeSet)
+{
+    // The plate and finished sizes follow from the other settings; the
+    // window shows them and never lets anyone type them.
+    makeSource(dir.filePath("four.pdf"), 4);
+    for (const char* name : {"HanYoko", "HanTate", "ShiagariYoko", "ShiagariTate"}) {
+        SCOPED_TRACE(name);
+        QFile::remove(tracePath());
+        QProcess p;
+        start(p, {"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=2", "--set",
+                  QString::fromUtf8(name) + "=5080", "--add", "four.pdf"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 2);
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError())
+                        .startsWith(QStringLiteral("quillora-run: %1 is computed from the other settings and cannot "
+                                                   "be set\nusage: ")
+                                        .arg(QString::fromUtf8(name))));
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+        EXPECT_TRUE(QDir(outDir()).entryList(QDir::Files).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(tracePath()));
+    }
+}
