@@ -25,7 +25,11 @@ SheetGeometry measureSheet(const ImpositionSettings& form, const State& zumen)
     g.marginSide = lengthPx(form.seihanSayuu());
     g.bleed = lengthPx(form.nuritashi());
     g.gapX = lengthPx(form.yokoakiIfEnabled());
-    g.gapY = lengthPx(form.tateAki());
+    // A sheet of one row has no gap between rows, so the field counts 0
+    // there whatever it holds: the start checks do not read it for such a
+    // sheet, and a huge value would overflow single precision and, times no
+    // gap at all, leave the sheet with no height.
+    g.gapY = zumen.Tate == 1 ? 0.0f : lengthPx(form.tateAki());
     // A negative gutter counts as 0 here as in the placement and the marks,
     // so that the plate, the frames and the marks agree.
     g.gutter = lengthPx(form.dobuTateIfEnabled());

@@ -28,7 +28,7 @@ struct SheetGeometry {
     float marginSide = 0;    // plate margin left and right
     float bleed = 0;         // bleed around each finished page
     float gapX = 0;          // gap between columns; 0 while the field is disabled
-    float gapY = 0;          // gap between rows, enabled or not
+    float gapY = 0;          // gap between rows, enabled or not; 0 on a sheet of one row
     float gutter = 0;        // centre gutter; 0 while disabled or negative
     float markLen = 0;       // crop and fold mark length (takes no part in the sizes)
 

@@ -2,15 +2,17 @@
 
 #include "engine/NumberText.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace quillora::MakeRuvuvora {
 
 using quillora::ImpositionLayout;
 
-float CreepStep(QStringView thicknessText)
-{
-    const double t = quillora::readNumber(thicknessText);
-    return static_cast<float>((((t * 2.0) * 3.14) / 4.0) * 1.1);
-}
+float CreepStep(QStringView thicknessText) { return creepStep(quillora::readNumber(thicknessText)); }
+
+float creepStep(double thickness) { return static_cast<float>((((thickness * 2.0) * 3.14) / 4.0) * 1.1); }
 
 bool creepApplies(const quillora::ImpositionSettings& form) { return form.creepThickness() > 0.0; }
 
@@ -55,6 +57,38 @@ std::int64_t creepSteps(ImpositionLayout layout, bool footClosed, std::int64_t s
 {
     const std::int64_t q = (side - 1) / 2;
     return pagesHalf(layout) * q + remainder(layout, footClosed, side, column, row);
+}
+
+std::int64_t mostCreepSteps(ImpositionLayout layout, bool footClosed, std::int64_t sheets)
+{
+    if (pagesHalf(layout) == 0 || sheets < 1)
+        return 0;
+    // Every sheet moves its slots further than the one before, so the last
+    // sheet's two sides hold the most.
+    std::int64_t most = 0;
+    for (const std::int64_t side : {2 * sheets - 1, 2 * sheets})
+        for (int column = 0; column < quillora::layoutColumns(layout); ++column)
+            for (int row = 0; row < quillora::layoutRows(layout); ++row)
+                most = std::max(most, creepSteps(layout, footClosed, side, column, row));
+    return most;
+}
+
+double largestCreepThickness(ImpositionLayout layout, bool footClosed, std::int64_t sheets, double pageWidth)
+{
+    const std::int64_t steps = mostCreepSteps(layout, footClosed, sheets);
+    if (steps == 0)
+        return std::numeric_limits<double>::infinity();
+    auto fits = [&](double thickness) { return double(steps) * double(creepStep(thickness)) < pageWidth; };
+    // The thickness whose step times the count is the width, to the
+    // micrometre below it; then one micrometre at a time to the last one
+    // that fits, as the step's rounding to single precision decides.
+    double micrometres = std::floor(pageWidth / (double(steps) * ((2.0 * 3.14) / 4.0 * 1.1)) * 1000.0);
+    micrometres = std::max(micrometres, 0.0);
+    while (micrometres > 0 && !fits(micrometres / 1000.0))
+        micrometres -= 1;
+    while (fits((micrometres + 1) / 1000.0))
+        micrometres += 1;
+    return micrometres / 1000.0;
 }
 
 double CreepShift(ImpositionLayout layout, bool footClosed, std::int64_t side, int column, int row, float step)

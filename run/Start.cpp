@@ -4,6 +4,7 @@
 #include "bridge/LayoutQueries.h"
 #include "engine/ErrorReason.h"
 #include "engine/NumberText.h"
+#include "placement/Creep.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,6 +111,15 @@ Length readLength(const ImpositionSettings& f, const QString& name)
 // than any page. Smaller values that add up to too large a plate are left to
 // the plate-size check of the run, which names the plate.
 //
+// Too thick a paper: creep moves the inner pages toward the spine by whole
+// steps of the thickness, and a page moved by its own width has left its
+// frame; the run would place nothing of it and still report success. The
+// limit depends on the job (the layout, the sheets the list fills, the page
+// width), so the message names it.
+//
+// A narrowing of the page width or more leaves its panel no width at all, and
+// the plate with it; the message names the panel.
+//
 // Each field is read as the run reads it: the leading number of its text,
 // the horizontal gap, the gutter and the paper thickness only while their
 // fields are enabled, the vertical gap only where a sheet side has two rows,
@@ -117,7 +127,7 @@ Length readLength(const ImpositionSettings& f, const QString& name)
 // value when a template or the run tool sets it, or when it is typed.
 // Empty when every value is fine; otherwise one line per field in the tab's
 // order, then what to do for each kind of fault.
-QString badSizes(const ImpositionSettings& f)
+QString badSizes(const ImpositionSettings& f, int rowCount)
 {
     namespace names = SettingsTab::names;
     enum class Range { UpToPage, ZeroToPage, ZeroToStroke, Narrowing };
@@ -149,8 +159,20 @@ QString badSizes(const ImpositionSettings& f)
         {"折頁調整（左から3頁目）", "mm", names::Tune3, Range::Narrowing, panels >= 3},
         {"折頁調整（左から4頁目）", "mm", names::Tune4, Range::Narrowing, panels >= 4},
     };
+    // The page width the creep and the narrowings are measured against, where
+    // it is one the run can use; a bad one is told on its own line. The creep
+    // counts the sheets the list fills once the blank pages are in.
+    const double pageWidth = readLength(f, names::PageX).value;
+    const bool widthKnown = pageWidth > 0.0 && pageWidth <= kMaxPageMm;
+    const int pagesPerSheet = 2 * layoutColumns(f.layout()) * layoutRows(f.layout());
+    const std::int64_t sheets = pagesPerSheet > 0 ? (std::int64_t(rowCount) + pagesPerSheet - 1) / pagesPerSheet : 0;
+    const double thickest = widthKnown
+                                ? MakeRuvuvora::largestCreepThickness(f.layout(), f.footClosed(), sheets, pageWidth)
+                                : std::numeric_limits<double>::infinity();
+
     QStringList lines;
     bool belowZero = false, beyondPage = false, beyondStroke = false, badNarrowing = false;
+    bool tooThick = false, noPanelLeft = false;
     for (const Field& field : fields) {
         if (!field.read)
             continue;
@@ -167,6 +189,8 @@ QString badSizes(const ImpositionSettings& f)
                 bad = belowZero = true;
             else if (v > kMaxPageMm)
                 bad = beyondPage = true;
+            else if (field.name == names::kamiatsu && v > thickest)
+                bad = tooThick = true;
             break;
         case Range::ZeroToStroke:
             if (v < 0.0)
@@ -175,8 +199,10 @@ QString badSizes(const ImpositionSettings& f)
                 bad = beyondStroke = true;
             break;
         case Range::Narrowing:
-            bad = std::fabs(v) > kMaxPageMm;
-            badNarrowing |= bad;
+            if (std::fabs(v) > kMaxPageMm)
+                bad = badNarrowing = true;
+            else if (widthKnown && v >= pageWidth)
+                bad = noPanelLeft = true;
             break;
         }
         if (bad)
@@ -192,8 +218,15 @@ QString badSizes(const ImpositionSettings& f)
         lines << QStringLiteral("%1mm以下の数値を設定して下さい。").arg(page);
     if (beyondStroke)
         lines << QStringLiteral("%1pt以下の数値を設定して下さい。").arg(writeShortNumber(kMaxStrokePt));
+    if (tooThick)
+        lines << QStringLiteral("この面付けでは用紙厚が%1mmを超えるとページが貼り込み枠から外れます。"
+                                "%1mm以下の数値を設定して下さい。")
+                     .arg(writeShortNumber(thickest));
     if (badNarrowing)
         lines << QStringLiteral("折頁調整には-%1mmから%1mmまでの数値を設定して下さい。").arg(page);
+    if (noPanelLeft)
+        lines << QStringLiteral("折頁調整にはページ仕上りサイズ（横）の%1mmより小さい数値を設定して下さい。")
+                     .arg(writeShortNumber(pageWidth));
     return join(lines);
 }
 
@@ -204,7 +237,7 @@ bool PushButton11_Checks(Session& s, LayoutBridge& bridge, RunUi& ui, const Star
     const auto& f = s.form;
 
     // Sizes below 0 or too large first, before anything is asked or sent.
-    if (const QString refused = badSizes(f); !refused.isEmpty()) {
+    if (const QString refused = badSizes(f, s.pages.rowCount()); !refused.isEmpty()) {
         ui.message(refused);
         return false;
     }

@@ -117,6 +117,38 @@ TEST(SheetGeometry, WorkedExampleValuesForTheDrawing)
     EXPECT_EQ(g.finishWidthMm(), 868.0f);
 }
 
+TEST(SheetGeometry, TheVerticalGapOfASheetOfOneRowChangesNothing)
+{
+    // The start checks do not read the field for such a sheet, so whatever
+    // it holds must leave the sizes as they are, also a value beyond single
+    // precision once in pixels.
+    for (auto layout : {ImpositionLayout::TwoPage, ImpositionLayout::ThreePanel, ImpositionLayout::FourPanel}) {
+        Session s;
+        a4(s, layout);
+        s.form.setText("TateAki", "0");
+        const SheetGeometry none = updateSheetGeometry(s);
+        const QStringList labels{s.form.shiagariYokoText(), s.form.shiagariTateText(), s.form.hanYokoText(),
+                                 s.form.hanTateText()};
+        for (const char* gap : {"6", "5080", "1e38", "-1e38", "1e300"}) {
+            SCOPED_TRACE(testing::Message() << int(layout) << " gap " << gap);
+            s.form.setText("TateAki", gap);
+            const SheetGeometry g = updateSheetGeometry(s);
+            EXPECT_EQ(g.gapY, 0.0f);
+            EXPECT_EQ(g.finishH, none.finishH);
+            EXPECT_EQ(g.plateH, none.plateH);
+            EXPECT_EQ(g.plateW, none.plateW);
+            EXPECT_EQ((QStringList{s.form.shiagariYokoText(), s.form.shiagariTateText(), s.form.hanYokoText(),
+                                   s.form.hanTateText()}),
+                      labels);
+        }
+    }
+    // Two rows: the gap stands between them.
+    Session s;
+    a4(s, ImpositionLayout::FourPage);
+    s.form.setText("TateAki", "10");
+    EXPECT_EQ(updateSheetGeometry(s).finishH, 2 * 1188.0f + 40.0f);
+}
+
 TEST(SheetGeometry, CentreBandNeedsAnEvenGridWithGutterOrEightPages)
 {
     Session s;

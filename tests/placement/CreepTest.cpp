@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using quillora::ImpositionLayout;
 using namespace quillora::MakeRuvuvora;
 
@@ -99,4 +102,46 @@ TEST(CreepShift, TwoPageIgnoresClosedEdgeAndParity)
         }
     }
     EXPECT_EQ(CreepShift(ImpositionLayout::ThreePanel, true, 5, 0, 0, step), 0.0);
+}
+
+TEST(CreepLimit, TheInnermostPagesOfTheLastSheetMoveMost)
+{
+    // Under saddle stitch a page P of PNum moves (min(P, PNum + 1 − P) − 1) \ 2
+    // steps, so the most any page moves is (PNum / 2 − 1) \ 2, with either
+    // closed edge.
+    for (auto l : {ImpositionLayout::TwoPage, ImpositionLayout::FourPage, ImpositionLayout::EightPage}) {
+        const int perSheet = 2 * quillora::layoutColumns(l) * quillora::layoutRows(l);
+        for (int sheets = 1; sheets <= 6; ++sheets) {
+            for (bool foot : {true, false}) {
+                SCOPED_TRACE(testing::Message() << int(l) << ", " << sheets << " sheets, foot " << foot);
+                EXPECT_EQ(mostCreepSteps(l, foot, sheets), (sheets * perSheet / 2 - 1) / 2);
+            }
+        }
+    }
+    EXPECT_EQ(mostCreepSteps(ImpositionLayout::FourPage, true, 0), 0);
+    EXPECT_EQ(mostCreepSteps(ImpositionLayout::ThreePanel, true, 3), 0);
+}
+
+TEST(CreepLimit, LargestThicknessIsTheLastMicrometreThatKeepsThePageInItsFrame)
+{
+    // Forty A5 pages, four to a side: five sheets, nine steps at most.
+    EXPECT_EQ(largestCreepThickness(ImpositionLayout::FourPage, true, 5, 148), 9.521);
+    for (auto l : {ImpositionLayout::TwoPage, ImpositionLayout::FourPage, ImpositionLayout::EightPage}) {
+        for (int sheets : {2, 3, 7, 40}) {
+            for (double width : {148.0, 210.0, 5080.0, 0.5}) {
+                SCOPED_TRACE(testing::Message() << int(l) << ", " << sheets << " sheets, width " << width);
+                const double t = largestCreepThickness(l, true, sheets, width);
+                const double steps = double(mostCreepSteps(l, true, sheets));
+                // Whole micrometres, moving the innermost page less than its
+                // width; one micrometre more moves it by its width or more.
+                EXPECT_EQ(t, std::round(t * 1000) / 1000);
+                EXPECT_LT(steps * CreepStep(quillora::writeNumber(t)), width);
+                EXPECT_GE(steps * CreepStep(quillora::writeNumber(t + 0.001)), width);
+            }
+        }
+    }
+    // Nothing moves on a single two-page sheet or in a folded layout.
+    EXPECT_EQ(largestCreepThickness(ImpositionLayout::TwoPage, true, 1, 148), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(largestCreepThickness(ImpositionLayout::FourPanel, true, 4, 148),
+              std::numeric_limits<double>::infinity());
 }

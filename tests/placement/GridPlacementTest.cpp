@@ -632,3 +632,40 @@ TEST_F(GridPlacement, TrimBoxesLieOnTheCellsOfTheFinishedSheet)
         }
     }
 }
+
+// The thickness the start allows at most, placed: the finished page of every
+// frame (frame centre plus content offset, ± half the page width) still
+// overlaps its frame; one micrometre more puts some finished page wholly
+// beside its frame, with at most its bleed inside.
+TEST_F(GridPlacement, AtTheLargestThicknessNoPageLeavesItsFrame)
+{
+    for (auto l : {ImpositionLayout::TwoPage, ImpositionLayout::FourPage, ImpositionLayout::EightPage}) {
+        for (bool foot : {true, false}) {
+            for (const char* bleed : {"3", "0"}) {
+                SCOPED_TRACE(testing::Message() << int(l) << " foot " << foot << " bleed " << bleed);
+                layout(l);
+                perfectBinding(false);
+                s.form.setChecked(foot ? "Chibukuro" : "Tenbukuro", true);
+                s.form.setText("PageX", "148");
+                s.form.setText("Nuritashi", bleed);
+                const int p = quillora::layoutColumns(int(l)) * quillora::layoutRows(int(l));
+                fillPages(3 * 2 * p);
+                const double largest = quillora::MakeRuvuvora::largestCreepThickness(l, foot, 3, 148);
+                auto pagesOutside = [&](double thickness) {
+                    s.form.setText("kamiatsu", quillora::writeNumber(thickness));
+                    bridge.clearCalls();
+                    EXPECT_TRUE(run());
+                    int outside = 0;
+                    for (const Frame& f : frames(bridge)) {
+                        const double centre = (double(f.left) + f.right) / 2.0 + f.offX;
+                        if (centre - 74 >= f.right || centre + 74 <= f.left)
+                            ++outside;
+                    }
+                    return outside;
+                };
+                EXPECT_EQ(pagesOutside(largest), 0) << largest;
+                EXPECT_GT(pagesOutside(largest + 0.001), 0) << largest;
+            }
+        }
+    }
+}

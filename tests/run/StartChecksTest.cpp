@@ -266,6 +266,7 @@ struct SizeCase {
     Texts texts;
     std::vector<const char*> enabled;
     QString refusal;  // empty: the checks pass
+    int rows = 8;     // pages in the list
 };
 
 // A refusal is the one message, before the layout application is asked
@@ -273,7 +274,7 @@ struct SizeCase {
 void expectStartChecks(const SizeCase& c)
 {
     Session s;
-    setUp(s, c.layout, 8);
+    setUp(s, c.layout, c.rows);
     for (const char* field : c.enabled)
         s.form.setEnabled(QString::fromUtf8(field), true);
     for (const auto& [field, text] : c.texts)
@@ -405,10 +406,10 @@ TEST(StartChecks, LengthsBeyondTheLargestPageAreRefusedNamingFieldAndValue)
         {"every length at the largest page", 3,
          {{"PageX", "5080"}, {"PageY", "5080"}, {"SeihanTen", "5080"}, {"SeihanKuwae", "5080"},
           {"SeihanSayuu", "5080"}, {"Nuritashi", "5080"}, {"Yokoaki", "5080"}, {"TateAki", "5080"},
-          {"DobuTate", "5080"}, {"TonboTyou", "5080"}, {"TonboHaba", "1000"}, {"kamiatsu", "5080"}},
-         {"Yokoaki", "DobuTate", "kamiatsu"}, {}},
-        {"narrowings at the largest page", 5,
-         with(fourPanels, {{"Tune1", "-5080"}, {"Tune2", "5080"}, {"Tune3", "0"}, {"Tune4", "-5080"}}), {}, {}},
+          {"DobuTate", "5080"}, {"TonboTyou", "5080"}, {"TonboHaba", "1000"}, {"kamiatsu", "980.486"}},
+         {"Yokoaki", "DobuTate", "kamiatsu"}, {}},  // the thickness as far as this job's creep allows
+        {"narrowings at the largest page, or up to the page width", 5,
+         with(fourPanels, {{"Tune1", "-5080"}, {"Tune2", "147.999"}, {"Tune3", "0"}, {"Tune4", "-5080"}}), {}, {}},
         {"horizontal gap 1e308 while disabled is not read", 2, {{"Yokoaki", "1e308"}}, {}, {}},
         {"vertical gap 1e308 with one row of pages", 1, {{"TateAki", "1e308"}}, {}, {}},
         {"gutter 1e308 while disabled is not read", 2, {{"DobuTate", "1e308"}}, {}, {}},
@@ -416,6 +417,73 @@ TEST(StartChecks, LengthsBeyondTheLargestPageAreRefusedNamingFieldAndValue)
         {"fourth narrowing with three panels", 4, with(threePanels, {{"Tune4", "1e308"}}), {}, {}},
         {"narrowings in a grid layout", 2, {{"Tune1", "1e308"}, {"Tune2", "-1e309"}}, {}, {}},
         {"too small to hold reads 0", 2, {{"Nuritashi", "1e-400"}, {"TonboHaba", "-1e-400"}}, {}, {}},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        expectStartChecks(c);
+}
+
+TEST(StartChecks, APaperThatWouldMoveAPageOutOfItsFrameIsRefusedNamingTheLargestThickness)
+{
+    // Creep moves the inner pages toward the spine by whole steps of the
+    // thickness; a page moved by its own width (148 mm here) has left its
+    // frame. The innermost pages of the last sheet move most, so the limit
+    // follows the layout, the sheets the list fills and the page width.
+    auto most = [](const char* thickness) {
+        return QStringLiteral("\nこの面付けでは用紙厚が%1mmを超えるとページが貼り込み枠から外れます。"
+                              "%1mm以下の数値を設定して下さい。")
+            .arg(QString::fromUtf8(thickness));
+    };
+    const std::vector<const char*> on{"kamiatsu"};
+    // clang-format off
+    const SizeCase cases[] = {
+        // Forty A5 pages, four up: five sheets, the innermost pages nine steps.
+        {"20 mm on forty pages", 2, {{"kamiatsu", "20"}}, on, "用紙厚が20mmになっています。" + most("9.521"), 40},
+        {"5080 mm on forty pages", 2, {{"kamiatsu", "5080"}}, on, "用紙厚が5080mmになっています。" + most("9.521"), 40},
+        {"the largest thickness itself", 2, {{"kamiatsu", "9.521"}}, on, {}, 40},
+        {"a micrometre more", 2, {{"kamiatsu", "9.522"}}, on, "用紙厚が9.522mmになっています。" + most("9.521"), 40},
+        {"thin paper", 2, {{"kamiatsu", "0.05"}}, on, {}, 40},
+        {"thick paper", 2, {{"kamiatsu", "0.5"}}, on, {}, 40},
+        {"the blank pages of a short list count", 2, {{"kamiatsu", "10"}}, on,
+         "用紙厚が10mmになっています。" + most("9.521"), 38},
+        {"one page more is one sheet more", 2, {{"kamiatsu", "9.521"}}, on,
+         "用紙厚が9.521mmになっています。" + most("7.79"), 41},
+        {"a wider page moves further", 2, {{"PageX", "210"}, {"kamiatsu", "13.51"}}, on, {}, 40},
+        {"eight up, one sheet", 3, {{"kamiatsu", "30"}}, on, "用紙厚が30mmになっています。" + most("28.565"), 8},
+        {"two up, two sheets", 1, {{"kamiatsu", "100"}}, on, "用紙厚が100mmになっています。" + most("85.697"), 8},
+        {"no page moves on one two-up sheet", 1, {{"kamiatsu", "5080"}}, on, {}, 4},
+        {"not read while disabled", 2, {{"kamiatsu", "5080"}}, {}, {}, 40},
+        {"with other faults, in the tab's order", 2, {{"kamiatsu", "20"}, {"Nuritashi", "-3"}}, on,
+         "塗り足しが-3mmになっています。\n用紙厚が20mmになっています。\n0以上の数値を設定して下さい。" + most("9.521"),
+         40},
+        {"a page width the run cannot use is told alone", 2, {{"PageX", "6000"}, {"kamiatsu", "20"}}, on,
+         "ページ仕上りサイズ（横）が6000mmになっています。\n5080mm以下の数値を設定して下さい。", 40},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        expectStartChecks(c);
+}
+
+TEST(StartChecks, ANarrowingThatLeavesItsPanelNoWidthIsRefusedNamingThePanel)
+{
+    const QString width =
+        QStringLiteral("\n折頁調整にはページ仕上りサイズ（横）の100mmより小さい数値を設定して下さい。");
+    const Texts threePanels{{"PageX", "100"}, {"omotePage", "1,2,3"}, {"uraPage", "4,5,6"}};
+    const Texts fourPanels{{"PageX", "100"}, {"omotePage", "1,2,3,4"}, {"uraPage", "5,6,7,8"}};
+    // clang-format off
+    const SizeCase cases[] = {
+        {"5080 on three panels", 4, with(threePanels, {{"Tune1", "5080"}}), {},
+         "折頁調整（左から1頁目）が5080mmになっています。" + width},
+        {"the page width itself", 4, with(threePanels, {{"Tune2", "100"}}), {},
+         "折頁調整（左から2頁目）が100mmになっています。" + width},
+        {"each panel named, four panels", 5, with(fourPanels, {{"Tune3", "150"}, {"Tune4", "100.5"}}), {},
+         "折頁調整（左から3頁目）が150mmになっています。\n折頁調整（左から4頁目）が100.5mmになっています。" + width},
+        {"with a narrowing beyond the largest page", 5, with(fourPanels, {{"Tune1", "6000"}, {"Tune2", "100"}}), {},
+         "折頁調整（左から1頁目）が6000mmになっています。\n折頁調整（左から2頁目）が100mmになっています。"
+         "\n折頁調整には-5080mmから5080mmまでの数値を設定して下さい。" + width},
+        {"just under the page width", 4, with(threePanels, {{"Tune1", "99.999"}, {"Tune3", "99"}}), {}, {}},
+        {"the fourth field with three panels", 4, with(threePanels, {{"Tune4", "5080"}}), {}, {}},
+        {"a wider page takes more", 4, with(threePanels, {{"PageX", "200"}, {"Tune1", "150"}}), {}, {}},
     };
     // clang-format on
     for (const auto& c : cases)

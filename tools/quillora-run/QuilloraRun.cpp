@@ -11,8 +11,10 @@
 //          (XDG_CONFIG_HOME chooses the file). An unknown name is a bad
 //          argument.
 // --set    sets a control of the settings form by name, through the same
-//          change handlers as an operator's edit (text fields and labels take
-//          the text, check boxes and radio buttons 1 or 0, menus the index).
+//          change handlers as an operator's edit (text fields take the text,
+//          check boxes and radio buttons 1 or 0, menus the index). The plate
+//          and finished sizes (HanYoko, HanTate, ShiagariYoko, ShiagariTate)
+//          are computed from the other settings and cannot be set.
 // --add    registers a file in the page list as the page tab's import does:
 //          one row per page of a PDF or Illustrator file (counted by the PDF
 //          engine), one row for an image or EPS file, the page count of an
@@ -167,8 +169,12 @@ void setControl(ImpositionSettings& form, const QString& name, const QString& va
             badArguments(name + QStringLiteral(" takes 1 or 0"));
     };
     switch (c.kind) {
-    case ControlKind::TextField:
-    case ControlKind::Label: form.setText(name, value); break;
+    case ControlKind::TextField: form.setText(name, value); break;
+    case ControlKind::Label:
+        // The only labels the form keeps are the plate and finished sizes,
+        // which the diagram computes from the other settings and a run reads
+        // back: nobody can type them in the window.
+        badArguments(name + QStringLiteral(" is computed from the other settings and cannot be set"));
     case ControlKind::CheckBox: {
         bool on = false;
         onOff(on);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 using namespace quillora::ZumenSakusei;
@@ -144,6 +145,29 @@ TEST(Zumen, CellsOfEveryLayout)
             EXPECT_EQ(z.geometry.plateW, float(c.lefts.back() + 400 + 52)) << "layout " << c.layout;
             EXPECT_EQ(z.geometry.plateH, float(c.tops.back() + 600 + 52)) << "layout " << c.layout;
         }
+    }
+}
+
+TEST(Zumen, TheVerticalGapOfASheetOfOneRowChangesNothing)
+{
+    // Cells and mark lines as with no gap, whatever the unused field holds.
+    auto drawn = [](int layout, const char* gap) {
+        Session s;
+        choose(s, layout);
+        s.form.setText("PageX", "100");
+        s.form.setText("PageY", "150");
+        s.form.setText("TateAki", gap);
+        const SheetDiagram z = Zumen(s);
+        std::vector<std::vector<double>> lines;
+        for (const Primitive& p : z.drawing.linesOnly())
+            lines.push_back({p.x, p.y, p.x2, p.y2});
+        return std::make_tuple(cells(z.drawing), lines, z.drawing.width, z.drawing.height);
+    };
+    for (int layout : {1, 4, 5}) {
+        const auto none = drawn(layout, "0");
+        ASSERT_FALSE(std::get<0>(none).empty());
+        for (const char* gap : {"6", "1e38", "1e300"})
+            EXPECT_EQ(drawn(layout, gap), none) << "layout " << layout << " gap " << gap;
     }
 }
 

@@ -380,12 +380,15 @@ private slots:
     // The lengths a reply states: repeated Content-Length headers (or one
     // with several values) that agree are one length; lengths that disagree,
     // or a body that ends elsewhere than the length stated, are refused and
-    // leave nothing, whichever length the body keeps to.
+    // leave nothing, whichever length the body keeps to. A body that ends
+    // short of the one length stated, where the client itself reports no
+    // error (it does not go by that length), is told as a file cut off, not
+    // as two lengths.
     void statedLengths_data()
     {
         QTest::addColumn<QByteArray>("headers");
         QTest::addColumn<int>("sent");        // body bytes sent, then the server closes
-        QTest::addColumn<QByteArray>("end");  // "taken", "refused" (nothing written), "refused at the end"
+        QTest::addColumn<QByteArray>("end");  // "taken", "refused" (nothing written), "refused at the end", "cut off"
         QTest::newRow("two, 10 and 6 GB")
             << QByteArray("Content-Length: 10\r\nContent-Length: 6000000000\r\n") << 10 << QByteArray("refused");
         QTest::newRow("two, 6 GB and 10")
@@ -404,6 +407,12 @@ private slots:
             << QByteArray("Content-Length: 10, 10\r\n") << 20 << QByteArray("refused at the end");
         QTest::newRow("chunked beside a length") << QByteArray("Content-Length: 10\r\nTransfer-Encoding: chunked\r\n")
                                                  << 20 << QByteArray("refused at the end");
+        QTest::newRow("one line, equal, shorter body")
+            << QByteArray("Content-Length: 10, 10\r\n") << 4 << QByteArray("cut off");
+        QTest::newRow("chunked beside a longer length")
+            << QByteArray("Content-Length: 10\r\nTransfer-Encoding: chunked\r\n") << 4 << QByteArray("cut off");
+        QTest::newRow("chunked, nothing of it")
+            << QByteArray("Content-Length: 10\r\nTransfer-Encoding: chunked\r\n") << 0 << QByteArray("cut off");
     }
 
     void statedLengths()
@@ -416,7 +425,8 @@ private slots:
         server.setHandler([&](const HttpRequest&, QSslSocket* socket) {
             socket->write(LocalHttpsServer::head(200, headers + "Connection: close\r\n"));
             if (headers.contains("chunked"))
-                socket->write(LocalHttpsServer::chunk(data) + LocalHttpsServer::chunk({}));
+                socket->write((data.isEmpty() ? QByteArray() : LocalHttpsServer::chunk(data)) +
+                              LocalHttpsServer::chunk({}));
             else
                 socket->write(data);
             socket->disconnectFromHost();
@@ -435,53 +445,17 @@ private slots:
             return;
         }
         QCOMPARE(failed.size(), 1);
-        QCOMPARE(failed.at(0).at(0).toString(), UpdateDownload::conflictingLengthsMessage());
+        if (end == "cut off") {
+            QCOMPARE(failed.at(0).at(0).toString(),
+                     QStringLiteral("ダウンロードに失敗しました。\n"
+                                    "ファイルが最後まで届かないうちにサーバーの応答が終わったため、中止しました。"));
+            QCOMPARE(UpdateDownload::cutShortMessage(), failed.at(0).at(0).toString());
+        } else {
+            QCOMPARE(failed.at(0).at(0).toString(), UpdateDownload::conflictingLengthsMessage());
+        }
         QCOMPARE(entries(desktop.path()), QStringList());
         if (end == "refused")
             QVERIFY2(progress.isEmpty(), "bytes were written before the lengths were refused");
-    }
-
-    // A body that ends short of the one length its reply states, where the
-    // client itself reports no error (it does not go by that length), is
-    // told as a file cut off, not as two lengths, and leaves nothing.
-    void aBodyShortOfItsLengthIsToldAsCutOff_data()
-    {
-        QTest::addColumn<QByteArray>("headers");
-        QTest::addColumn<int>("sent");
-        QTest::newRow("one line, equal, shorter body") << QByteArray("Content-Length: 10, 10\r\n") << 4;
-        QTest::newRow("chunked beside a longer length")
-            << QByteArray("Content-Length: 10\r\nTransfer-Encoding: chunked\r\n") << 4;
-        QTest::newRow("chunked, nothing of it")
-            << QByteArray("Content-Length: 10\r\nTransfer-Encoding: chunked\r\n") << 0;
-    }
-
-    void aBodyShortOfItsLengthIsToldAsCutOff()
-    {
-        QFETCH(QByteArray, headers);
-        QFETCH(int, sent);
-        const QByteArray data = payload(sent);
-        LocalHttpsServer server;
-        server.setHandler([&](const HttpRequest&, QSslSocket* socket) {
-            socket->write(LocalHttpsServer::head(200, headers + "Connection: close\r\n"));
-            if (headers.contains("chunked"))
-                socket->write((data.isEmpty() ? QByteArray() : LocalHttpsServer::chunk(data)) +
-                              LocalHttpsServer::chunk({}));
-            else
-                socket->write(data);
-            socket->disconnectFromHost();
-        });
-        auto d = downloader();
-        QSignalSpy done(d.get(), &UpdateDownload::finished);
-        QSignalSpy failed(d.get(), &UpdateDownload::failed);
-        QVERIFY(d->start(server.url(), QStringLiteral("new.dmg")));
-        QTRY_COMPARE(done.size() + failed.size(), 1);
-        QCOMPARE(failed.size(), 1);
-        QCOMPARE(failed.at(0).at(0).toString(),
-                 QStringLiteral("ダウンロードに失敗しました。\n"
-                                "ファイルが最後まで届かないうちにサーバーの応答が終わったため、中止しました。"));
-        QCOMPARE(UpdateDownload::cutShortMessage(), failed.at(0).at(0).toString());
-        QVERIFY(!d->running());
-        QCOMPARE(entries(desktop.path()), QStringList());
     }
 
     // One byte every 20 ms never lets the inactivity limit (here 2 s) run

@@ -1094,3 +1094,99 @@ TEST_F(QuilloraRun, PerfectBoundJobCarriesSteppedCollationMarksOnTheSpine)
         EXPECT_TRUE(no.calls("makedocu").empty());
     }
 }
+
+TEST_F(QuilloraRun, PlainlyWrongSheetsAreRefusedBeforeAnythingIsMade)
+{
+    makeSource(dir.filePath("forty.pdf"), 40);
+    const QStringList fourUp{"--set",      "PageX=148", "--set",      "PageY=210", "--set",
+                             "ruvuvora=2", "--set",     "Nakatoji=1", "--add",     "forty.pdf"};
+    struct Case {
+        const char* name;
+        QStringList args;
+        QString out;
+    };
+    const std::vector<Case> cases{
+        // The paper so thick that creep moves the inner pages off their frames.
+        {"paper 20 mm thick", fourUp + QStringList{"--set", "kamiatsu=20"},
+         "message: 用紙厚が20mmになっています。\\n"
+         "この面付けでは用紙厚が9.521mmを超えると"
+         "ページが貼り込み枠から外れます。9.521mm以下の数値を設定して下さい。\n"},
+        {"a panel narrowed to nothing",
+         {"--set", "ruvuvora=4", "--set", "PageX=100", "--set", "PageY=210", "--set", "omotePage=1,2,3", "--set",
+          "uraPage=4,5,6", "--set", "Tune1=5080", "--add", "forty.pdf"},
+         "message: 折頁調整（左から1頁目）が5080mmになっています。\\n"
+         "折頁調整にはページ仕上りサイズ（横）の100mmより小さい数値を設定して下さい。\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(tracePath());
+        const Result r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_TRUE(r.pdfs.isEmpty());
+        EXPECT_TRUE(r.trace.empty()) << r.trace.size();
+    }
+
+    // Real paper runs as before, every page in its own frame on its side.
+    QFile::remove(tracePath());
+    const Result r = run(fourUp + QStringList{"--set", "kamiatsu=0.5"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    ASSERT_EQ(r.pdfs.size(), 1);
+    const auto pages = readWords(r.pdfs[0]);
+    const auto frames = r.frames();
+    ASSERT_EQ(frames.size(), 40u);
+    for (const Frame& f : frames) {
+        const auto& words = pages[std::size_t(f.side - 1)];
+        const auto it = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == word(f.page); });
+        ASSERT_NE(it, words.end()) << word(f.page).toStdString();
+        EXPECT_TRUE(f.rect.contains(it->box)) << word(f.page).toStdString();
+    }
+}
+
+TEST_F(QuilloraRun, AVerticalGapOfASheetOfOneRowChangesNothing)
+{
+    // Two pages side by side have no gap between rows: a huge value left in
+    // the field makes the same sheets as none.
+    makeSource(dir.filePath("four.pdf"), 4);
+    auto sent = [&](const char* gap) {
+        QFile::remove(tracePath());
+        const Result r = run({"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=1", "--set",
+                              QStringLiteral("TateAki=") + gap, "--add", "four.pdf"});
+        EXPECT_EQ(r.exitCode, 0) << gap << ": " << r.out.toStdString();
+        QStringList ops;
+        for (const auto& t : r.trace)
+            if (t.value("op").toString() != "activate")
+                ops << t.value("op").toString() +
+                           QJsonDocument(t.value("values").toArray()).toJson(QJsonDocument::Compact);
+        return ops;
+    };
+    const QStringList none = sent("0");
+    ASSERT_FALSE(none.isEmpty());
+    EXPECT_TRUE(none.front().startsWith("makedocu")) << none.front().toStdString();
+    EXPECT_TRUE(none.front().contains("\"322\",\"236\"")) << none.front().toStdString();
+    EXPECT_EQ(sent("1e38"), none);
+}
+
+TEST_F(QuilloraRun, TheComputedSizesCannotBeSet)
+{
+    // The plate and finished sizes follow from the other settings; the
+    // window shows them and never lets anyone type them.
+    makeSource(dir.filePath("four.pdf"), 4);
+    for (const char* name : {"HanYoko", "HanTate", "ShiagariYoko", "ShiagariTate"}) {
+        SCOPED_TRACE(name);
+        QFile::remove(tracePath());
+        QProcess p;
+        start(p, {"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=2", "--set",
+                  QString::fromUtf8(name) + "=5080", "--add", "four.pdf"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 2);
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError())
+                        .startsWith(QStringLiteral("quillora-run: %1 is computed from the other settings and cannot "
+                                                   "be set\nusage: ")
+                                        .arg(QString::fromUtf8(name))));
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+        EXPECT_TRUE(QDir(outDir()).entryList(QDir::Files).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(tracePath()));
+    }
+}
