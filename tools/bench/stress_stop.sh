@@ -36,6 +36,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A copy of its own, which a build meanwhile does not change.
+cp "$tool" "$work/quillora-run"
+tool=$work/quillora-run
 export QT_QPA_PLATFORM=offscreen PDFQUILLORA_NO_VIEWER=1 XDG_CONFIG_HOME=$work/config
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -136,6 +139,9 @@ for ((r = 0; r < runs; r++)); do
     pkill -9 -f "$run/" || true
     outlived=$((outlived + 1))
   fi
+  # Two signals a few milliseconds apart may be taken in either order: the
+  # status may name either.
+  stoppedBy() { [ "$1" -eq "$first" ] || { [ -n "$second" ] && [ "$1" -eq "$second" ]; }; }
   files=$(ls -A "$run/out" | wc -l)
   said=$(cat "$run/stdout")
   stopped=$(cat "$run/stderr")
@@ -143,7 +149,7 @@ for ((r = 0; r < runs; r++)); do
     # The signal came before the tool could take it (its handler is
     # installed first thing in main()): nothing was made, nothing said.
     ok=0
-    [ "$status" -eq "$first" ] && [ "$files" -eq 0 ] && [ -z "$said$stopped" ] && ok=1
+    stoppedBy "$status" && [ "$files" -eq 0 ] && [ -z "$said$stopped" ] && ok=1
     early=$((early + ok))
     [ "$k" -eq 5 ] && { cmp -s "$pref" pref.first || ok=0; }
     cp pref.first "$pref"
@@ -152,12 +158,12 @@ for ((r = 0; r < runs; r++)); do
     cmp -s "$pref" pref.first || changed=1
     ok=0
     [ "$status" -eq 0 ] && [ "$changed" -eq 1 ] && [ -z "$stopped" ] && ok=1
-    [ "$status" -eq $((128 + first)) ] && [ "$changed" -eq 0 ] && [ "$stopped" = "中断しました。" ] && ok=1
+    stoppedBy $((status - 128)) && [ "$changed" -eq 0 ] && [ "$stopped" = "中断しました。" ] && ok=1
     cp pref.first "$pref"
   else
     ok=0
     [ "$status" -eq 0 ] && [ "$files" -eq 1 ] && [[ $said == *面付けが終わりました* ]] && [ -z "$stopped" ] && ok=1
-    [ "$status" -eq $((128 + first)) ] && [ "$files" -eq 0 ] && [ "$stopped" = "中断しました。" ] &&
+    stoppedBy $((status - 128)) && [ "$files" -eq 0 ] && [ "$stopped" = "中断しました。" ] &&
       [[ $said != *面付けが終わりました* ]] && ok=1
   fi
   if [ "$ok" -eq 0 ]; then
