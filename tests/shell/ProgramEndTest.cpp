@@ -77,18 +77,6 @@ protected:
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
-
-    // The processes whose command line names `folder`.
-    static QStringList runningIn(const QString& folder)
-    {
-        QStringList found;
-        for (const QString& pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
-            QFile cmdline("/proc/" + pid + "/cmdline");
-            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(QFile::encodeName(folder)))
-                found << pid;
-        }
-        return found;
-    }
 };
 
 TEST_F(ProgramEnd, AStopSignalEndsItAsCtrlQDoesAndTheConvertedEpsGo)
@@ -133,7 +121,8 @@ TEST_F(ProgramEnd, ASignalWhileThePreviewConvertsEndsItAndASecondStopsItAtOnce)
         // The conversion ended by itself, or was ended with the program.
         EXPECT_EQ(p.readAllStandardOutput().startsWith("converted: "), !c.stopped);
         EXPECT_TRUE(leftIn(temp).isEmpty()) << leftIn(temp).join(' ').toStdString();
-        EXPECT_TRUE(runningIn(temp).isEmpty()) << "outlived the program: " << runningIn(temp).join(' ').toStdString();
+        EXPECT_TRUE(quillora::testing::processesNaming(temp).isEmpty())
+            << "outlived the program: " << quillora::testing::processesNaming(temp).join(' ').toStdString();
     }
 }
 

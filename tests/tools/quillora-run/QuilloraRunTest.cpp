@@ -310,6 +310,7 @@ TEST_F(QuilloraRun, ShortListIsFilledWithBlankPagesThatGetNoFrame)
 TEST_F(QuilloraRun, RefusedOrCancelledStartChangesNothing)
 {
     makeSource(dir.filePath("five.pdf"), 5);
+    makeSource(dir.filePath("forty.pdf"), 40);
     struct Case {
         const char* name;
         QStringList args;
@@ -345,6 +346,18 @@ TEST_F(QuilloraRun, RefusedOrCancelledStartChangesNothing)
          {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=20", "--set", "naktojiregi=1", "--add",
           "five.pdf", "--blank", "--blank", "--blank", "--no"},
          "message: 中綴じ鞍レジスターを付ける高さがありません。\\n0台までしか付きません。\\n継続しますか？\n"},
+        // The paper so thick that creep moves the inner pages off their frames.
+        {"paper 20 mm thick",
+         {"--set", "PageX=148", "--set", "PageY=210", "--set", "ruvuvora=2", "--set", "Nakatoji=1", "--add",
+          "forty.pdf", "--set", "kamiatsu=20"},
+         "message: 用紙厚が20mmになっています。\\n"
+         "この面付けでは用紙厚が9.521mmを超えると"
+         "ページが貼り込み枠から外れます。9.521mm以下の数値を設定して下さい。\n"},
+        {"a panel narrowed to nothing",
+         {"--set", "ruvuvora=4", "--set", "PageX=100", "--set", "PageY=210", "--set", "omotePage=1,2,3", "--set",
+          "uraPage=4,5,6", "--set", "Tune1=5080", "--add", "forty.pdf"},
+         "message: 折頁調整（左から1頁目）が5080mmになっています。\\n"
+         "折頁調整にはページ仕上りサイズ（横）の100mmより小さい数値を設定して下さい。\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -800,18 +813,6 @@ TEST_F(QuilloraRun, AStopSignalEndsTheRunAndLeavesNothing)
     }
 }
 
-// The processes whose command line names `text`.
-QStringList processesNaming(const QString& text)
-{
-    QStringList found;
-    for (const QString& pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
-        QFile cmdline("/proc/" + pid + "/cmdline");
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(QFile::encodeName(text)))
-            found << pid;
-    }
-    return found;
-}
-
 // A stop signal landing exactly at each step that makes, lists, renames or
 // names something, held there by the seam until the stop has removed
 // everything: the stop comes wholly before the step, which then never
@@ -895,8 +896,8 @@ TEST_F(QuilloraRun, AStopSignalAtEachStepEndsTheRunWhollyOneWayOrTheOther)
         }
         const QStringList left = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
-        EXPECT_TRUE(processesNaming(temp).isEmpty())
-            << "outlived the tool: " << processesNaming(temp).join(' ').toStdString();
+        EXPECT_TRUE(quillora::testing::processesNaming(temp).isEmpty())
+            << "outlived the tool: " << quillora::testing::processesNaming(temp).join(' ').toStdString();
         for (const QString& f : written)
             QFile::remove(QDir(outDir()).filePath(f));
     }
@@ -1095,39 +1096,14 @@ TEST_F(QuilloraRun, PerfectBoundJobCarriesSteppedCollationMarksOnTheSpine)
     }
 }
 
-TEST_F(QuilloraRun, PlainlyWrongSheetsAreRefusedBeforeAnythingIsMade)
+// Real paper runs as before: every page in its own frame on its side. (A
+// paper so thick that pages would leave their frames is refused, as the
+// refusals above show.)
+TEST_F(QuilloraRun, RealPaperKeepsEveryPageInItsFrame)
 {
     makeSource(dir.filePath("forty.pdf"), 40);
     const QStringList fourUp{"--set",      "PageX=148", "--set",      "PageY=210", "--set",
                              "ruvuvora=2", "--set",     "Nakatoji=1", "--add",     "forty.pdf"};
-    struct Case {
-        const char* name;
-        QStringList args;
-        QString out;
-    };
-    const std::vector<Case> cases{
-        // The paper so thick that creep moves the inner pages off their frames.
-        {"paper 20 mm thick", fourUp + QStringList{"--set", "kamiatsu=20"},
-         "message: 用紙厚が20mmになっています。\\n"
-         "この面付けでは用紙厚が9.521mmを超えると"
-         "ページが貼り込み枠から外れます。9.521mm以下の数値を設定して下さい。\n"},
-        {"a panel narrowed to nothing",
-         {"--set", "ruvuvora=4", "--set", "PageX=100", "--set", "PageY=210", "--set", "omotePage=1,2,3", "--set",
-          "uraPage=4,5,6", "--set", "Tune1=5080", "--add", "forty.pdf"},
-         "message: 折頁調整（左から1頁目）が5080mmになっています。\\n"
-         "折頁調整にはページ仕上りサイズ（横）の100mmより小さい数値を設定して下さい。\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(tracePath());
-        const Result r = run(c.args);
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_TRUE(r.pdfs.isEmpty());
-        EXPECT_TRUE(r.trace.empty()) << r.trace.size();
-    }
-
-    // Real paper runs as before, every page in its own frame on its side.
     QFile::remove(tracePath());
     const Result r = run(fourUp + QStringList{"--set", "kamiatsu=0.5"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
