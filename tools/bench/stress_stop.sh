@@ -78,7 +78,13 @@ kinds=6
 pref=$XDG_CONFIG_HOME/PDFQuillora/Ruvuvora212.pref
 cp "$pref" pref.first
 
-# How long each kind takes, unstopped: the signals land within that time.
+for ((b = 0; b < busy; b++)); do
+  (while :; do :; done) &
+  loops+=($!)
+done
+
+# How long each kind takes, unstopped (on the busy machine, when it is to
+# be busy): the signals land within that time.
 declare -a took
 for ((k = 0; k < kinds; k++)); do
   mkdir -p "time/$k/tmp" "time/$k/out"
@@ -87,11 +93,6 @@ for ((k = 0; k < kinds; k++)); do
   took[$k]=$((($(date +%s%N) - start) / 1000))
   cp pref.first "$pref"
   echo "job $k takes $((took[$k] / 1000)) ms unstopped"
-done
-
-for ((b = 0; b < busy; b++)); do
-  (while :; do :; done) &
-  loops+=($!)
 done
 
 left=0 outlived=0 disagreed=0 early=0
