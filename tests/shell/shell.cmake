@@ -28,6 +28,7 @@ quillora_qtest(test_centred_windows
   LIBS quillora_program_widgets quillora_app_widgets quillora_about_widgets quillora_update_window_widgets
     quillora_shell_dialogs_widgets quillora_test_window_manager)
 quillora_window_manager_test(window_manager.centred_dialogs test_centred_windows dialogsOpenWithTheirFramesInTheMiddle)
+quillora_window_manager_test(window_manager.centred_boxes test_centred_windows boxesOpenWithTheirFramesInTheMiddle)
 
 # The real program as main() runs it, which previews an EPS once it is open,
 # and the tests that end it from outside: by a stop signal, by the X server
