@@ -220,9 +220,10 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         Program p;
         p.start();
-        QTRY_VERIFY(p.window().isVisible());
-        QTRY_VERIFY(testing::shownToTheOperator(&p.window()));
-        QTRY_VERIFY2(frameCentred(p.window(), screen), qPrintable(placement("main window", p.window(), screen)));
+        QTRY_VERIFY_WITH_TIMEOUT(p.window().isVisible(), testing::kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(testing::shownToTheOperator(&p.window()), testing::kPatienceMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(frameCentred(p.window(), screen),
+                                  qPrintable(placement("main window", p.window(), screen)), testing::kPatienceMs);
 
         const SettingsTab::Actions& actions = p.settingsActions();
         const auto click = [](QWidget* w, const ControlName& button) {
@@ -277,26 +278,28 @@ private slots:
             if (const QPoint by = step.moveBy(); !by.isNull()) {
                 const QPoint to = testing::managerFrame(p.window()).topLeft() + by;
                 p.window().move(p.window().pos() + by);
-                QTRY_COMPARE(testing::managerFrame(p.window()).topLeft(), to);
+                QTRY_COMPARE_WITH_TIMEOUT(testing::managerFrame(p.window()).topLeft(), to, testing::kPatienceMs);
             }
             const QRect main = testing::managerFrame(p.window());
             for (const auto& d : dialogs) {
                 const QString what = QStringLiteral("%1, %2").arg(QString::fromUtf8(d.what), QLatin1String(step.what));
                 QWidget* w = d.open();
                 QVERIFY2(w, qPrintable(what));
-                QTRY_VERIFY2(testing::shownToTheOperator(w), qPrintable(what));
+                QTRY_VERIFY2_WITH_TIMEOUT(testing::shownToTheOperator(w), qPrintable(what), testing::kPatienceMs);
                 if (step.expect == Expect::Middle) {
-                    QTRY_VERIFY2(frameCentred(*w, main), qPrintable(placement(what, *w, main)));
+                    QTRY_VERIFY2_WITH_TIMEOUT(frameCentred(*w, main), qPrintable(placement(what, *w, main)),
+                                              testing::kPatienceMs);
                 } else {
                     const auto atTheEdge = [&] {
                         const QRect frame = testing::managerFrame(*w);
                         return frame.right() == screen.right() && std::abs(offCentre(frame, main).y()) <= 1;
                     };
-                    QTRY_VERIFY2(atTheEdge(), qPrintable(placement(what, *w, main)));
+                    QTRY_VERIFY2_WITH_TIMEOUT(atTheEdge(), qPrintable(placement(what, *w, main)), testing::kPatienceMs);
                 }
                 d.close(w);
-                QTRY_VERIFY2(!w->isVisible(), qPrintable(what));
-                QTRY_VERIFY2(testing::shownToTheOperator(&p.window()), qPrintable(what));
+                QTRY_VERIFY2_WITH_TIMEOUT(!w->isVisible(), qPrintable(what), testing::kPatienceMs);
+                QTRY_VERIFY2_WITH_TIMEOUT(testing::shownToTheOperator(&p.window()), qPrintable(what),
+                                          testing::kPatienceMs);
             }
         }
     }

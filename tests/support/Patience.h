@@ -9,6 +9,6 @@
 
 namespace quillora::testing {
 
-inline constexpr int kPatienceMs = 120000;
+inline constexpr int kPatienceMs = 60000;
 
 }  // namespace quillora::testing

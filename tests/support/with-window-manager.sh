@@ -37,15 +37,18 @@ finish() {
   [ -n "$xvfb" ] && stop "$xvfb"
   rm -rf "$scratch"
 }
-# started PID WHAT LOG CHECK...: waits up to ten seconds for CHECK to
-# succeed while PID lives; else tells that WHAT did not start, with its log.
+# started PID WHAT LOG CHECK...: waits for CHECK to succeed while PID
+# lives; else tells that WHAT did not start, with its log. The wait ends as
+# soon as CHECK succeeds; its bound of a minute (as the tests' own waits,
+# tests/support/Patience.h) only ends a start that hangs, and leaves a busy
+# machine all the time it needs.
 started() {
   pid=$1 what=$2 log=$3
   shift 3
   tries=0
   until "$@"; do
     tries=$((tries + 1))
-    if [ "$tries" -gt 200 ] || ! kill -0 "$pid" 2>/dev/null; then
+    if [ "$tries" -gt 1200 ] || ! kill -0 "$pid" 2>/dev/null; then
       echo "$what did not start:"
       cat "$log"
       exit 1
