@@ -1,7 +1,9 @@
-// The windows that open in the middle of the main screen: each where it
-// really opens, not where a helper says it would. Offscreen, where no frame
-// exists, by the window itself; under an X window manager, by the frame the
-// manager has drawn around it.
+// The windows that open in the middle of the main screen, and those that
+// open in the middle of the window they belong to (the settings tab's
+// dialogs, message boxes, questions, the file dialog): each where it really
+// opens, not where a helper says it would. Offscreen, where no frame exists,
+// by the window itself; under an X window manager, by the frame the manager
+// has drawn around it.
 
 #include "engine/SettingsTabForm.h"
 #include "marks/collation/Window5.h"
