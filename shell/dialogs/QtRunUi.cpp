@@ -2,6 +2,7 @@
 
 #include "shell/dialogs/Window3.h"
 #include "shell/dialogs/YesNo.h"
+#include "ui/forms/WindowPlace.h"
 
 #include <QMessageBox>
 
@@ -38,6 +39,7 @@ void QtRunUi::message(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent_.data());
     box.setObjectName(QStringLiteral("runMessage"));
+    centreOverParentAtEachShowing(&box);
     box.exec();
 }
 
@@ -45,6 +47,7 @@ bool QtRunUi::askYesNo(const QString& text)
 {
     QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No, parent_.data());
     box.setObjectName(QStringLiteral("runQuestion"));
+    centreOverParentAtEachShowing(&box);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

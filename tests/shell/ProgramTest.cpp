@@ -227,35 +227,39 @@ private slots:
         // operator does: under a window manager, once it has the keyboard.
         Program p;
         p.start();
-        QTRY_VERIFY(p.window().isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(p.window().isVisible(), testing::kPatienceMs);
         QCOMPARE(p.window().windowTitle(), p.application().MyVersion);
-        QTRY_VERIFY(testing::shownToTheOperator(&p.window()));
+        QTRY_VERIFY_WITH_TIMEOUT(testing::shownToTheOperator(&p.window()), testing::kPatienceMs);
 
         // 面付設定保存・読込 opens the template list; 閉じる hides it, so that
         // the main window can be used again.
         auto* tab = p.window().findChild<SettingsTab::Tab*>();
         tab->controls().get<QPushButton>(SettingsTab::names::PushButton10)->click();
         auto* list = p.window().findChild<Window4::Window*>();
-        QTRY_VERIFY(testing::shownToTheOperator(list));
+        QTRY_VERIFY_WITH_TIMEOUT(testing::shownToTheOperator(list), testing::kPatienceMs);
         list->controls().get<QPushButton>(Window4::names::PushButton1)->click();
         QVERIFY(!list->isVisible());
-        QTRY_VERIFY(testing::shownToTheOperator(&p.window()));
+        QTRY_VERIFY_WITH_TIMEOUT(testing::shownToTheOperator(&p.window()), testing::kPatienceMs);
 
         // The register-mark box, ticked before any bar colour is chosen, and
         // its 設定 button open the one register-mark window.
         tab->controls().get<QCheckBox>(SettingsTab::names::naktojiregi)->click();
-        QTRY_VERIFY(p.window().findChild<Window8::Window*>() && p.window().findChild<Window8::Window*>()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(p.window().findChild<Window8::Window*>() &&
+                                     p.window().findChild<Window8::Window*>()->isVisible(),
+                                 testing::kPatienceMs);
         Window8::Window* registerWindow = p.window().findChild<Window8::Window*>();
-        QTRY_VERIFY(testing::shownToTheOperator(registerWindow));
+        QTRY_VERIFY_WITH_TIMEOUT(testing::shownToTheOperator(registerWindow), testing::kPatienceMs);
         tab->controls().get<QPushButton>(SettingsTab::names::PushButton16)->click();
         QCOMPARE(p.window().findChildren<Window8::Window*>(), QList<Window8::Window*>{registerWindow});
         registerWindow->close();
 
         // Info opens the About window.
         p.window().activateWindow();
-        QTRY_VERIFY(p.window().isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(p.window().isActiveWindow(), testing::kPatienceMs);
         p.window().infoAction()->trigger();
-        QTRY_VERIFY(p.window().findChild<Window2::Window*>() && p.window().findChild<Window2::Window*>()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(p.window().findChild<Window2::Window*>() &&
+                                     p.window().findChild<Window2::Window*>()->isVisible(),
+                                 testing::kPatienceMs);
     }
 
     void theUpdateWindowIsOneAtATime()

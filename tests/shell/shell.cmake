@@ -22,12 +22,15 @@ target_include_directories(test_program PRIVATE ${CMAKE_CURRENT_LIST_DIR}/update
 quillora_window_manager_test(window_manager.program_start test_program
   startOpensTheWindowAndTheButtonsReachTheirWindows)
 
-# The windows that open in the middle of the main screen.
+# The windows that open in the middle of the main screen or of the window
+# they belong to: under a window manager, the settings tab's dialogs, and
+# the message boxes, questions and file dialog.
 quillora_qtest(test_centred_windows
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CentredWindowsTest.cpp
   LIBS quillora_program_widgets quillora_app_widgets quillora_about_widgets quillora_update_window_widgets
     quillora_shell_dialogs_widgets quillora_test_window_manager)
 quillora_window_manager_test(window_manager.centred_dialogs test_centred_windows dialogsOpenWithTheirFramesInTheMiddle)
+quillora_window_manager_test(window_manager.centred_boxes test_centred_windows boxesOpenWithTheirFramesInTheMiddle)
 
 # The real program as main() runs it, which previews an EPS once it is open,
 # and the tests that end it from outside: by a stop signal, by the X server

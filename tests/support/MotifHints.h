@@ -3,6 +3,8 @@
 // as the window manager reads them, with xprop. Off X, or without xprop, a
 // hint test skips and says why.
 
+#include "tests/support/Patience.h"
+
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,7 +31,7 @@ inline QString motifHints(const QWidget& window)
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("xprop")),
             {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_MOTIF_WM_HINTS")});
-    if (!p.waitForFinished(5000))
+    if (!p.waitForFinished(kPatienceMs))
         return {};
     return QString::fromLatin1(p.readAllStandardOutput());
 }

@@ -6,6 +6,8 @@
 // why. ctest runs the tests labelled "window-manager" on a virtual X server
 // with openbox of their own (tests/support/with-window-manager.sh).
 
+#include "tests/support/Patience.h"
+
 #include <QGuiApplication>
 #include <QRect>
 #include <QString>

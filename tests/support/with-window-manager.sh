@@ -37,15 +37,18 @@ finish() {
   [ -n "$xvfb" ] && stop "$xvfb"
   rm -rf "$scratch"
 }
-# started PID WHAT LOG CHECK...: waits up to ten seconds for CHECK to
-# succeed while PID lives; else tells that WHAT did not start, with its log.
+# started PID WHAT LOG CHECK...: waits for CHECK to succeed while PID
+# lives; else tells that WHAT did not start, with its log. The wait ends as
+# soon as CHECK succeeds; its bound of a minute (as the tests' own waits,
+# tests/support/Patience.h) only ends a start that hangs, and leaves a busy
+# machine all the time it needs.
 started() {
   pid=$1 what=$2 log=$3
   shift 3
   tries=0
   until "$@"; do
     tries=$((tries + 1))
-    if [ "$tries" -gt 200 ] || ! kill -0 "$pid" 2>/dev/null; then
+    if [ "$tries" -gt 1200 ] || ! kill -0 "$pid" 2>/dev/null; then
       echo "$what did not start:"
       cat "$log"
       exit 1
@@ -64,11 +67,16 @@ started "$xvfb" "the virtual X server" "$scratch/xvfb.log" test -s "$scratch/dis
 DISPLAY=":$(head -n 1 "$scratch/display")"
 export DISPLAY
 
+# Ready once it has started up to the end and runs the command it is given
+# for then. It names itself on the root window as the manager much earlier,
+# before it reads its configuration and takes the windows in; a window the
+# test maps in between may never be taken in (openbox loses its request),
+# which a busy machine makes likely.
 mkdir -p "$scratch/home/.config"
-HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" \
+  openbox --sm-disable --startup "touch '$scratch/openbox-running'" >"$scratch/openbox.log" 2>&1 &
 wm=$!
-# Ready once it names itself on the root window as the manager.
-started "$wm" openbox "$scratch/openbox.log" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+started "$wm" openbox "$scratch/openbox.log" test -e "$scratch/openbox-running"
 
 QT_QPA_PLATFORM=xcb "$@"
 status=$?

@@ -1,5 +1,7 @@
 #include "ui/forms/FormWindow.h"
 
+#include "ui/forms/WindowPlace.h"
+
 #include <QKeyEvent>
 #include <QMessageBox>
 
@@ -8,6 +10,7 @@ namespace quillora {
 void showMessageBox(QWidget* over, const QString& text, QMessageBox::Icon icon)
 {
     QMessageBox box(over);
+    centreOverParentAtEachShowing(&box);
     box.setIcon(icon);
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -27,25 +28,52 @@ struct FreeReply {
 template <class T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
-// What the X window manager says of the frame it has drawn around `w`
-// (_NET_FRAME_EXTENTS, which managers set when they take a window in), or
-// nothing when it has said nothing.
-std::optional<QMargins> frameExtents(const QWidget* w)
+xcb_connection_t* xConnection()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !w->testAttribute(Qt::WA_WState_Created))
-        return std::nullopt;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
+{
+    const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, std::uint16_t(std::strlen(name)), name), nullptr));
+    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// Whether the X window manager says of the frames it draws what they are:
+// _NET_FRAME_EXTENTS among the parts of the standard it names as supported
+// (_NET_SUPPORTED on the root window).
+bool managerTellsFrames(xcb_connection_t* connection)
+{
+    const xcb_atom_t extents = atomNamed(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t supported = atomNamed(connection, "_NET_SUPPORTED");
+    if (extents == XCB_ATOM_NONE || supported == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const Reply<xcb_get_property_reply_t> list(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!list || list->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
+    const int count = xcb_get_property_value_length(list.get()) / 4;
+    return std::find(atoms, atoms + count, extents) != atoms + count;
+}
+
+// What the X window manager says of the frame it has drawn around `w`
+// (_NET_FRAME_EXTENTS, which it sets once it has framed the window), or
+// nothing when it has said nothing.
+std::optional<QMargins> frameExtents(xcb_connection_t* connection, const QWidget* w)
+{
+    if (!w->testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
-    static const char name[] = "_NET_FRAME_EXTENTS";
-    const Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE)
+    const xcb_atom_t atom = atomNamed(connection, "_NET_FRAME_EXTENTS");
+    if (atom == XCB_ATOM_NONE)
         return std::nullopt;
     const Reply<xcb_get_property_reply_t> extents(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, xcb_window_t(w->winId()), atom->atom, XCB_ATOM_CARDINAL, 0, 4),
-        nullptr));
+        connection, xcb_get_property(connection, 0, xcb_window_t(w->winId()), atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (!extents || extents->format != 32 || xcb_get_property_value_length(extents.get()) != 16)
         return std::nullopt;
     const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
@@ -55,13 +83,20 @@ std::optional<QMargins> frameExtents(const QWidget* w)
 
 // The frame the window manager has drawn around `w`; none before the
 // manager has framed the window, or where nothing frames it. Under X the
-// manager's own word counts: Qt works the frame out from the windows around
-// `w` where the manager has not said it, and while the manager is still
-// building the frame that gives sizes that are no frame at all.
+// manager's own word counts, and a manager that says what its frames are
+// has framed the window only once it has said it. Qt works the frame out
+// from the windows around `w`, which while the manager is still building
+// the frame (the window already inside it, the frame not yet at its size,
+// or the window not yet at its own) gives sizes that are no frame at all;
+// it is taken only where the manager never says what its frames are.
 QMargins knownFrame(const QWidget* w)
 {
-    if (const std::optional<QMargins> extents = frameExtents(w))
-        return *extents;
+    if (xcb_connection_t* connection = xConnection()) {
+        if (const std::optional<QMargins> extents = frameExtents(connection, w))
+            return *extents;
+        if (managerTellsFrames(connection))
+            return {};
+    }
     const QWindow* handle = w->windowHandle();
     const QMargins m = handle ? handle->frameMargins() : QMargins();
     return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0 ? m : QMargins();
@@ -95,11 +130,21 @@ QRect screenArea()
 // The window with its frame as it stands on the screen.
 QRect withFrame(const QWidget* w) { return w->geometry().marginsAdded(knownFrame(w)); }
 
+// The size `window` keeps. While the manager takes a window in, X may
+// report it for a moment at a size it had before it was laid out (a
+// message box is made at a default size and sized only as it shows), and
+// Qt takes that report over; a window of fixed size (every window here but
+// the file dialog) is placed by the size it is held to instead.
+QSize keptSize(const QWidget* window)
+{
+    return window->size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+}
+
 // Moves `window` so that, with `frame` around it, it stands in the middle
 // of `middle`, kept inside `screen` where it fits.
 void place(QWidget* window, const QRect& middle, const QRect& screen, const QMargins& frame)
 {
-    QRect box(QPoint(), window->size().grownBy(frame));
+    QRect box(QPoint(), keptSize(window).grownBy(frame));
     box.moveCenter(middle.center());
     if (box.width() <= screen.width())
         box.moveLeft(std::clamp(box.left(), screen.left(), screen.right() + 1 - box.width()));

@@ -2,7 +2,11 @@
 // Where a window opens. The About and update windows, the main window, the
 // progress window and the blank-page dialog open in the middle of the main
 // screen; the settings tab's dialogs (面付設定リスト, 背丁設定,
-// 中綴じ鞍レジスターマーク) in the middle of the main window.
+// 中綴じ鞍レジスターマーク) in the middle of the main window; every message
+// box, question and file dialog in the middle of the window it belongs to
+// (its parent), or of the screen when it belongs to none. Qt would place
+// the boxes and the file dialog itself, by the window alone: their title
+// bars then stand above the middle.
 //
 // Both count the frame the window manager draws around the window, title
 // bar included, as the operator sees the window: its frame stands in the
@@ -29,7 +33,9 @@ void centreOnScreen(QWidget* window);
 
 // The frame of `window` in the middle of its parent window's frame at each
 // of its showings, within the main screen's available area when the parent
-// stands near its edge. Called once, from the window's constructor.
+// stands near its edge; in the middle of that area when it has no parent,
+// or one not shown. Called once, before the window first shows: from a
+// window's constructor, or where a message box or file dialog is made.
 void centreOverParentAtEachShowing(QWidget* window);
 
 }  // namespace quillora

@@ -1,5 +1,7 @@
 #include "ui/main_window/PdfErrorDialog.h"
 
+#include "ui/forms/WindowPlace.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -8,6 +10,7 @@ namespace quillora {
 PDFModule::ErrorDialog::Answer PdfErrorDialog::ask(const Request& request)
 {
     QMessageBox box(parent_);
+    centreOverParentAtEachShowing(&box);
     box.setIcon(QMessageBox::Warning);
     box.setText(request.text);
     box.setInformativeText(request.explanation);

@@ -374,6 +374,7 @@ void Window1::prepareOpenDialog(QFileDialog& dialog)
 QString Window1::defaultChooseFile()
 {
     QFileDialog dialog(this);
+    centreOverParentAtEachShowing(&dialog);
     prepareOpenDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

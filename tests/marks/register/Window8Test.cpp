@@ -128,9 +128,9 @@ private slots:
             QSKIP(qPrintable(why));
         QWidget main;
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(QTest::qWaitForWindowExposed(&main, testing::kPatienceMs));
         RegisterWindow* d = open(&main);
-        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QVERIFY(QTest::qWaitForWindowExposed(d, testing::kPatienceMs));
         const QString out = testing::motifHints(*d);
         const QStringList fields = out.section(QLatin1Char('='), 1).split(QLatin1Char(','));
         QVERIFY2(fields.size() == 5, qPrintable(out));

@@ -155,11 +155,11 @@ void DialogsTest::progressWindowIsOfferedMovingOnly()
         QSKIP(qPrintable(why));
     QWidget main;
     main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(QTest::qWaitForWindowExposed(&main, testing::kPatienceMs));
     QtRunUi ui(&main);
     ui.progressShow();
     Window3::Window& w = ui.window3();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, testing::kPatienceMs));
     const QString out = testing::motifHints(w);
     QVERIFY2(out.contains(QStringLiteral("0x3, 0x4, 0xa, 0x0, 0x0")), qPrintable(out));
     ui.progressHide();

@@ -798,10 +798,6 @@ private slots:
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::StaticText1)->text(), QString());
     }
 
-    // A file changed or gone since it was listed: no page, "プレビューなし"
-    // under its name. A file that is gone is reported in Japanese by its
-    // name, whatever its kind; the PDF engine's dialog says why a file that
-    // is there cannot be shown.
     // The preview box takes the keyboard from the Tab key only: after a
     // click on it the next Space goes where the keyboard was and leaves the
     // preview as the click left it; reached by Tab from the page list,
@@ -830,6 +826,10 @@ private slots:
         QVERIFY(preview->isChecked());
     }
 
+    // A file changed or gone since it was listed: no page, "プレビューなし"
+    // under its name. A file that is gone is reported in Japanese by its
+    // name, whatever its kind; the PDF engine's dialog says why a file that
+    // is there cannot be shown.
     void previewOfAFileThatChanged()
     {
         auto w = makeWindow();

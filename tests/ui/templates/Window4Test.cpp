@@ -314,16 +314,16 @@ private slots:
             QSKIP(qPrintable(why));
         Fixture f(path());
         f.main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main, testing::kPatienceMs));
         QVERIFY(f.list.PushButton10_Action());
-        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window, testing::kPatienceMs));
         for (int showing = 0; showing < 2; ++showing) {
             const QString out = testing::motifHints(f.window);
             QVERIFY2(out.contains(QStringLiteral("0x3, 0x4, 0xa, 0x0, 0x0")), qPrintable(out));
             QVERIFY(f.list.PushButton1_Action());
             QVERIFY(!f.window.isVisible());
             QVERIFY(f.list.PushButton10_Action());
-            QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+            QVERIFY(QTest::qWaitForWindowExposed(&f.window, testing::kPatienceMs));
         }
     }
 };
