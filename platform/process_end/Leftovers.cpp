@@ -102,13 +102,7 @@ void sweep(Registry& r, bool telling)
         tell("removed");
 }
 
-void onExit()
-{
-    Registry& r = registry();
-    const std::lock_guard<std::recursive_mutex> hold(r.lock);
-    sweep(r, false);
-    r.leaving = true;
-}
+void onExit();
 
 unsigned long add(Entry entry)
 {
@@ -213,6 +207,20 @@ void removeAll()
     const std::lock_guard<std::recursive_mutex> hold(r.lock);
     sweep(r, false);
 }
+
+namespace {
+
+// The exit handler: what is listed goes, and from then on nothing is
+// listed or made any more.
+void onExit()
+{
+    Registry& r = registry();
+    const std::lock_guard<std::recursive_mutex> hold(r.lock);
+    removeAll();
+    r.leaving = true;
+}
+
+}  // namespace
 
 bool stopping() { return registry().stopping.load(); }
 

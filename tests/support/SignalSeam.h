@@ -46,70 +46,46 @@ namespace quillora::testing {
 
 namespace signal_seam {
 
-inline std::string& step()
-{
-    static std::string s;
-    return s;
-}
-inline int& occurrence()
-{
-    static int n = 0;
-    return n;
-}
-inline leftovers::seam::Moment& moment()
-{
-    static leftovers::seam::Moment m = leftovers::seam::Moment::Before;
-    return m;
-}
-inline QList<int>& toSend()
-{
-    static QList<int> s;
-    return s;
-}
-inline bool& waits()
-{
-    static bool w = false;
-    return w;
-}
-inline int& during()
-{
-    static int s = 0;
-    return s;
-}
-inline std::atomic<bool>& stopDone()
-{
-    static std::atomic<bool> done{false};
-    return done;
-}
+// What the environment names; one program, one seam.
+struct Seam {
+    std::string step;
+    int occurrence = 0;
+    leftovers::seam::Moment moment = leftovers::seam::Moment::Before;
+    QList<int> toSend;
+    bool waits = false;
+    int during = 0;
+    int seen = 0;
+    std::atomic<bool> stopDone{false};
+};
+inline Seam seam;
 
 inline void onStep(const char* name, leftovers::seam::Moment at)
 {
-    static int seen = 0;
-    if (at != moment() || step() != name || ++seen != occurrence())
+    if (at != seam.moment || seam.step != name || ++seam.seen != seam.occurrence)
         return;
     if (at == leftovers::seam::Moment::Made)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));  // what was made at work (Ghostscript)
-    for (const int s : toSend())
+    for (const int s : seam.toSend)
         ::kill(::getpid(), s);
-    if (!waits())
+    if (!seam.waits)
         return;
     if (at == leftovers::seam::Moment::Made) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         return;
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!stopDone() && std::chrono::steady_clock::now() < until)
+    while (!seam.stopDone && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 inline void onStop(const char* event)
 {
-    if (std::strcmp(event, "processes ended") == 0 && during() != 0)
-        ::kill(::getpid(), during());
+    if (std::strcmp(event, "processes ended") == 0 && seam.during != 0)
+        ::kill(::getpid(), seam.during);
     if (std::strcmp(event, "declined") == 0)
-        stopDone() = true;
+        seam.stopDone = true;
     if (std::strcmp(event, "removed") == 0) {
-        stopDone() = true;
+        seam.stopDone = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 }
@@ -119,23 +95,23 @@ inline void onStop(const char* event)
 // Sets the seam the environment names; nothing when it names none.
 inline void setSignalSeamFromEnvironment()
 {
-    using namespace signal_seam;
+    using signal_seam::seam;
     const QByteArray at = qgetenv("QUILLORA_SEAM_AT");
     const qsizetype hash = at.lastIndexOf('#'), colon = at.lastIndexOf(':');
     if (hash < 0 || colon < hash)
         return;
-    step() = at.left(hash).toStdString();
-    occurrence() = at.mid(hash + 1, colon - hash - 1).toInt();
+    seam.step = at.left(hash).toStdString();
+    seam.occurrence = at.mid(hash + 1, colon - hash - 1).toInt();
     const QByteArray when = at.mid(colon + 1);
-    moment() = when == "after"  ? leftovers::seam::Moment::After
-               : when == "made" ? leftovers::seam::Moment::Made
-                                : leftovers::seam::Moment::Before;
+    seam.moment = when == "after"  ? leftovers::seam::Moment::After
+                  : when == "made" ? leftovers::seam::Moment::Made
+                                   : leftovers::seam::Moment::Before;
     for (const QByteArray& s : qgetenv("QUILLORA_SEAM_SIGNALS").split(','))
         if (s.toInt() > 0)
-            toSend().append(s.toInt());
-    waits() = qgetenv("QUILLORA_SEAM_WAIT") == "1";
-    during() = qgetenv("QUILLORA_SEAM_DURING").toInt();
-    leftovers::seam::setHooks(onStep, onStop);
+            seam.toSend.append(s.toInt());
+    seam.waits = qgetenv("QUILLORA_SEAM_WAIT") == "1";
+    seam.during = qgetenv("QUILLORA_SEAM_DURING").toInt();
+    leftovers::seam::setHooks(signal_seam::onStep, signal_seam::onStop);
 }
 
 }  // namespace quillora::testing
