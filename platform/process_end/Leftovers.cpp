@@ -2,13 +2,19 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -32,10 +38,19 @@ struct Registry {
     std::vector<Entry> entries;
     unsigned long nextId = 1;
     bool exitHandlerInstalled = false;
-    bool leaving = false;  // the exit handler has run
-    bool named = false;    // a finished file has its final name
+    std::atomic<bool> leaving{false};  // the exit handler has run
+    std::atomic<bool> named{false};    // a finished file has its final name
     std::atomic<bool> stopping{false};
 };
+
+// The stop a signal asks for, planned before the signal's handler exists.
+struct Plan {
+    std::atomic<bool> made{false};
+    Unless unless = Unless::Leaving;
+    const char* announcement = nullptr;
+    std::atomic<int> status{0};  // 0 until the stop's signal has arrived
+};
+Plan plan;
 
 std::atomic<seam::StepHook> stepHook{nullptr};
 std::atomic<seam::StopHook> stopHook{nullptr};
@@ -100,6 +115,26 @@ void sweep(Registry& r, bool telling)
     std::erase_if(r.entries, [self](const Entry& e) { return e.owner == self; });
     if (telling)
         tell("removed");
+}
+
+// Whether the planned stop does nothing, as things stand.
+bool declines(const Registry& r) { return r.leaving || (plan.unless == Unless::LeavingOrNamed && r.named); }
+
+// The stop, under the lock, which it keeps for good: nothing that can wait
+// for anybody else happens from here on.
+[[noreturn]] void runStop(Registry& r)
+{
+    r.stopping = true;
+    sweep(r, true);
+    if (plan.announcement) {
+        // A reader that has gone is no reason to end otherwise.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        writeAtOnce(STDERR_FILENO, plan.announcement, std::char_traits<char>::length(plan.announcement));
+    }
+    std::_Exit(plan.status.load());
 }
 
 void onExit();
@@ -184,6 +219,10 @@ Step::Step(const char* name) : name_(name)
     Registry& r = registry();
     r.lock.lock();
     allowed_ = !r.leaving;
+    // A stop whose signal has arrived comes first, whichever thread takes
+    // the lock first: the step does not happen.
+    if (plan.made && plan.status.load() != 0 && !declines(r))
+        runStop(r);
 }
 
 Step::~Step()
@@ -222,22 +261,85 @@ void onExit()
 
 }  // namespace
 
-bool stopping() { return registry().stopping.load(); }
-
-bool stop(Unless unless)
+void planStop(Unless unless, const char* announcement)
 {
+    plan.unless = unless;
+    plan.announcement = announcement;
+    plan.made = true;
+}
+
+void stopArrived(int status)
+{
+    int none = 0;
+    plan.status.compare_exchange_strong(none, status);
+}
+
+bool stopSignalled() { return plan.status.load() != 0; }
+
+bool stopping()
+{
+    const Registry& r = registry();
+    return r.stopping || (plan.made && stopSignalled() && !declines(r));
+}
+
+void stopNow(int graceMilliseconds)
+{
+    tell("begin");
     Registry& r = registry();
     r.lock.lock();
-    if (r.leaving || (unless == Unless::LeavingOrNamed && r.named)) {
-        tell("declined");
-        r.lock.unlock();
-        return false;
-    }
-    // From here on the lock is never given back: every step waits for good,
-    // and the caller ends the process.
+    if (!declines(r))
+        runStop(r);
+    tell("declined");
+    r.lock.unlock();
+    // The work ends the process, as it would have, in a few milliseconds;
+    // unless it is held up, for as long as nobody reads its output.
+    std::this_thread::sleep_for(std::chrono::milliseconds(graceMilliseconds));
+    r.lock.lock();
     r.stopping = true;
-    sweep(r, true);
-    return true;
+    sweep(r, false);
+    std::_Exit(plan.unless == Unless::LeavingOrNamed && r.named ? 0 : plan.status.load());
+}
+
+bool writeAtOnce(int fd, const char* text, std::size_t length)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    if (S_ISSOCK(st.st_mode))
+        return ::send(fd, text, length, MSG_DONTWAIT | MSG_NOSIGNAL) == ssize_t(length);
+    int out = fd;
+    int own = -1;
+    if (S_ISFIFO(st.st_mode)) {
+        // O_NONBLOCK set on the descriptor itself would hold for everybody
+        // who shares it (the parent's end of the pipe, a shell's terminal).
+        // A description of its own for the same pipe does not: opened with
+        // O_NONBLOCK, a write to a full pipe fails at once. Without a reader
+        // it cannot be opened, and nothing is written.
+        char path[40];
+        std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+        own = ::open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (own < 0)
+            return false;
+        out = own;
+    } else {
+        // A terminal or a file waits only for the device: write what it
+        // takes now.
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 0) != 1 || !(p.revents & POLLOUT))
+            return false;
+    }
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::write(out, text + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    if (own >= 0)
+        ::close(own);
+    return done == length;
 }
 
 void end(int status)
@@ -245,7 +347,8 @@ void end(int status)
     // Before the lock, so that output nobody reads cannot hold up a stop.
     std::fflush(nullptr);
     // The process's last step: while a stop is under way it waits for good,
-    // and the stop ends the process with its own status.
+    // and where the stop's signal has arrived it runs the stop; either ends
+    // the process with the stop's status.
     const Step step("end");
     sweep(registry(), false);
     std::_Exit(status);

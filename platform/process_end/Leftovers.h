@@ -21,6 +21,7 @@
 // Plain POSIX below, so that the exit handler needs nothing that may already
 // be torn down; safe to use from any thread.
 
+#include <cstddef>
 #include <string>
 #include <sys/types.h>
 
@@ -63,6 +64,9 @@ private:
 //
 // - while a stop is under way, the construction waits, for good: that stop
 //   ends the process, and the step never happens;
+// - where the stop's signal has arrived and the stop has not yet begun, the
+//   construction runs the stop itself (see stopArrived), and the step never
+//   happens either;
 // - once the process is leaving through exit(), whose handler has removed
 //   what was listed, allowed() is false, and the step must not happen.
 //
@@ -78,7 +82,7 @@ public:
     // What the step makes is there, not yet listed: the moment a stop must
     // not come between (the seam below is told).
     void made() const;
-    // The step gave a finished file its final name (see stop()).
+    // The step gave a finished file its final name (see Unless).
     void named();
 
 private:
@@ -92,11 +96,7 @@ private:
 // alone: they are the parent's.
 void removeAll();
 
-// Whether a stop has begun. Once it has, nothing the work still says is
-// true of its outcome: the stop's own word is the last.
-bool stopping();
-
-// When stop() does nothing.
+// When the stop does nothing.
 enum class Unless {
     // When the process is already leaving through exit().
     Leaving,
@@ -106,16 +106,52 @@ enum class Unless {
     LeavingOrNamed,
 };
 
-// The stop, for a process whose work may still be going on in another
-// thread. Under the one lock, kept from then on so that no step happens
-// any more: kills every listed process and waits for it, removes until
-// nothing listed is left, and returns true; the caller then ends the
-// process. Returns false at once, doing nothing, where `unless` says so.
-bool stop(Unless unless);
+// The stop that a stop signal asks for: when it does nothing (`unless`), and
+// the line it writes to stderr before it ends the process (none when null;
+// it must outlive the process). Set once, before the signal's handler is
+// installed (stop_signals::stopAt).
+void planStop(Unless unless, const char* announcement);
+
+// The signal that asks for the planned stop has arrived, and the process is
+// to end with `status` (128 + the first signal's number). Only stores it, so
+// it is safe in a signal handler. From then on the stop comes first: the
+// thread that watches for the signal runs it (stopNow), and so does any step
+// that takes the lock before that thread does. A failure that the signal
+// itself caused (a Ghostscript ended by the same Ctrl+C) is never the
+// process's last word.
+void stopArrived(int status);
+
+// Whether a stop signal has arrived, whatever the stop then does.
+bool stopSignalled();
+
+// Whether the process is being stopped: a stop has begun, or its signal has
+// arrived and it will go ahead. Nothing the work still says is then true of
+// its outcome: the stop's own word is the last.
+bool stopping();
+
+// The planned stop, in the thread that watches for its signal, once the
+// signal has arrived. Under the one lock, kept from then on so that no step
+// happens any more: kills every listed process and waits for it, removes
+// until nothing listed is left, writes its line where that does not wait
+// and ends the process with the status stopArrived() was given.
+//
+// Where the stop does nothing (`unless`), the work ends the process as it
+// would have. Should it not within `grace` (it waits to write to a pipe that
+// nobody reads, say), the process is ended here all the same: what is listed
+// is removed, and the status is 0 where a finished file has its name and the
+// stop let the work finish for that reason, else the stop's.
+[[noreturn]] void stopNow(int graceMilliseconds);
+
+// Writes `text` to `fd` as far as that is possible without waiting: to a
+// pipe through a description of its own that does not wait, so that the
+// description it shares with others is left as it is. Returns whether all
+// of it was written; what could not be is dropped.
+bool writeAtOnce(int fd, const char* text, std::size_t length);
 
 // The end of a process whose work is done: removes what is listed and ends
 // the process at once with `status` (buffered output written), unless a
-// stop has begun, which then ends the process itself (and this waits).
+// stop has begun or its signal has arrived, which then ends the process
+// itself.
 [[noreturn]] void end(int status);
 
 // A seam for tests that deliver a stop signal at a named moment.
@@ -125,9 +161,10 @@ enum class Moment { Before, Made, After };
 // the lock, when it has made its thing (under the lock), and after it has
 // let the lock go.
 using StepHook = void (*)(const char* step, Moment moment);
-// Called in the stopping thread, under the lock: "processes ended" before
-// anything is removed, "removed" once everything is, "declined" when the
-// stop does nothing.
+// Called in the stopping thread: "begin" in the thread that watches for the
+// signal, before it takes the lock; then, under the lock, "processes ended"
+// before anything is removed, "removed" once everything is, "declined" when
+// the stop does nothing.
 using StopHook = void (*)(const char* event);
 void setHooks(StepHook step, StopHook stop);
 }  // namespace seam

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <thread>
@@ -16,6 +15,7 @@ namespace {
 std::atomic<int> first{0};
 std::atomic<int> count{0};
 std::atomic<bool> watched{false};
+int stopAtSignal = 0;         // the signal that is the stop (stopAt's nth), 0 without a watcher
 int pipeEnds[2] = {-1, -1};   // the first signal, for the event loop
 int watchEnds[2] = {-1, -1};  // every signal, for the watcher
 
@@ -31,9 +31,12 @@ void onSignal(int signal)
     const int saved = errno;
     int none = 0;
     const bool isFirst = first.compare_exchange_strong(none, signal);
-    count.fetch_add(1);
+    const int nth = count.fetch_add(1) + 1;
     if (!isFirst && !watched.load())
         ::_exit(exitStatus(signal));
+    // The stop counts from here, before its watcher wakes up.
+    if (watched.load() && nth == stopAtSignal)
+        leftovers::stopArrived(exitStatus(first.load()));
     if (isFirst)
         poke(pipeEnds[1], signal);
     if (watched.load())
@@ -79,24 +82,19 @@ void stopAt(int nth, leftovers::Unless unless, const char* announcement)
         install();
         return;
     }
-    // Watched before the handler is there, so that no signal finds the
-    // handler without its watcher.
+    // Planned and watched before the handler is there, so that no signal
+    // finds the handler without its stop.
+    leftovers::planStop(unless, announcement);
+    stopAtSignal = nth;
     watched = true;
     install();
-    std::thread([nth, unless, announcement] {
+    std::thread([nth] {
         pollfd p{watchEnds[0], POLLIN, 0};
         while (count.load() < nth) {
             ::poll(&p, 1, -1);
             drain(watchEnds[0]);
         }
-        if (!leftovers::stop(unless)) {
-            for (;;)
-                ::pause();  // the work ends the process, as it would have
-        }
-        if (announcement) {
-            [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, announcement, std::strlen(announcement));
-        }
-        std::_Exit(exitStatus(first.load()));
+        leftovers::stopNow(kGraceMilliseconds);
     }).detach();
 }
 

@@ -21,13 +21,17 @@ int descriptor();
 // The number of the first signal that came, 0 while none has.
 int received();
 
+// How long a stop that does nothing (leftovers::Unless) gives the work to
+// end the process by itself before it ends it all the same.
+inline constexpr int kGraceMilliseconds = 750;
+
 // Installs the handler and a thread that stops the process at the `nth`
-// stop signal: leftovers::stop(unless), and where that goes ahead, writes
-// `announcement` (when given) to stderr and ends the process with 128 + the
-// first signal's number. Where it does not, the process ends as its work
-// does. Signals after the nth change nothing: the stop takes milliseconds,
-// and the process ends right after it. Call it once, before anything is
-// listed.
+// stop signal: leftovers::stopNow(), with `unless` and `announcement` (a
+// line for stderr, or null) planned through leftovers::planStop. The stop
+// counts from the moment the nth signal arrives: a step that comes before
+// the thread runs the stop itself. Signals after the nth change nothing:
+// the stop takes milliseconds, and the process ends right after it. Call it
+// once, before anything is listed.
 void stopAt(int nth, leftovers::Unless unless, const char* announcement);
 
 // The exit status for a process that ends on `signal`: 128 + its number.

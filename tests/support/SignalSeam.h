@@ -21,7 +21,15 @@
 //                          the stop needs: there it waits the time a stop
 //                          that did not need it would take instead;
 //   QUILLORA_SEAM_DURING   a signal sent by the stop itself once it has ended
-//                          the listed processes, before it removes anything.
+//                          the listed processes, before it removes anything;
+//   QUILLORA_SEAM_GROUP    "1": the signals go to the whole process group, as
+//                          Ctrl+C in a terminal sends them, Ghostscript
+//                          included (the program leads a group of its own,
+//                          so that nothing outside it is hit);
+//   QUILLORA_SEAM_STOP_AFTER a step: the thread that watches for the signal
+//                          begins its stop only once the work has come to
+//                          that step ("before" it), as a watcher that the
+//                          machine was slow to wake would.
 //
 // Once the stop has removed everything, it holds the process a little before
 // ending it: the time a step that were not held would need to show itself
@@ -54,32 +62,45 @@ struct Seam {
     QList<int> toSend;
     bool waits = false;
     int during = 0;
+    bool group = false;
+    std::string stopAfter;
     int seen = 0;
     std::atomic<bool> stopDone{false};
+    std::atomic<bool> stopAfterReached{false};
 };
 inline Seam seam;
 
+// Waits for `flag`, for half a minute at most.
+inline void waitFor(const std::atomic<bool>& flag)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!flag && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 inline void onStep(const char* name, leftovers::seam::Moment at)
 {
+    if (at == leftovers::seam::Moment::Before && !seam.stopAfter.empty() && seam.stopAfter == name)
+        seam.stopAfterReached = true;
     if (at != seam.moment || seam.step != name || ++seam.seen != seam.occurrence)
         return;
     if (at == leftovers::seam::Moment::Made)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));  // what was made at work (Ghostscript)
     for (const int s : seam.toSend)
-        ::kill(::getpid(), s);
+        ::kill(seam.group ? 0 : ::getpid(), s);
     if (!seam.waits)
         return;
     if (at == leftovers::seam::Moment::Made) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         return;
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!seam.stopDone && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitFor(seam.stopDone);
 }
 
 inline void onStop(const char* event)
 {
+    if (std::strcmp(event, "begin") == 0 && !seam.stopAfter.empty())
+        waitFor(seam.stopAfterReached);
     if (std::strcmp(event, "processes ended") == 0 && seam.during != 0)
         ::kill(::getpid(), seam.during);
     if (std::strcmp(event, "declined") == 0)
@@ -111,6 +132,11 @@ inline void setSignalSeamFromEnvironment()
             seam.toSend.append(s.toInt());
     seam.waits = qgetenv("QUILLORA_SEAM_WAIT") == "1";
     seam.during = qgetenv("QUILLORA_SEAM_DURING").toInt();
+    seam.group = qgetenv("QUILLORA_SEAM_GROUP") == "1";
+    // Never a group that holds anything but the program and its children.
+    if (seam.group && ::setpgid(0, 0) != 0 && ::getpgrp() != ::getpid())
+        seam.group = false;
+    seam.stopAfter = qgetenv("QUILLORA_SEAM_STOP_AFTER").toStdString();
     leftovers::seam::setHooks(signal_seam::onStep, signal_seam::onStop);
 }
 

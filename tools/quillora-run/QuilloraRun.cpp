@@ -51,7 +51,12 @@
 // are removed, nothing is written under the output name, "中断しました。" goes
 // to stderr, and the exit status is 128 + the signal's number. A second one
 // during that changes nothing. Once the written file has its name, the run
-// is done: it ends as it would have, with its message and 0.
+// is done: it ends as it would have, with its message and 0. The signal
+// counts from the moment it arrives: a failure it caused itself (Ctrl+C
+// also ends Ghostscript) is not the tool's outcome. Nothing waits for
+// output that nobody reads: after the signal, a line that cannot be written
+// at once is dropped, and a run held up writing one is ended within a second
+// all the same (with 0 where its file has its name).
 //
 // The environment: PDFQUILLORA_OUTPUT_DIR, PDFQUILLORA_NO_VIEWER,
 // PDFQUILLORA_EPS_SECONDS and PDFQUILLORA_TRACE as for the program
@@ -91,6 +96,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace quillora;
 
 namespace {
@@ -112,7 +119,16 @@ void say(const QString& text)
 {
     if (leftovers::stopping())
         return;  // the tool is being stopped: its one line is all it says
-    std::fputs(("message: " + printable(text) + "\n").toUtf8().constData(), stdout);
+    const QByteArray line = ("message: " + printable(text) + "\n").toUtf8();
+    if (leftovers::stopSignalled()) {
+        // A stop that lets the named file's run end as it would have: its
+        // parent may be waiting for the end before it reads anything, so
+        // what cannot be written at once is dropped. (Every line before it
+        // was flushed as it was said.)
+        leftovers::writeAtOnce(STDOUT_FILENO, line.constData(), std::size_t(line.size()));
+        return;
+    }
+    std::fputs(line.constData(), stdout);
     std::fflush(stdout);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -211,6 +212,39 @@ TEST_F(Leftovers, AStepNeverHappensOnceTheStopHasBegunAndANamedFileLetsTheWorkEn
             std::_Exit(7);
         },
         ::testing::ExitedWithCode(7), "");
+}
+
+// Where the stop lets a named file's work end by itself, and the work cannot
+// (it waits to write to a pipe that nobody reads), the stop ends the process
+// all the same after a short grace: what is listed goes, and the status is
+// the finished work's 0.
+TEST_F(Leftovers, AStopThatLetsTheWorkEndEndsItAllTheSameWhenTheWorkIsStuck)
+{
+    const fs::path converted = root / "converted";
+    EXPECT_EXIT(
+        {
+            std::signal(SIGTERM, SIG_DFL);
+            stop_signals::stopAt(1, leftovers::Unless::LeavingOrNamed, "stopped\n");
+            fs::create_directories(converted);
+            const leftovers::Listed listed = leftovers::Listed::folder(converted.string());
+            {
+                leftovers::Step step("final name");
+                step.named();
+            }
+            int full[2];
+            if (::pipe(full) != 0)
+                std::_Exit(2);
+            ::fcntl(full[1], F_SETFL, O_NONBLOCK);
+            const char block[4096] = {};
+            while (::write(full[1], block, sizeof block) > 0) {}
+            ::fcntl(full[1], F_SETFL, 0);
+            ::alarm(10);  // a stop that never ends the process fails the test
+            ::raise(SIGTERM);
+            [[maybe_unused]] const ssize_t n = ::write(full[1], block, sizeof block);  // waits for good
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+    EXPECT_FALSE(fs::exists(converted));
 }
 
 // The exit handler, which a forked child inherits, removes what that child

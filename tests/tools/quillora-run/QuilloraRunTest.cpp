@@ -121,8 +121,9 @@ protected:
     // Starts the tool on `args` with the environment every run gets; returns
     // the temporary folder it was given.
     // `seam` is added to the environment (tests/support/SignalSeam.h); with
-    // it, the tool runs with its seam set.
-    QString start(QProcess& p, const QStringList& args, const QProcessEnvironment& seam = {})
+    // it, the tool runs with its seam set. Where `output` is given, the
+    // tool's stdout and stderr go there.
+    QString start(QProcess& p, const QStringList& args, const QProcessEnvironment& seam = {}, int output = -1)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(seam);
@@ -142,7 +143,7 @@ protected:
         env.insert("XDG_RUNTIME_DIR", runtime);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
-        quillora::testing::stopSignalsAsFromATerminal(p);
+        quillora::testing::stopSignalsAsFromATerminal(p, output);
         p.start(seam.isEmpty() ? QStringLiteral(QUILLORA_RUN_TOOL) : QStringLiteral(QUILLORA_RUN_WITH_SEAM), args);
         return temp;
     }
@@ -901,6 +902,94 @@ TEST_F(QuilloraRun, AStopSignalAtEachStepEndsTheRunWhollyOneWayOrTheOther)
         for (const QString& f : written)
             QFile::remove(QDir(outDir()).filePath(f));
     }
+}
+
+// A parent that waits for the tool's end before it reads anything, its
+// pipe full: the stop neither waits to write its line nor lets the work wait
+// to write its own. Stopped first, the tool ends at once with 128 + N and
+// nothing anywhere; with its file named first, it ends with 0 and the file,
+// also when its last message can never be written.
+TEST_F(QuilloraRun, AStopSignalEndsTheToolWhenNobodyReadsItsOutput)
+{
+    makeSource(dir.filePath("book.pdf"), 3);
+    {
+        QFile f(dir.filePath("logo.eps"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n0 0 1 setrgbcolor 0 0 144 72 rectfill showpage\n");
+    }
+    struct Case {
+        const char* at;
+        bool named;
+    };
+    for (const Case& c : {Case{"converted file#1:before", false}, Case{"final name#1:before", false},
+                          Case{"final name#1:after", true}}) {
+        SCOPED_TRACE(c.at);
+        quillora::testing::FullPipe output;
+        ASSERT_TRUE(output.made());
+        QProcessEnvironment seam;
+        seam.insert("QUILLORA_SEAM_AT", c.at);
+        seam.insert("QUILLORA_SEAM_SIGNALS", QString::number(SIGTERM));
+        seam.insert("QUILLORA_SEAM_WAIT", "1");
+        QProcess p;
+        const QString temp = start(p,
+                                   {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add",
+                                    "logo.eps", "--add", "book.pdf"},
+                                   seam, output.writeEnd());
+        const bool ended = p.waitForFinished(20000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
+        EXPECT_TRUE(ended) << "the tool waited for its output";
+        if (!ended)
+            continue;
+        const QStringList written = QDir(outDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.named ? 0 : 128 + SIGTERM);
+        EXPECT_EQ(written.size(), c.named ? 1 : 0) << written.join(' ').toStdString();
+        const QStringList left = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+        EXPECT_TRUE(quillora::testing::processesNaming(temp).isEmpty());
+        for (const QString& f : written)
+            QFile::remove(QDir(outDir()).filePath(f));
+    }
+}
+
+// Ctrl+C in a terminal sends SIGINT to the whole process group: Ghostscript
+// dies of it too, and the run that waited for it fails at once, possibly
+// before the tool's stop has begun (held here until the run has come to its
+// end). The signal came first, so the stop has the last word: 130 and its
+// line, not the run's failure over Ghostscript and 1.
+TEST_F(QuilloraRun, ASignalToTheWholeGroupIsAStopNotAGhostscriptFailure)
+{
+    makeSource(dir.filePath("book.pdf"), 3);
+    {
+        QFile f(dir.filePath("slow.eps"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n"
+                "usertime 20000 add { dup usertime lt { exit } if } loop pop 0 0 144 72 rectfill showpage\n");
+    }
+    QProcessEnvironment seam;
+    seam.insert("QUILLORA_SEAM_AT", "Ghostscript#1:made");
+    seam.insert("QUILLORA_SEAM_SIGNALS", QString::number(SIGINT));
+    seam.insert("QUILLORA_SEAM_GROUP", "1");
+    seam.insert("QUILLORA_SEAM_STOP_AFTER", "end");
+    QProcess p;
+    const QString temp = start(
+        p,
+        {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add", "slow.eps", "--add", "book.pdf"},
+        seam);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 128 + SIGINT) << out.toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), "中断しました。\n");
+    EXPECT_FALSE(out.contains("面付けに失敗しました")) << out.toStdString();
+    const QStringList written = QDir(outDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+    const QStringList left = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+    EXPECT_TRUE(quillora::testing::processesNaming(temp).isEmpty());
 }
 
 // The preference file stays as it was, or holds the new template, whatever
