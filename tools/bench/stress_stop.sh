@@ -11,11 +11,15 @@
 # file must hold the new template after a 0 and be unchanged after 128 + N).
 # Each run has its own TMPDIR and output folder, and is sent SIGTERM, SIGHUP
 # or SIGINT at a random moment within the time the job takes; every third
-# run is sent a second signal 0-30 ms after the first.
+# run is sent a second signal 0-30 ms after the first. With GROUP=1 each
+# signal goes to the tool's whole process group, as Ctrl+C in a terminal
+# sends SIGINT: the running Ghostscript gets it too, and dies of it while the
+# tool stops.
 #
 # Usage: tools/bench/stress_stop.sh [BUILD_DIR]
 #   RUNS=n       runs in all (default 360)
 #   BUSY=n       n busy loops beside the runs, for a loaded machine (default 0)
+#   GROUP=1      the signals go to the whole process group (default: the tool)
 #   BENCH_TMP=d  where the scratch folder goes (default /tmp)
 # Prints one line per fault and the totals; exits 1 when any were found.
 set -euo pipefail
@@ -23,6 +27,7 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 runs=${RUNS:-360}
 busy=${BUSY:-0}
+group=${GROUP:-0}
 tool=$build/tools/quillora-run/quillora-run
 [ -x "$tool" ] || { echo "build first: $tool is missing" >&2; exit 1; }
 for command in gs qpdf; do
@@ -106,11 +111,13 @@ for ((r = 0; r < runs; r++)); do
   delay=$((delay % (took[$k] * 11 / 10 + 1)))
   # The signals as a terminal leaves them (a background job would have
   # SIGINT ignored, and the tool keeps it so), and a parent that tells an
-  # exit status from a death by a signal, which the shell does not.
+  # exit status from a death by a signal, which the shell does not. The tool
+  # leads a process group of its own, as a terminal's foreground job does.
   TMPDIR=$run/tmp PDFQUILLORA_OUTPUT_DIR=$run/out perl -e '
     my ($pidFile, $statusFile) = splice(@ARGV, 0, 2);
     my $pid = fork() // die "fork: $!";
-    if ($pid == 0) { exec(@ARGV) or exit(127); }
+    if ($pid == 0) { setpgrp(0, 0); exec(@ARGV) or exit(127); }
+    setpgrp($pid, $pid);
     open(my $p, ">", $pidFile) or die; print $p $pid; close($p);
     waitpid($pid, 0);
     open(my $s, ">", $statusFile) or die;
@@ -119,13 +126,15 @@ for ((r = 0; r < runs; r++)); do
   parent=$!
   until [ -s "$run/pid" ]; do sleep 0.001; done
   pid=$(cat "$run/pid")
+  target=$pid
+  [ "$group" = 1 ] && target=-$pid
   sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
-  kill -"$first" "$pid" 2>/dev/null || true
+  kill -"$first" -- "$target" 2>/dev/null || true
   second=
   if ((r % 3 == 2)); then
     second=${signals[$((RANDOM % 3))]}
     sleep "0.0$(printf '%02d' $((RANDOM % 31)))"
-    kill -"$second" "$pid" 2>/dev/null || true
+    kill -"$second" -- "$target" 2>/dev/null || true
   fi
   wait "$parent"
   read -r how status <"$run/status"
@@ -174,6 +183,6 @@ for ((r = 0; r < runs; r++)); do
   rm -rf "$run"
 done
 
-echo "runs: $runs  left in TMPDIR: $left  outlived the tool: $outlived  status and output disagree: $disagreed" \
+echo "runs: $runs$([ "$group" = 1 ] && echo " (signals to the whole group)")  left in TMPDIR: $left  outlived the tool: $outlived  status and output disagree: $disagreed" \
   " (ended by the signal itself before the tool could take it, nothing made: $early)"
 [ $((left + outlived + disagreed)) -eq 0 ]
