@@ -51,13 +51,22 @@ QString psString(QStringView text)
 // code that still runs during exit()).
 constexpr char kEnding[] = "プログラムが終了するところのため、EPSを変換しません。";
 
+// Ghostscript 10 reports a write that failed at the very end, while it
+// closes its output, only in this line, and still exits with 0: the file it
+// leaves is cut off.
+bool unfinished(const QString& ghostscriptOutput)
+{
+    static const QRegularExpression closing(QStringLiteral(R"(ERROR: [A-Za-z]+ \(-?\d+\) on closing )"));
+    return closing.match(ghostscriptOutput).hasMatch();
+}
+
 // The folder of `folders` whose disk filled while Ghostscript wrote; empty
 // when nothing shows that one did. A failed conversion on a disk with little
 // room left may have failed for any other reason, so the room alone is no
 // evidence: Ghostscript must have said so, either in the system's words for
-// a full disk or as an I/O error in whatever operator was writing on a disk
-// that is in fact (nearly) full. A refused delete or rename is an I/O error
-// too: refusedAccess is asked first.
+// a full disk or as an I/O error (in whatever operator was writing, or in
+// closing its output) on a disk that is in fact (nearly) full. A refused
+// delete or rename is an I/O error too: refusedAccess is asked first.
 QString fullDisk(const QString& ghostscriptOutput, std::initializer_list<QString> folders)
 {
     // No room for a page of PDF left. Ghostscript's own scratch files are
@@ -75,7 +84,7 @@ QString fullDisk(const QString& ghostscriptOutput, std::initializer_list<QString
     if (ghostscriptOutput.contains(QLatin1String("No space left on device")) ||
         ghostscriptOutput.contains(QLatin1String("Disk quota exceeded")))
         return low.isEmpty() ? *folders.begin() : low;
-    static const QRegularExpression ioError(QStringLiteral(R"(Error: /ioerror in )"));
+    static const QRegularExpression ioError(QStringLiteral(R"(Error: /ioerror in |ERROR: ioerror )"));
     if (ioError.match(ghostscriptOutput).hasMatch())
         return low;
     return {};
@@ -188,8 +197,9 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
         throw ConversionError(
             QStringLiteral("EPSの変換が%1秒で終わりませんでした。").arg(limit, 0, 'f', 1).toStdString());
     }
-    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 || !QFileInfo(partial).size()) {
-        const QString output = QString::fromLocal8Bit(proc.readAll());
+    const QString output = QString::fromLocal8Bit(proc.readAll());
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 || !QFileInfo(partial).size() ||
+        unfinished(output)) {
         // Looked at before the partial file goes and frees what it took. The
         // operator knows the temporary folder, not the program's own in it.
         const QString full = fullDisk(output, {folder, own.path()});

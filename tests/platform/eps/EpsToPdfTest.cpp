@@ -309,6 +309,56 @@ TEST(EpsToPdf, AFullTemporaryDiskIsToldAsSuch)
     }
 }
 
+// Ghostscript 10.00 reports a write that fails while it closes its output
+// in one line and still exits with 0, leaving a cut-off file. A real
+// Ghostscript does that only when the disk fills within the last few KiB of
+// the file (for the 20000 lines above, with 120 to 127 KiB free), too narrow
+// a window for a test to aim at, so a stand-in reports it as Ghostscript does.
+TEST(EpsToPdf, AnOutputGhostscriptCouldNotFinishIsNotKept)
+{
+    QTemporaryDir dir, bin;
+    const QString fake = bin.filePath("gs");
+    ASSERT_TRUE(write(fake, "#!/bin/sh\n"
+                            "for a; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
+                            "printf '%%PDF-1.7\\n1 0 obj\\n' > \"$out\"\n"
+                            "echo 'GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on closing pdfwrite device.'\n"));
+    ASSERT_TRUE(QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString eps = dir.filePath("logo.eps");
+    ASSERT_TRUE(write(eps, blueBox));
+    struct Case {
+        const char* what;
+        int freeKiB;
+        QString reason;
+    };
+    const Case cases[] = {
+        // An I/O error on a full disk: the disk filled.
+        {"nearly full", 16,
+         QString::fromUtf8("EPSを一時フォルダ「%1」で変換できません: ディスクの空き容量が足りません。")},
+        // With room to spare, the disk did not fill: Ghostscript's words.
+        {"roomy", 1024,
+         QString::fromUtf8("GhostscriptでEPSを変換できません（GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on "
+                           "closing pdfwrite device.）。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quillora::testing::TinyDisk disk("size=2m");
+        if (!disk.mounted())
+            GTEST_SKIP() << "mounting a small disk needs the right to mount (root, as in CI)";
+        ASSERT_TRUE(write(disk.path() + "/filler", QByteArray((2048 - c.freeKiB) * 1024, '\0')));
+        OwnTmpdir own(disk.path());
+        NoGhostscript real(bin.path());  // the stand-in in its place
+        eps::Cache cache;
+        try {
+            cache.toPdf(eps, kPatient);
+            ADD_FAILURE() << "a cut-off PDF was kept";
+        } catch (const eps::ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), QString(c.reason).replace("%1", disk.path()).toStdString());
+        }
+        cache.clear();
+        EXPECT_EQ(entries(disk.path()), QStringList{"filler"});
+    }
+}
+
 TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
 {
     // Ghostscript's safe mode lets a program write and read in the temporary
