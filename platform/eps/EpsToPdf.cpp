@@ -51,22 +51,42 @@ QString psString(QStringView text)
 // code that still runs during exit()).
 constexpr char kEnding[] = "プログラムが終了するところのため、EPSを変換しません。";
 
-// Ghostscript tells a full disk as an I/O error in whatever operator was
-// writing, followed by the system's words when it has them. The folder of
-// `folders` whose disk is full, or has no room for a page of PDF left;
-// empty when none is.
+// Ghostscript 10 reports a write that failed at the very end, while it
+// closes its output, only in this line, and still exits with 0: the file it
+// leaves is cut off.
+bool unfinished(const QString& ghostscriptOutput)
+{
+    static const QRegularExpression closing(QStringLiteral(R"(ERROR: [A-Za-z]+ \(-?\d+\) on closing )"));
+    return closing.match(ghostscriptOutput).hasMatch();
+}
+
+// The folder of `folders` whose disk filled while Ghostscript wrote; empty
+// when nothing shows that one did. A failed conversion on a disk with little
+// room left may have failed for any other reason, so the room alone is no
+// evidence: Ghostscript must have said so, either in the system's words for
+// a full disk or as an I/O error (in whatever operator was writing, or in
+// closing its output) on a disk that is in fact (nearly) full. A refused
+// delete or rename is an I/O error too: refusedAccess is asked first.
 QString fullDisk(const QString& ghostscriptOutput, std::initializer_list<QString> folders)
 {
+    // No room for a page of PDF left. Ghostscript's own scratch files are
+    // gone by now, so a disk it filled may show some room again.
     constexpr unsigned long long kRoomNeeded = 256 * 1024;
+    QString low;
     for (const QString& folder : folders) {
         struct statvfs disk {};
         if (::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 &&
-            (unsigned long long)disk.f_bavail * disk.f_frsize < kRoomNeeded)
-            return folder;
+            (unsigned long long)disk.f_bavail * disk.f_frsize < kRoomNeeded) {
+            low = folder;
+            break;
+        }
     }
     if (ghostscriptOutput.contains(QLatin1String("No space left on device")) ||
         ghostscriptOutput.contains(QLatin1String("Disk quota exceeded")))
-        return *folders.begin();
+        return low.isEmpty() ? *folders.begin() : low;
+    static const QRegularExpression ioError(QStringLiteral(R"(Error: /ioerror in |ERROR: ioerror )"));
+    if (ioError.match(ghostscriptOutput).hasMatch())
+        return low;
     return {};
 }
 
@@ -177,18 +197,20 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
         throw ConversionError(
             QStringLiteral("EPSの変換が%1秒で終わりませんでした。").arg(limit, 0, 'f', 1).toStdString());
     }
-    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 || !QFileInfo(partial).size()) {
-        const QString output = QString::fromLocal8Bit(proc.readAll());
+    const QString output = QString::fromLocal8Bit(proc.readAll());
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 || !QFileInfo(partial).size() ||
+        unfinished(output)) {
         // Looked at before the partial file goes and frees what it took. The
         // operator knows the temporary folder, not the program's own in it.
         const QString full = fullDisk(output, {folder, own.path()});
         QFile::remove(partial);
+        // A refusal is what stopped the file, however full the disk.
+        if (const QString refused = refusedAccess(output); !refused.isEmpty())
+            throw ConversionError(refused.toStdString());
         if (!full.isEmpty())
             throw ConversionError(QStringLiteral("EPSを一時フォルダ「%1」で変換できません: %2")
                                       .arg(QFileInfo(full).absolutePath(), systemCause(ENOSPC))
                                       .toStdString());
-        if (const QString refused = refusedAccess(output); !refused.isEmpty())
-            throw ConversionError(refused.toStdString());
         throw ConversionError("GhostscriptでEPSを変換できません（" + output.trimmed().left(200).toStdString() + "）。");
     }
     // Under the one lock, so that the converted file is never renamed into

@@ -43,7 +43,11 @@ QString refusedAccess(const QString& ghostscriptOutput);
 // anew. Ghostscript runs in its safe mode with an empty temporary folder of
 // its own, removed afterwards: the file may not read or write anything but
 // itself and the result. An empty file is refused; one that takes longer
-// than timeLimitSeconds(size, baseSeconds) is stopped. Throws ConversionError.
+// than timeLimitSeconds(size, baseSeconds) is stopped. Throws ConversionError,
+// telling the cause in this order: a file the EPS was refused; a full
+// temporary disk, only where Ghostscript's report shows that the disk filled
+// (however little room is left, a failure can have other causes);
+// Ghostscript's own words.
 QString toPdf(const QString& file, const QString& folder, double baseSeconds = kDefaultBaseSeconds);
 
 // The converted files of one owner (the layout host, whose preview shares

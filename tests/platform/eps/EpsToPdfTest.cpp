@@ -251,30 +251,112 @@ TEST(EpsToPdf, ATemporaryFolderThatCannotBeMadeIsToldWhy)
 
 // A temporary disk that fills up while Ghostscript writes is told as a full
 // disk in the operator's language, naming the temporary folder, instead of
-// Ghostscript's English report; the conversion leaves nothing behind.
+// Ghostscript's English report; the conversion leaves nothing behind. Little
+// room left is no evidence by itself: a file that fails for a cause of its
+// own on a nearly full disk is told by that cause.
 TEST(EpsToPdf, AFullTemporaryDiskIsToldAsSuch)
 {
-    quillora::testing::TinyDisk disk("size=1m");
-    if (!disk.mounted())
-        GTEST_SKIP() << "mounting a small disk needs the right to mount (root, as in CI)";
     QTemporaryDir dir;
-    // Lines between random points: a PDF of about 120 KB that does not shrink.
-    const QString eps = dir.filePath("lines.eps");
-    ASSERT_TRUE(write(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n"
-                           "1 1 20000 { pop rand 144 mod rand 72 mod moveto rand 144 mod rand 72 mod lineto } for "
-                           "stroke showpage\n"));
-    ASSERT_TRUE(write(disk.path() + "/filler", QByteArray(1024 * 1024 - 16 * 1024, '\0')));
-    OwnTmpdir own(disk.path());
-    eps::Cache cache;
-    try {
-        cache.toPdf(eps, kPatient);
-        ADD_FAILURE() << "converted onto a full disk";
-    } catch (const eps::ConversionError& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()),
-                  "EPSを一時フォルダ「" + disk.path() + "」で変換できません: ディスクの空き容量が足りません。");
+    // Lines between random points: a PDF that does not shrink, of about
+    // 120 KB for 20000 lines.
+    const auto lines = [](int count) {
+        return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n1 1 " + QByteArray::number(count) +
+               " { pop rand 144 mod rand 72 mod moveto rand 144 mod rand 72 mod lineto } for stroke showpage\n";
+    };
+    const QString written = dir.filePath("written.txt");
+    struct Case {
+        const char* what;
+        int freeKiB;
+        QByteArray bytes;
+        QString reason;  // empty: converts
+        bool startOnly = false;
+    };
+    const QString full = QString::fromUtf8("EPSを一時フォルダ「%1」で変換できません: ディスクの空き容量が足りません。");
+    const Case cases[] = {
+        {"a small sound EPS", 160, blueBox, {}},
+        {"an undefined operator", 160, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\nnosuchoperator showpage\n",
+         QString::fromUtf8("GhostscriptでEPSを変換できません（Error: /undefined in nosuchoperator"), true},
+        {"a file written", 160,
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n(" + written.toUtf8() +
+             ") (w) file dup (written) writestring closefile showpage\n",
+         QString::fromUtf8("EPSがファイル「%1」に書き込もうとしたため、変換を止めました。").arg(written)},
+        {"a PDF larger than the room", 160, lines(60000), full},
+        {"almost no room", 16, lines(20000), full},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quillora::testing::TinyDisk disk("size=1m");
+        if (!disk.mounted())
+            GTEST_SKIP() << "mounting a small disk needs the right to mount (root, as in CI)";
+        ASSERT_TRUE(write(disk.path() + "/filler", QByteArray((1024 - c.freeKiB) * 1024, '\0')));
+        const QString eps = dir.filePath("file.eps");
+        ASSERT_TRUE(write(eps, c.bytes));
+        OwnTmpdir own(disk.path());
+        eps::Cache cache;
+        try {
+            cache.toPdf(eps, kPatient);
+            EXPECT_TRUE(c.reason.isEmpty()) << "converted";
+        } catch (const eps::ConversionError& e) {
+            const QString reason = QString::fromUtf8(e.what()), expected = QString(c.reason).replace("%1", disk.path());
+            if (c.startOnly)
+                EXPECT_TRUE(reason.startsWith(expected)) << e.what();
+            else
+                EXPECT_EQ(reason.toStdString(), expected.toStdString());
+        }
+        cache.clear();
+        EXPECT_EQ(entries(disk.path()), QStringList{"filler"});
+        EXPECT_FALSE(QFileInfo::exists(written));
     }
-    cache.clear();
-    EXPECT_EQ(entries(disk.path()), QStringList{"filler"});
+}
+
+// Ghostscript 10.00 reports a write that fails while it closes its output
+// in one line and still exits with 0, leaving a cut-off file. A real
+// Ghostscript does that only when the disk fills within the last few KiB of
+// the file (for the 20000 lines above, with 120 to 127 KiB free), too narrow
+// a window for a test to aim at, so a stand-in reports it as Ghostscript does.
+TEST(EpsToPdf, AnOutputGhostscriptCouldNotFinishIsNotKept)
+{
+    QTemporaryDir dir, bin;
+    const QString fake = bin.filePath("gs");
+    ASSERT_TRUE(write(fake, "#!/bin/sh\n"
+                            "for a; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
+                            "printf '%%PDF-1.7\\n1 0 obj\\n' > \"$out\"\n"
+                            "echo 'GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on closing pdfwrite device.'\n"));
+    ASSERT_TRUE(QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString eps = dir.filePath("logo.eps");
+    ASSERT_TRUE(write(eps, blueBox));
+    struct Case {
+        const char* what;
+        int freeKiB;
+        QString reason;
+    };
+    const Case cases[] = {
+        // An I/O error on a full disk: the disk filled.
+        {"nearly full", 16,
+         QString::fromUtf8("EPSを一時フォルダ「%1」で変換できません: ディスクの空き容量が足りません。")},
+        // With room to spare, the disk did not fill: Ghostscript's words.
+        {"roomy", 1024,
+         QString::fromUtf8("GhostscriptでEPSを変換できません（GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on "
+                           "closing pdfwrite device.）。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quillora::testing::TinyDisk disk("size=2m");
+        if (!disk.mounted())
+            GTEST_SKIP() << "mounting a small disk needs the right to mount (root, as in CI)";
+        ASSERT_TRUE(write(disk.path() + "/filler", QByteArray((2048 - c.freeKiB) * 1024, '\0')));
+        OwnTmpdir own(disk.path());
+        NoGhostscript real(bin.path());  // the stand-in in its place
+        eps::Cache cache;
+        try {
+            cache.toPdf(eps, kPatient);
+            ADD_FAILURE() << "a cut-off PDF was kept";
+        } catch (const eps::ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), QString(c.reason).replace("%1", disk.path()).toStdString());
+        }
+        cache.clear();
+        EXPECT_EQ(entries(disk.path()), QStringList{"filler"});
+    }
 }
 
 TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
