@@ -28,8 +28,9 @@ bool onMainThread()
 void collectDiagnostic(const QString& message, const QVariant& closure)
 {
     auto* sink = reinterpret_cast<QStringList*>(closure.value<quintptr>());
-    if (sink)
-        sink->append(message.trimmed());
+    const QString line = diagnosticLine(message);
+    if (sink && !line.isEmpty())
+        sink->append(line);
 }
 
 void dropDiagnostic(const QString&, const QVariant&) {}
@@ -55,12 +56,14 @@ public:
     }
 
     // Reports what was collected as one warning, so a damaged file that the
-    // library repaired raises one dialog and not hundreds.
-    void flush(EngineObject& object, const QString& path)
+    // library repaired raises one dialog and not hundreds. Returns the error
+    // event's answer: -1 when the operator cancelled.
+    int flush(EngineObject& object, const QString& path)
     {
         const QString text = take();
-        if (!text.isEmpty())
-            object.Event_Error(Diagnostics, QFileInfo(path).fileName() + QStringLiteral(": ") + text, WarningFlag);
+        if (text.isEmpty())
+            return 0;
+        return object.Event_Error(Diagnostics, QFileInfo(path).fileName() + QStringLiteral(": ") + text, WarningFlag);
     }
 
 private:
@@ -90,13 +93,32 @@ std::unique_ptr<Poppler::Document> openDocument(const QString& path, EngineObjec
         object.Event_Error(Encrypted, QStringLiteral("The file is encrypted and needs a password: ") + path, 0);
         return nullptr;
     }
-    capture.flush(object, path);
+    // Cancelled at the library's repairs: the file is not used at all.
+    if (capture.flush(object, path) < 0)
+        return nullptr;
     return doc;
 }
 
 }  // namespace
 
 bool isSilentCode(int code) { return code == 116 || code == 63; }
+
+QString diagnosticLine(const QString& message)
+{
+    const QLatin1String lineEnds[] = {QLatin1String("<0a>"), QLatin1String("<0d>")};
+    QString line = message.trimmed();
+    for (bool found = true; found;) {
+        found = false;
+        for (const QLatin1String end : lineEnds) {
+            if (line.endsWith(end, Qt::CaseInsensitive)) {
+                line.chop(end.size());
+                line = line.trimmed();
+                found = true;
+            }
+        }
+    }
+    return line;
+}
 
 void writeSystemLog(const QString& line)
 {
@@ -151,7 +173,8 @@ int PDFCountPage(const QString& path, const Services& services)
     if (!doc)
         return 0;
     const int count = doc->numPages();
-    capture.flush(object, path);
+    if (capture.flush(object, path) < 0)
+        return 0;
     return count > 0 ? count : 0;
 }
 
@@ -186,7 +209,10 @@ PagePicture renderPage(const QString& path, int page, const Services& services, 
         picture.points = pixelRatio == 1.0 ? picture.image.size() : p->pageSize();
         picture.image.setDevicePixelRatio(pixelRatio);
     }
-    capture.flush(object, path);
+    // Cancelled at what the library said while drawing: no picture, and no
+    // second dialog about it.
+    if (capture.flush(object, path) < 0)
+        return {};
     if (picture.image.isNull()) {
         object.Event_Error(RenderFailed, QStringLiteral("Page %1 of %2 could not be drawn").arg(page).arg(path), 0);
         return {};

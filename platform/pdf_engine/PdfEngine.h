@@ -7,7 +7,9 @@
 // cannot draw, the diagnostics it prints while repairing a damaged file) all
 // travel the same road: the engine object's error event writes them to the
 // system log and, unless they are to be ignored, asks the operator through
-// the error dialog whether to go on.
+// the error dialog whether to go on. Cancel ends the operation where it is:
+// a count then finds no pages, a render gives no picture, and no further
+// dialog of that operation follows.
 
 #include <QImage>
 #include <QString>
@@ -63,6 +65,12 @@ struct Services {
     std::function<void(const QString& line)> log;
 };
 
+// One line of the library's diagnostics as the dialog and the log show it:
+// without the blanks around it and without the line ends at its end, which the
+// library writes escaped as "<0a>" or "<0d>" (as it writes every control byte,
+// "<XX>").
+QString diagnosticLine(const QString& message);
+
 // Writes one line to the system log (syslog, facility user).
 void writeSystemLog(const QString& line);
 
@@ -75,7 +83,7 @@ public:
     bool IgnoreWarnings = false;
 
     // The library's error event: returns 0 to go on, -1 when the operator
-    // cancels.
+    // cancels (the operation then ends).
     int Event_Error(int code, const QString& message, int errorType);
 
 private:
@@ -83,12 +91,13 @@ private:
 };
 
 // The number of pages of a PDF or Illustrator file; 0 when the file cannot be
-// read (after the error event has reported why).
+// read (after the error event has reported why) or when the operator cancelled
+// at a report about it.
 int PDFCountPage(const QString& path, const Services& services);
 
 // Page `page` (from 1) of a PDF or Illustrator file at one pixel per point;
 // a null image when it cannot be drawn (after the error event has reported
-// why).
+// why) or when the operator cancelled at a report about it.
 QImage PDF2PICT(const QString& path, int page, const Services& services);
 
 // A page drawn for a screen whose pixels are smaller than points: the image

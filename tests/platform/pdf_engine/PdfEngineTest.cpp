@@ -67,6 +67,9 @@ private slots:
         QVERIFY(QFile::copy(path("three.pdf"), path("art.ai")));
         QVERIFY(QDir(dir.path()).mkdir("folder.pdf"));
         QVERIFY(quillora::testing::writePdfWithUnknownOperator(path("odd.pdf")));
+        // The name holds what the library's escapes look like: only the
+        // library's own lines lose their escaped line ends.
+        QVERIFY(quillora::testing::writeDamagedXrefPdf(path("xref<0a>.pdf"), 3));
     }
 
     void countsPagesOfPdfAndIllustratorFiles()
@@ -123,6 +126,94 @@ private slots:
                  qPrintable(w.explanation));
         QVERIFY(w.explanation.contains(QStringLiteral("bogusop")));
         QCOMPARE(r.log, QStringList{w.explanation});
+    }
+
+    // A file whose cross-reference table the library rebuilds raises one
+    // warning per operation. Continue and Ignore warnings go on with the
+    // repaired file; Cancel ends the operation there: no pages, no picture,
+    // and no second dialog (not even "could not be drawn").
+    void theAnswerToARepairWarningDecidesTheOperation_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("Continue") << int(ErrorDialog::Answer::Continue) << 3;
+        QTest::newRow("Ignore warnings") << int(ErrorDialog::Answer::IgnoreWarnings) << 3;
+        QTest::newRow("Cancel") << int(ErrorDialog::Answer::Cancel) << 0;
+    }
+    void theAnswerToARepairWarningDecidesTheOperation()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, pages);
+        const QString file = path("xref<0a>.pdf");
+        const auto checkWarning = [](const Recorder& r) {
+            QCOMPARE(int(r.dialog.asked.size()), 1);
+            const auto& w = r.dialog.asked[0];
+            QVERIFY(w.warning);
+            const QString head = QStringLiteral("%1: xref<0a>.pdf: ").arg(int(Diagnostics));
+            QVERIFY2(w.explanation.startsWith(head), qPrintable(w.explanation));
+            QVERIFY2(w.explanation.contains(QStringLiteral("try to reconstruct")), qPrintable(w.explanation));
+            // The library's escaped line ends are gone from its lines.
+            QVERIFY2(!w.explanation.mid(head.size()).contains(QStringLiteral("<0a>")), qPrintable(w.explanation));
+            // The log line is written whatever the answer.
+            QCOMPARE(r.log, QStringList{w.explanation});
+        };
+
+        Recorder count;
+        count.dialog.answers = {ErrorDialog::Answer(answer)};
+        QCOMPARE(PDFCountPage(file, count.services()), pages);
+        checkWarning(count);
+
+        Recorder render;
+        render.dialog.answers = {ErrorDialog::Answer(answer)};
+        const PagePicture page = renderPage(file, 2, render.services(), 2.0);
+        checkWarning(render);
+        QCOMPARE(page.image.isNull(), pages == 0);
+        if (pages) {
+            QCOMPARE(page.points, QSize(200, 300));
+            QCOMPARE(QColor(page.image.pixel(100, 500)).lightness(), 0);
+        }
+    }
+
+    // A warning that comes while drawing, answered Cancel: no picture, and
+    // only that one dialog.
+    void cancelWhileDrawingGivesNoPicture()
+    {
+        Recorder r;
+        r.dialog.answers = {ErrorDialog::Answer::Cancel};
+        QVERIFY(PDF2PICT(path("odd.pdf"), 1, r.services()).isNull());
+        QCOMPARE(int(r.dialog.asked.size()), 1);
+        QVERIFY(r.dialog.asked[0].warning);
+        QCOMPARE(r.log.size(), 1);
+    }
+
+    // Poppler writes a control byte of its messages as <XX>; the line feed
+    // that ends each one would show as "<0a>" in the dialog.
+    void diagnosticLinesLoseTheirEscapedLineEnds_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("line feed") << "Internal Error: xref num 1 not found but needed, try to reconstruct<0a>"
+                                   << "Internal Error: xref num 1 not found but needed, try to reconstruct";
+        QTest::newRow("CR LF and blanks") << "  Error (12): bad thing<0d><0a> <0a>\n"
+                                          << "Error (12): bad thing";
+        QTest::newRow("upper-case escape") << "Error: x<0A>"
+                                           << "Error: x";
+        QTest::newRow("inside the line stays") << "Error: a<0a>b<0a>"
+                                               << "Error: a<0a>b";
+        QTest::newRow("other escape at the end stays") << "Error: tab<09>"
+                                                       << "Error: tab<09>";
+        QTest::newRow("a name with <") << "Error: Couldn't open file 'a<b.pdf'"
+                                       << "Error: Couldn't open file 'a<b.pdf'";
+        QTest::newRow("a name ending in <") << "Error: in a<"
+                                            << "Error: in a<";
+        QTest::newRow("nothing but a line end") << "<0a>"
+                                                << "";
+    }
+    void diagnosticLinesLoseTheirEscapedLineEnds()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(diagnosticLine(message), shown);
     }
 
     void rendersTheRequestedPageAtOnePixelPerPoint()

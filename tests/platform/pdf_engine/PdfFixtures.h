@@ -1,6 +1,6 @@
 #pragma once
-// Small PDF files made on the fly for the tests: a plain multi-page PDF, a
-// damaged one and an encrypted one (through the qpdf command).
+// Small PDF files made on the fly for the tests: a plain multi-page PDF,
+// damaged ones and an encrypted one (through the qpdf command).
 
 #include <QByteArray>
 #include <QFile>
@@ -43,29 +43,54 @@ inline bool writeCorruptPdf(const QString& path)
         path, QByteArray("%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R\nthis is not a pdf at all\n%%EOF\n"));
 }
 
+// A PDF written by hand from its numbered objects (1 is the catalog), with a
+// cross-reference table whose offsets all lie `xrefShift` bytes off.
+inline QByteArray handWrittenPdf(const QList<QByteArray>& objects, int xrefShift = 0)
+{
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    const QByteArray size = QByteArray::number(objects.size() + 1);
+    pdf += "xref\n0 " + size + "\n0000000000 65535 f \n";
+    for (qsizetype o : offsets)
+        pdf += QByteArray::number(o + xrefShift).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + size + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 // A one-page PDF written by hand whose page draws with an operator no reader
 // knows: it opens and renders, and the library complains while drawing.
 inline bool writePdfWithUnknownOperator(const QString& path)
 {
     const QByteArray content = "0 0 m 100 100 l S bogusop\n";
-    const QByteArray objects[] = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] /Contents 4 0 R >>",
-        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream",
-    };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < 4; ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 5\n0000000000 65535 f \n";
-    for (qsizetype o : offsets)
-        pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return writeBytes(path, pdf);
+    return writeBytes(path,
+                      handWrittenPdf({
+                          "<< /Type /Catalog /Pages 2 0 R >>",
+                          "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] /Contents 4 0 R >>",
+                          "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream",
+                      }));
+}
+
+// A PDF of `pages` pages of 200 × 300 pt, each with a filled box, whose
+// cross-reference table points beside every object: the library reports that
+// it must reconstruct the table (a warning), then reads every page.
+inline bool writeDamagedXrefPdf(const QString& path, int pages)
+{
+    const QByteArray content = "0 0 0 rg 20 20 100 100 re f\n";
+    QList<QByteArray> objects = {"<< /Type /Catalog /Pages 2 0 R >>", QByteArray()};
+    QByteArray kids;
+    for (int p = 0; p < pages; ++p)
+        kids += QByteArray::number(4 + p) + " 0 R ";
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
+    for (int p = 0; p < pages; ++p)
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] /Contents 3 0 R >>");
+    return writeBytes(path, handWrittenPdf(objects, 7));
 }
 
 // A PDF that opens only with the user password "secret".

@@ -23,11 +23,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -55,6 +57,30 @@ public:
     }
 };
 
+// Answers every message box that comes up while it lives with one key, as
+// the operator would, and keeps the explanation each box showed.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(Qt::Key key) : key_(key)
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] { answer(); });
+        timer_.start(10);
+    }
+    QStringList explanations;
+
+private:
+    void answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        explanations.append(box->informativeText());
+        QTest::keyClick(box, key_);
+    }
+    Qt::Key key_;
+    QTimer timer_;
+};
+
 // Window coordinates of a control.
 QRect boxOf(const QWidget* w, const QWidget* content) { return QRect(w->mapTo(content, QPoint(0, 0)), w->size()); }
 
@@ -71,11 +97,13 @@ class Window1Test : public QObject {
     QString chosen;
     bool chooserFails = false;
 
-    std::unique_ptr<Window1> makeWindow()
+    // With `realPdfDialog` the window asks through its own PDF engine dialog
+    // instead of the scripted one.
+    std::unique_ptr<Window1> makeWindow(bool realPdfDialog = false)
     {
         Window1::Services s;
         s.bridge = &bridge;
-        s.pdfDialog = &pdfDialog;
+        s.pdfDialog = realPdfDialog ? nullptr : &pdfDialog;
         s.pdfLog = [this](const QString& l) { log.append(l); };
         s.message = [this](const QString& m) { messages.append(m); };
         s.chooseFile = [this] {
@@ -530,6 +558,64 @@ private slots:
         chosen = path("three.pdf");
         w->controls().get<QPushButton>(PageTab::names::PushButton1)->click();
         QCOMPARE(w->controls().get<QLabel>(PageTab::names::PageNum)->text(), QStringLiteral("登録頁数：3"));
+    }
+
+    // A file the PDF engine had to repair, imported with the import button
+    // and its warning answered in the window's own dialog: Escape (Cancel)
+    // adds no row and leaves the page count as a file of no pages does; Return
+    // (Continue) adds every page. Its pages' preview follows the answer too:
+    // after Escape it shows what it shows for a page that cannot be drawn.
+    void cancelAtTheRepairWarningAddsNothing()
+    {
+        QVERIFY(testing::writeDamagedXrefPdf(path("repaired.pdf"), 4));
+        auto w = makeWindow(true);
+        auto* pageNum = w->controls().get<QLabel>(PageTab::names::PageNum);
+        const auto checkWarning = [](const BoxAnswerer& answered) {
+            QCOMPARE(answered.explanations.size(), 1);
+            const QString& text = answered.explanations[0];
+            QVERIFY2(text.startsWith(QStringLiteral("%1: repaired.pdf: ").arg(int(PDFModule::Diagnostics))),
+                     qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral("try to reconstruct")), qPrintable(text));
+        };
+        chosen = path("repaired.pdf");
+        {
+            BoxAnswerer escape(Qt::Key_Escape);
+            press(*w, PageTab::names::PushButton1);
+            checkWarning(escape);
+        }
+        QCOMPARE(w->pageModel()->rowCount(), 0);
+        QCOMPARE(pageNum->text(), QStringLiteral("登録頁数：--"));
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(log.size(), 1);  // logged all the same
+
+        {
+            BoxAnswerer enter(Qt::Key_Return);
+            press(*w, PageTab::names::PushButton1);
+            checkWarning(enter);
+        }
+        QCOMPARE(rowTexts(*w), (QStringList{"repaired.pdf/1", "repaired.pdf/2", "repaired.pdf/3", "repaired.pdf/4"}));
+        QCOMPARE(pageNum->text(), QStringLiteral("登録頁数：4"));
+
+        auto* canvas = w->controls().get<PreviewCanvas>(PageTab::names::Canvas2);
+        auto* name = w->controls().get<QLabel>(PageTab::names::StaticText1);
+        auto* size = w->controls().get<QLabel>(PageTab::names::StaticText29);
+        {
+            BoxAnswerer escape(Qt::Key_Escape);
+            select(*w, {1});
+            checkWarning(escape);  // and no second dialog about the page
+        }
+        QCOMPARE(canvas->backdrop().cacheKey(), appPictures().NoImage().cacheKey());
+        QCOMPARE(name->text(), QStringLiteral("repaired.pdf"));
+        QCOMPARE(size->text(), QStringLiteral("プレビューなし"));
+        {
+            BoxAnswerer enter(Qt::Key_Return);
+            select(*w, {2});
+            checkWarning(enter);
+        }
+        QVERIFY(canvas->backdrop().cacheKey() != appPictures().NoImage().cacheKey());
+        QCOMPARE(name->text(), QStringLiteral("repaired.pdf"));
+        QCOMPARE(size->text(), QStringLiteral("Width 70.56mm Height 105.83mm"));
+        QVERIFY(messages.isEmpty());
     }
 
     // A field of the settings tab, the tab shown.
