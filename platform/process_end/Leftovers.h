@@ -7,9 +7,9 @@
 //
 // - exit(), as Qt calls it when the X server goes away: the first listing
 //   installs an exit handler that removes whatever this process listed;
-// - a stop signal whose stop() removes it while the work may still be going
-//   on in another thread (quillora-run at the first signal, the program at
-//   the second).
+// - a stop signal, whose stop (stopNow) removes it while the work may still
+//   be going on in another thread (quillora-run at the first signal, the
+//   program at the second).
 //
 // One lock orders the stop against every step that makes, lists, renames or
 // names such a thing (Step), so that each step happens wholly before the
