@@ -243,6 +243,93 @@ QMenuBar* App::buildMenuBar(QWidget* parent)
     return bar;
 }
 
+// What takeWaitingInput() lets in, while it lets it in.
+class KeptQuit::Filter : public QObject {
+public:
+    explicit Filter(KeptQuit& kept) : kept_(kept) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Only what comes from the window system; whatever the program
+        // sends itself meanwhile goes its way. A window that something let
+        // in meanwhile opened to wait for an answer takes its input as any
+        // such window does.
+        if (!event->spontaneous() || QGuiApplication::modalWindow())
+            return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Taken as the window's own key: no shortcut acts on it, and it
+            // comes again as the key press below.
+            event->accept();
+            return true;
+        case QEvent::KeyPress: {
+            const QAction* quit = kept_.quit_;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (quit && !quit->shortcut().isEmpty() && QKeySequence(key->keyCombination()) == quit->shortcut())
+                kept_.asked_ = true;
+            return true;
+        }
+        case QEvent::Close:
+            for (const QPointer<QWidget>& window : std::as_const(kept_.windows_))
+                if (window && (watched == window || watched == window->windowHandle()))
+                    kept_.asked_ = true;
+            // Refused: the window stays as it is until the program quits.
+            event->ignore();
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::NonClientAreaMouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::Enter:
+        case QEvent::Leave: return true;
+        default: return false;
+        }
+    }
+
+private:
+    KeptQuit& kept_;
+};
+
+KeptQuit::KeptQuit(QAction* quit, const QList<QWidget*>& windows) : quit_(quit)
+{
+    for (QWidget* window : windows)
+        windows_.append(window);
+}
+
+void KeptQuit::takeWaitingInput()
+{
+    if (!qApp)
+        return;
+    // Installed last, so it sees each event before the quit key's filter.
+    Filter filter(*this);
+    qApp->installEventFilter(&filter);
+    // Everything that waits, in the order it came: X input the connection
+    // still holds is read and delivered in the same turn.
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&filter);
+}
+
+void KeptQuit::quitIfAsked()
+{
+    if (asked_ && quit_)
+        quit_->trigger();
+}
+
 void App::Event_Open(Window1& window, const Window1::OpenHooks& hooks)
 {
     MyVersion = QStringLiteral("PDFQuillora OS X ") + shortVersion();

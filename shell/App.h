@@ -5,11 +5,14 @@
 
 #include "ui/main_window/Window1.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
+class QAction;
 class QMenuBar;
 class QWidget;
 
@@ -65,6 +68,32 @@ public:
     // main window's session, the main window's open handler, then the window
     // is shown.
     void Event_Open(Window1& window, const Window1::OpenHooks& hooks = {});
+};
+
+// A quit asked while a handler keeps the event loop to itself, kept until the
+// handler is done. An imposition run holds the loop from its start to its
+// message: the progress window lets no operator input in, so what the
+// operator does meanwhile waits in the window system's queue, and once the
+// run's message box is open it blocks the windows that input was meant for,
+// and Qt drops it unseen. So before such a box opens, takeWaitingInput()
+// takes in what waits: the quit item's key, wherever it was pressed, and a
+// close request of one of `windows` are kept as a quit; everything else is
+// dropped, as the box would have dropped it. Once the handler is done,
+// quitIfAsked() quits as the quit item does.
+class KeptQuit {
+public:
+    KeptQuit(QAction* quit, const QList<QWidget*>& windows);
+
+    void takeWaitingInput();
+    void quitIfAsked();
+
+private:
+    class Filter;
+    friend class Filter;
+
+    QPointer<QAction> quit_;
+    QList<QPointer<QWidget>> windows_;
+    bool asked_ = false;
 };
 
 }  // namespace quillora

@@ -2,10 +2,13 @@
 
 #include "platform/layout_host/LayoutHost.h"
 #include "run/Start.h"
+#include "shell/dialogs/Window3.h"
 #include "ui/main_window/Pictures.h"
 
+#include <QAction>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace quillora {
@@ -33,7 +36,17 @@ Program::Program(const Settings& settings)
     // through the same bridge, showing the run's windows over this one.
     runUi_.setIconPicture(QPixmap::fromImage(appPictures().icon32()));
     runUi_.pageCount = [this] { window_.PageCount(); };
-    settingsActions_.startRun = [this] { StartButton::PushButton11_Action(window_.session(), bridge_, runUi_); };
+    // The run keeps the event loop to itself until its message; a quit
+    // asked meanwhile (the quit key, a close of the main window or of the
+    // progress window) waits for the message to be answered.
+    QAction* quit = menu->findChild<QAction*>(QStringLiteral("FileQuit"));
+    settingsActions_.startRun = [this, quit] {
+        KeptQuit kept(quit, {&window_, &runUi_.window3()});
+        runUi_.beforeMessage = [&kept] { kept.takeWaitingInput(); };
+        const auto unhook = qScopeGuard([this] { runUi_.beforeMessage = nullptr; });
+        StartButton::PushButton11_Action(window_.session(), bridge_, runUi_);
+        kept.quitIfAsked();
+    };
 
     // The template list over the main window, opened by 面付設定保存・読込.
     templatesWindow_ = std::make_unique<Window4::Window>(window_.session(), &window_);

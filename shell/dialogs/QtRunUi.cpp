@@ -37,6 +37,8 @@ void QtRunUi::setIconPicture(const QPixmap& picture)
 
 void QtRunUi::message(const QString& text)
 {
+    if (beforeMessage)
+        beforeMessage();
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent_.data());
     box.setObjectName(QStringLiteral("runMessage"));
     centreOverParentAtEachShowing(&box);

@@ -37,6 +37,9 @@ public:
     // The main window's PageCount (label and renumbering); while unset the
     // list is only renumbered.
     std::function<void()> pageCount;
+    // Called before each message box opens, while set: the last moment the
+    // windows behind it still take input.
+    std::function<void()> beforeMessage;
 
     void progressShow() override;
     void progressHide() override;

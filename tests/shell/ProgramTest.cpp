@@ -6,13 +6,17 @@
 #include "engine/SettingsTabForm.h"
 #include "marks/register/Window8.h"
 #include "platform/layout_host/LayoutHost.h"
+#include "run/Start.h"
 #include "shell/about/Window2.h"
+#include "shell/dialogs/Window3.h"
+#include "shell/dialogs/YesNo.h"
 #include "shell/opening/Opening.h"
 #include "shell/update/UpdateWin.h"
 #include "tests/support/DropFiles.h"
 #include "tests/support/QuietHost.h"
 #include "tests/support/WindowManager.h"
 #include "ui/main_window/PageListView.h"
+#include "ui/main_window/PageTabForm.h"
 #include "ui/templates/TemplateFile.h"
 
 #include <QAbstractButton>
@@ -20,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -27,12 +32,14 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSslConfiguration>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <functional>
 #include <optional>
 
 using namespace quillora;
@@ -100,6 +107,111 @@ FormWindow* openDialogByItsButton(Program& p, const QString& which)
     }
     tab->controls().get<QPushButton>(SettingsTab::names::PushButton16)->click();
     return p.window().findChild<Window8::Window*>();
+}
+
+// Calls `what` with each event of type `type` that `watched` gets, before
+// it gets it.
+class OnEvent : public QObject {
+public:
+    OnEvent(QObject* watched, QEvent::Type type, std::function<void(QObject*)> what)
+        : watched_(watched), type_(type), what_(std::move(what))
+    {
+        watched_->installEventFilter(this);
+    }
+    ~OnEvent() override
+    {
+        if (watched_)
+            watched_->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == type_)
+            what_(watched);
+        return false;
+    }
+
+private:
+    QPointer<QObject> watched_;
+    QEvent::Type type_;
+    std::function<void(QObject*)> what_;
+};
+
+// What the window system sends while a run keeps the event loop to itself:
+// queued for the program, as the X connection queues it, until the program
+// takes in operator input again.
+void queuedKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, type, key,
+                                                                                             modifiers, text);
+}
+
+void queuedClick(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    const QPoint at = widget->mapTo(top, widget->rect().center());
+    const QPoint global = top->mapToGlobal(at);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        top->windowHandle(), at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        top->windowHandle(), at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
+// A window's close button pressed: the window manager asks the program to
+// close the window.
+void queuedClose(QWidget* window)
+{
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window->windowHandle());
+}
+
+// A run of `pages` blank pages on the two-page layout at 100 × 140 mm: four
+// pass the start checks, ask nothing and end with "面付けが終わりました。";
+// three ask for a blank page first. The pages are added by the page tab's
+// button, the settings set as the settings tab's controls set them.
+void readyARun(Program& p, int pages)
+{
+    Session& s = p.window().session();
+    s.form.setIndex(SettingsTab::names::ruvuvora, int(ImpositionLayout::TwoPage));
+    s.form.setText(SettingsTab::names::PageX, QStringLiteral("100"));
+    s.form.setText(SettingsTab::names::PageY, QStringLiteral("140"));
+    auto* blank = p.window().controls().get<QPushButton>(PageTab::names::PushButton2);
+    for (int i = 0; i < pages; ++i)
+        blank->click();
+    QCOMPARE(s.pages.rowCount(), pages);
+    // The start button where the operator sees it.
+    p.window().controls().get<QTabWidget>(PageTab::names::TabPanel1)->setCurrentIndex(1);
+}
+
+QPushButton* startButton(Program& p)
+{
+    return p.window().findChild<SettingsTab::Tab*>()->controls().get<QPushButton>(SettingsTab::names::PushButton11);
+}
+
+// The PDF files a run wrote into `folder`.
+QStringList writtenPdfs(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+}
+
+// Presses `button` from the program's event loop and returns the status the
+// loop ends with: the program's own when it quits, otherwise 7, which the
+// test ends it with once the press has returned and the loop has had two
+// more turns, enough for a quit the press queued (as Ctrl+Q queues it). A
+// guard ends a loop that would hang with 1.
+int pressInTheEventLoop(QAbstractButton* button)
+{
+    QObject guard;
+    QTimer::singleShot(testing::kPatienceMs, &guard, [] { QCoreApplication::exit(1); });
+    const auto later = [&guard](std::function<void()> what) {
+        QMetaObject::invokeMethod(&guard, std::move(what), Qt::QueuedConnection);
+    };
+    later([&] {
+        button->click();
+        later([&] { later([] { QCoreApplication::exit(7); }); });
+    });
+    return QCoreApplication::exec();
 }
 
 }  // namespace
@@ -456,6 +568,188 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
+    }
+
+    // A run keeps the event loop to itself from its start to its message:
+    // what the operator does meanwhile waits in the window system's queue.
+    // A quit among it (Ctrl+Q, or the close button of the main window or of
+    // the progress window) is kept: the run goes to its end, its message is
+    // shown and answered, and only then does the program quit, with 0 as
+    // Ctrl+Q quits. Everything else is dropped, as the message box drops
+    // input to the windows it blocks: a click on the start button does not
+    // start a second run, and the program stays open.
+    void aQuitDuringARunComesAfterItsMessage_data()
+    {
+        QTest::addColumn<QString>("during");
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("Ctrl+Q") << "Ctrl+Q" << true;
+        QTest::newRow("Ctrl+Q in the main window") << "Ctrl+Q main" << true;
+        QTest::newRow("close of the main window") << "close main" << true;
+        QTest::newRow("close of the progress window") << "close progress" << true;
+        QTest::newRow("a click on 面付開始 and a key, no quit") << "click" << false;
+    }
+
+    void aQuitDuringARunComesAfterItsMessage()
+    {
+        QFETCH(QString, during);
+        QFETCH(bool, quits);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out"));
+        Program p({test::quietHost(out), std::nullopt});
+        p.start();
+        QTRY_VERIFY(p.window().isVisible());
+        readyARun(p, 4);
+        QPushButton* start = startButton(p);
+        Window3::Window& progress = p.runUi().window3();
+
+        // Once the progress window shows, the operator asks to quit (or
+        // does something else). The progress window is hidden by the run at
+        // its end, once every page is placed.
+        bool asked = false;
+        QString counterAtHide;
+        OnEvent onShow(&progress, QEvent::Show, [&](QObject*) {
+            if (asked)
+                return;
+            asked = true;
+            if (during == QLatin1String("Ctrl+Q"))
+                queuedKey(QGuiApplication::focusWindow(), Qt::Key_Q, Qt::ControlModifier);
+            else if (during == QLatin1String("Ctrl+Q main"))
+                queuedKey(p.window().windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+            else if (during == QLatin1String("close main"))
+                queuedClose(&p.window());
+            else if (during == QLatin1String("close progress"))
+                queuedClose(&progress);
+            else {
+                queuedClick(start);
+                queuedKey(QGuiApplication::focusWindow(), Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            }
+        });
+        OnEvent onHide(&progress, QEvent::Hide, [&](QObject*) {
+            counterAtHide = progress.controls().get<QLabel>(Window3::names::PageNum)->text();
+        });
+
+        // The run's message, noted with the main window as it was then, and
+        // answered by the operator with Return: through the window system,
+        // behind what the operator did during the run. A quit that came
+        // before the answer would end the box's own loop, and the answer
+        // would never reach the box.
+        QStringList messages;
+        bool mainShown = false;
+        bool answered = false;
+        OnEvent onMessage(qApp, QEvent::Show, [&](QObject* watched) {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (!box || box->objectName() != QLatin1String("runMessage"))
+                return;
+            messages << box->text();
+            mainShown = p.window().isVisible();
+            connect(box, &QMessageBox::buttonClicked, box, [&answered] { answered = true; });
+            queuedKey(box->windowHandle(), Qt::Key_Return);
+        });
+
+        const int status = pressInTheEventLoop(start);
+
+        QVERIFY(asked);
+        QCOMPARE(counterAtHide, QStringLiteral("4/4"));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(StartButton::texts::finished), qPrintable(messages.first()));
+        QCOMPARE(writtenPdfs(out).size(), 1);
+        QVERIFY(mainShown);
+        QVERIFY(answered);
+        QCOMPARE(status, quits ? 0 : 7);
+    }
+
+    // Something the program does while the run's waiting input is taken in
+    // (a download of the update window that ends then, say) may open a
+    // message box of its own: that box takes the operator's answer as any
+    // box does, and the run's message follows it.
+    void aBoxOpenedWhileTheRunsInputIsTakenInTakesItsAnswer()
+    {
+        QTemporaryDir dir;
+        Program p({test::quietHost(dir.filePath(QStringLiteral("out"))), std::nullopt});
+        p.start();
+        QTRY_VERIFY(p.window().isVisible());
+        readyARun(p, 4);
+        Window3::Window& progress = p.runUi().window3();
+
+        // Made to open next, as the run hides the progress window at its end.
+        OnEvent onHide(&progress, QEvent::Hide, [&](QObject*) {
+            QMetaObject::invokeMethod(
+                &p.window(), [&p] { showMessageBox(&p.window(), QStringLiteral("ダウンロードできませんでした。")); },
+                Qt::QueuedConnection);
+        });
+        // Every box answered by the operator with Return once it shows.
+        QStringList shown;
+        OnEvent onShow(qApp, QEvent::Show, [&](QObject* watched) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                shown << box->text().section(QLatin1Char('\n'), 0, 0);
+                queuedKey(box->windowHandle(), Qt::Key_Return);
+            }
+        });
+
+        QCOMPARE(pressInTheEventLoop(startButton(p)), 7);
+        QCOMPARE(shown, (QStringList{QStringLiteral("ダウンロードできませんでした。"), StartButton::texts::finished}));
+    }
+
+    // A question of the run, the blank-page question or the register-mark
+    // warning, is a window the operator answers: Ctrl+Q there quits at
+    // once, and nothing is imposed.
+    void ctrlQAtARunsQuestionQuitsAtOnce_data()
+    {
+        QTest::addColumn<QString>("question");  // the question's object name
+        QTest::newRow("blank-page question") << "YesNo";
+        QTest::newRow("register-mark warning") << "runQuestion";
+    }
+
+    void ctrlQAtARunsQuestionQuitsAtOnce()
+    {
+        QFETCH(QString, question);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out"));
+        Program p({test::quietHost(out), std::nullopt});
+        p.start();
+        QTRY_VERIFY(p.window().isVisible());
+        if (question == QLatin1String("YesNo")) {
+            readyARun(p, 3);
+        } else {
+            // Register marks on a page too low for one: the run warns and
+            // asks whether to go on. The bars' colour is chosen, so the
+            // register-mark window does not open.
+            readyARun(p, 4);
+            Session& s = p.window().session();
+            s.run.registerMarks.nakaregiFColor = QStringLiteral("Black");
+            s.form.setChecked(SettingsTab::names::Nakatoji, true);
+            s.form.setChecked(SettingsTab::names::naktojiregi, true);
+            s.form.setText(SettingsTab::names::PageY, QStringLiteral("20"));
+        }
+
+        // Ctrl+Q pressed in the question once it has the keyboard.
+        QStringList questions;
+        OnEvent onShow(qApp, QEvent::Show, [&](QObject* watched) {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            auto* blank = qobject_cast<YesNo::Window*>(watched);
+            if (!(box && box->objectName() == QLatin1String("runQuestion")) && !blank)
+                return;
+            auto* window = static_cast<QWidget*>(watched);
+            questions << window->objectName();
+            QMetaObject::invokeMethod(
+                window,
+                [window] {
+                    const auto focused = [window] { return QGuiApplication::focusWindow() == window->windowHandle(); };
+                    if (QTest::qWaitFor(focused, testing::kPatienceMs))
+                        pressedByTheOperator(Qt::Key_Q, Qt::ControlModifier);
+                },
+                Qt::QueuedConnection);
+        });
+        QStringList messages;
+        OnEvent onMessage(qApp, QEvent::Show, [&](QObject* watched) {
+            if (watched->objectName() == QLatin1String("runMessage"))
+                messages << static_cast<QMessageBox*>(watched)->text();
+        });
+
+        QCOMPARE(pressInTheEventLoop(startButton(p)), 0);
+        QCOMPARE(questions, QStringList{question});
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(writtenPdfs(out), QStringList());
     }
 
     void theHostIsMadeWithTheSettingsGiven()
