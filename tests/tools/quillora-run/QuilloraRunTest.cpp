@@ -112,6 +112,29 @@ protected:
     QString templateFile() const { return configDir() + "/PDFQuillora/Ruvuvora212.pref"; }
     int runs = 0;
 
+    // What a folder holds, hidden files included.
+    static QStringList entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // Nothing a stopped run made is left in its temporary folder, and
+    // nothing it started (Ghostscript) outlives it.
+    static void expectNothingLeftIn(const QString& temp)
+    {
+        EXPECT_TRUE(entries(temp).isEmpty()) << entries(temp).join(' ').toStdString();
+        EXPECT_TRUE(quillora::testing::processesNaming(temp).isEmpty())
+            << "outlived the tool: " << quillora::testing::processesNaming(temp).join(' ').toStdString();
+    }
+
+    // An EPS in the test's folder that draws `drawing`.
+    bool writeEps(const char* name, const QByteArray& drawing) const
+    {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::WriteOnly) &&
+               f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n" + drawing + " showpage\n") > 0;
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -157,7 +180,7 @@ protected:
         r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         r.out = QString::fromUtf8(p.readAllStandardOutput());
         r.dir = outDir();
-        r.leftInTemp = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        r.leftInTemp = entries(temp);
         for (const QString& f : QDir(outDir()).entryList(QDir::Files))
             r.pdfs << QDir(outDir()).filePath(f);
         QFile trace(tracePath());
@@ -707,7 +730,7 @@ TEST_F(QuilloraRun, AFailedRunSaysWhyAndWritesNothing)
         EXPECT_EQ(r.exitCode, 1) << c.settings.join(' ').toStdString() << "\n" << r.out.toStdString();
         EXPECT_TRUE(r.out.startsWith("message: 面付けに失敗しました。\\n")) << r.out.toStdString();
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.reason))) << r.out.toStdString();
-        EXPECT_TRUE(QDir(outDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_TRUE(entries(outDir()).isEmpty());
     }
 }
 
@@ -807,9 +830,9 @@ TEST_F(QuilloraRun, AStopSignalEndsTheRunAndLeavesNothing)
         EXPECT_FALSE(p.readAllStandardOutput().contains("面付けが終わりました"));
         trace.seek(0);
         EXPECT_LT(int(trace.readAll().count("\"makerectangle\"")), kPages) << "the signal came after the last frame";
-        const QStringList left = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList left = entries(temp);
         EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
-        const QStringList written = QDir(outDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList written = entries(outDir());
         EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
     }
 }
@@ -824,11 +847,6 @@ TEST_F(QuilloraRun, AStopSignalEndsTheRunAndLeavesNothing)
 TEST_F(QuilloraRun, AStopSignalAtEachStepEndsTheRunWhollyOneWayOrTheOther)
 {
     makeSource(dir.filePath("book.pdf"), 3);
-    const auto writeEps = [this](const char* name, const QByteArray& drawing) {
-        QFile f(dir.filePath(name));
-        return f.open(QIODevice::WriteOnly) &&
-               f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n" + drawing + " showpage\n") > 0;
-    };
     ASSERT_TRUE(writeEps("logo.eps", "0 0 1 setrgbcolor 0 0 144 72 rectfill"));
     // Ghostscript busy with it for 20 s, unless it is ended.
     ASSERT_TRUE(
@@ -880,7 +898,7 @@ TEST_F(QuilloraRun, AStopSignalAtEachStepEndsTheRunWhollyOneWayOrTheOther)
         ASSERT_TRUE(p.waitForFinished(60000));
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         const QString err = QString::fromUtf8(p.readAllStandardError());
-        const QStringList written = QDir(outDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList written = entries(outDir());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         if (c.named) {
             EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
@@ -895,10 +913,7 @@ TEST_F(QuilloraRun, AStopSignalAtEachStepEndsTheRunWhollyOneWayOrTheOther)
             EXPECT_EQ(out.contains("面付けに失敗しました"), c.eps == std::string("broken.eps")) << out.toStdString();
             EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
         }
-        const QStringList left = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
-        EXPECT_TRUE(quillora::testing::processesNaming(temp).isEmpty())
-            << "outlived the tool: " << quillora::testing::processesNaming(temp).join(' ').toStdString();
+        expectNothingLeftIn(temp);
         for (const QString& f : written)
             QFile::remove(QDir(outDir()).filePath(f));
     }
@@ -912,11 +927,7 @@ TEST_F(QuilloraRun, AStopSignalAtEachStepEndsTheRunWhollyOneWayOrTheOther)
 TEST_F(QuilloraRun, AStopSignalEndsTheToolWhenNobodyReadsItsOutput)
 {
     makeSource(dir.filePath("book.pdf"), 3);
-    {
-        QFile f(dir.filePath("logo.eps"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n0 0 1 setrgbcolor 0 0 144 72 rectfill showpage\n");
-    }
+    ASSERT_TRUE(writeEps("logo.eps", "0 0 1 setrgbcolor 0 0 144 72 rectfill"));
     struct Case {
         const char* at;
         bool named;
@@ -943,13 +954,11 @@ TEST_F(QuilloraRun, AStopSignalEndsTheToolWhenNobodyReadsItsOutput)
         EXPECT_TRUE(ended) << "the tool waited for its output";
         if (!ended)
             continue;
-        const QStringList written = QDir(outDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList written = entries(outDir());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), c.named ? 0 : 128 + SIGTERM);
         EXPECT_EQ(written.size(), c.named ? 1 : 0) << written.join(' ').toStdString();
-        const QStringList left = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
-        EXPECT_TRUE(quillora::testing::processesNaming(temp).isEmpty());
+        expectNothingLeftIn(temp);
         for (const QString& f : written)
             QFile::remove(QDir(outDir()).filePath(f));
     }
@@ -963,12 +972,8 @@ TEST_F(QuilloraRun, AStopSignalEndsTheToolWhenNobodyReadsItsOutput)
 TEST_F(QuilloraRun, ASignalToTheWholeGroupIsAStopNotAGhostscriptFailure)
 {
     makeSource(dir.filePath("book.pdf"), 3);
-    {
-        QFile f(dir.filePath("slow.eps"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n"
-                "usertime 20000 add { dup usertime lt { exit } if } loop pop 0 0 144 72 rectfill showpage\n");
-    }
+    ASSERT_TRUE(
+        writeEps("slow.eps", "usertime 20000 add { dup usertime lt { exit } if } loop pop 0 0 144 72 rectfill"));
     QProcessEnvironment seam;
     seam.insert("QUILLORA_SEAM_AT", "Ghostscript#1:made");
     seam.insert("QUILLORA_SEAM_SIGNALS", QString::number(SIGINT));
@@ -985,11 +990,8 @@ TEST_F(QuilloraRun, ASignalToTheWholeGroupIsAStopNotAGhostscriptFailure)
     EXPECT_EQ(p.exitCode(), 128 + SIGINT) << out.toStdString();
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), "中断しました。\n");
     EXPECT_FALSE(out.contains("面付けに失敗しました")) << out.toStdString();
-    const QStringList written = QDir(outDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
-    const QStringList left = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
-    EXPECT_TRUE(quillora::testing::processesNaming(temp).isEmpty());
+    EXPECT_TRUE(entries(outDir()).isEmpty()) << entries(outDir()).join(' ').toStdString();
+    expectNothingLeftIn(temp);
 }
 
 // The preference file stays as it was, or holds the new template, whatever
