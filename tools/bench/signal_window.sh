@@ -17,21 +17,13 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 runs=${RUNS:-10}
 step=${STEP:-5}
-busy=${BUSY:-0}
+loaded=${BUSY:-0}
 for program in "$build/tools/quillora-run/quillora-run" "$build/shell/pdfquillora"; do
   [ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 1; }
 done
-work=$(mktemp -d "${BENCH_TMP:-/tmp}/quillora-window-XXXXXX")
-loops=()
-cleanup() {
-  for pid in "${loops[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for ((b = 0; b < busy; b++)); do
-  (while :; do :; done) &
-  loops+=($!)
-done
+source "$here/tools/bench/scratch.sh"
+scratch window
+busy "$loaded"
 export QT_QPA_PLATFORM=offscreen PDFQUILLORA_NO_VIEWER=1 PDFQUILLORA_UPDATE_URL= TMPDIR=$work
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"

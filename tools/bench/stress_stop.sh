@@ -26,7 +26,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 runs=${RUNS:-360}
-busy=${BUSY:-0}
+loaded=${BUSY:-0}
 group=${GROUP:-0}
 tool=$build/tools/quillora-run/quillora-run
 [ -x "$tool" ] || { echo "build first: $tool is missing" >&2; exit 1; }
@@ -34,13 +34,8 @@ for command in gs qpdf; do
   command -v $command >/dev/null || { echo "$command is not installed" >&2; exit 1; }
 done
 
-work=$(mktemp -d "${BENCH_TMP:-/tmp}/quillora-stress-XXXXXX")
-loops=()
-cleanup() {
-  for pid in "${loops[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/tools/bench/scratch.sh"
+scratch stress
 # A copy of its own, which a build meanwhile does not change.
 cp "$tool" "$work/quillora-run"
 tool=$work/quillora-run
@@ -83,10 +78,7 @@ kinds=6
 pref=$XDG_CONFIG_HOME/PDFQuillora/Ruvuvora212.pref
 cp "$pref" pref.first
 
-for ((b = 0; b < busy; b++)); do
-  (while :; do :; done) &
-  loops+=($!)
-done
+busy "$loaded"
 
 # How long each kind takes, unstopped (on the busy machine, when it is to
 # be busy): the signals land within that time.
