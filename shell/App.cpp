@@ -257,48 +257,28 @@ protected:
         // such window does.
         if (!event->spontaneous() || QGuiApplication::modalWindow())
             return false;
-        switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            // Taken as the window's own key: no shortcut acts on it, and it
-            // comes again as the key press below.
-            event->accept();
-            return true;
-        case QEvent::KeyPress: {
-            const QAction* quit = kept_.quit_;
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (quit && !quit->shortcut().isEmpty() && QKeySequence(key->keyCombination()) == quit->shortcut())
-                kept_.asked_ = true;
-            return true;
-        }
-        case QEvent::Close:
+        if (event->type() == QEvent::Close) {
             for (const QPointer<QWidget>& window : std::as_const(kept_.windows_))
                 if (window && (watched == window || watched == window->windowHandle()))
                     kept_.asked_ = true;
             // Refused: the window stays as it is until the program quits.
             event->ignore();
             return true;
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::NonClientAreaMouseMove:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-        case QEvent::TabletPress:
-        case QEvent::TabletMove:
-        case QEvent::TabletRelease:
-        case QEvent::Enter:
-        case QEvent::Leave: return true;
-        default: return false;
         }
+        if (!event->isInputEvent())
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Taken as the window's own key: no shortcut acts on it, and it
+            // comes again as the key press below.
+            event->accept();
+        } else if (event->type() == QEvent::KeyPress) {
+            const QAction* quit = kept_.quit_;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (quit && !quit->shortcut().isEmpty() && QKeySequence(key->keyCombination()) == quit->shortcut())
+                kept_.asked_ = true;
+        }
+        // Every other key, click, move, wheel or touch is dropped.
+        return true;
     }
 
 private:

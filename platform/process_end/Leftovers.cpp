@@ -43,9 +43,9 @@ struct Registry {
     std::atomic<bool> stopping{false};
 };
 
-// The stop a signal asks for, planned before the signal's handler exists.
+// The stop a signal asks for, planned before the signal's handler exists:
+// its status is only ever set by that handler, so a status means a plan.
 struct Plan {
-    std::atomic<bool> made{false};
     Unless unless = Unless::Leaving;
     const char* announcement = nullptr;
     std::atomic<int> status{0};  // 0 until the stop's signal has arrived
@@ -221,7 +221,7 @@ Step::Step(const char* name) : name_(name)
     allowed_ = !r.leaving;
     // A stop whose signal has arrived comes first, whichever thread takes
     // the lock first: the step does not happen.
-    if (plan.made && plan.status.load() != 0 && !declines(r))
+    if (stopSignalled() && !declines(r))
         runStop(r);
 }
 
@@ -265,7 +265,6 @@ void planStop(Unless unless, const char* announcement)
 {
     plan.unless = unless;
     plan.announcement = announcement;
-    plan.made = true;
 }
 
 void stopArrived(int status)
@@ -279,7 +278,7 @@ bool stopSignalled() { return plan.status.load() != 0; }
 bool stopping()
 {
     const Registry& r = registry();
-    return r.stopping || (plan.made && stopSignalled() && !declines(r));
+    return r.stopping || (stopSignalled() && !declines(r));
 }
 
 void stopNow(int graceMilliseconds)
