@@ -269,7 +269,9 @@ protected:
             return false;
         if (event->type() == QEvent::ShortcutOverride) {
             // Taken as the window's own key: no shortcut acts on it, and it
-            // comes again as the key press below.
+            // comes again as the key press below. Dropped unaccepted, it
+            // would leave the quit item's shortcut to act at once, and that
+            // quit would end the run's message before the operator answers.
             event->accept();
         } else if (event->type() == QEvent::KeyPress) {
             const QAction* quit = kept_.quit_;

@@ -629,10 +629,12 @@ private slots:
         });
 
         // The run's message, noted with the main window as it was then, and
-        // answered by the operator with Return: through the window system,
-        // behind what the operator did during the run. A quit that came
-        // before the answer would end the box's own loop, and the answer
-        // would never reach the box.
+        // answered by the operator with Return a moment later, as an
+        // operator reads it first: through the window system, behind what
+        // the operator did during the run. A quit that came before the
+        // answer (the quit item's shortcut acting on the Ctrl+Q that waited)
+        // would end the box's own loop while it waits, and the answer would
+        // never reach the box.
         QStringList messages;
         bool mainShown = false;
         bool answered = false;
@@ -643,7 +645,7 @@ private slots:
             messages << box->text();
             mainShown = p.window().isVisible();
             connect(box, &QMessageBox::buttonClicked, box, [&answered] { answered = true; });
-            queuedKey(box->windowHandle(), Qt::Key_Return);
+            QTimer::singleShot(200, box, [box] { queuedKey(box->windowHandle(), Qt::Key_Return); });
         });
 
         const int status = pressInTheEventLoop(start);
