@@ -14,9 +14,12 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <initializer_list>
+#include <sys/prctl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace quillora::eps {
 
@@ -175,6 +178,20 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
     QProcess proc;
     proc.setProcessEnvironment(env);
     proc.setProcessChannelMode(QProcess::MergedChannels);
+    // Ghostscript ends when this program does, however it ends (killed with
+    // SIGKILL, say, by a desktop's force quit): asked of the system in the
+    // child before Ghostscript runs, with a check for a program that went
+    // before it was asked. (The signal comes when the thread that started
+    // it ends, and this thread waits for the conversion.) In a process group
+    // of its own, Ghostscript is out of reach of the Ctrl+C that a terminal
+    // sends to the program's group: the program decides what a stop does,
+    // and ends Ghostscript itself where it stops.
+    proc.setChildProcessModifier([parent = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::setpgid(0, 0);
+    });
     leftovers::Listed running;
     {
         // Ghostscript writes into the cache and its own folder: it is

@@ -22,9 +22,12 @@
 //                          that did not need it would take instead;
 //   QUILLORA_SEAM_DURING   a signal sent by the stop itself once it has ended
 //                          the listed processes, before it removes anything;
-//   QUILLORA_SEAM_GROUP    "1": the signals go to the whole process group, as
-//                          Ctrl+C in a terminal sends them, Ghostscript
-//                          included (the program leads a group of its own,
+//   QUILLORA_SEAM_GROUP    "1": the signals go to the program's whole process
+//                          group, as Ctrl+C in a terminal sends them, and to
+//                          every process it started (Ghostscript, which runs
+//                          in a group of its own), as a service manager that
+//                          stops a service sends them to all of its
+//                          processes (the program leads a group of its own,
 //                          so that nothing outside it is hit);
 //   QUILLORA_SEAM_STOP_AFTER a step: the thread that watches for the signal
 //                          begins its stop only once the work has come to
@@ -39,6 +42,8 @@
 #include "platform/process_end/Leftovers.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QList>
 
 #include <atomic>
@@ -78,6 +83,25 @@ inline void waitFor(const std::atomic<bool>& flag)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// The processes this one started and that still run.
+inline QList<pid_t> children()
+{
+    QList<pid_t> found;
+    const QByteArray self = QByteArray::number(::getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold anything but ends
+        // at the last parenthesis.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self && fields[0] != "Z")
+            found.append(pid.toInt());
+    }
+    return found;
+}
+
 inline void onStep(const char* name, leftovers::seam::Moment at)
 {
     if (at == leftovers::seam::Moment::Before && !seam.stopAfter.empty() && seam.stopAfter == name)
@@ -86,8 +110,12 @@ inline void onStep(const char* name, leftovers::seam::Moment at)
         return;
     if (at == leftovers::seam::Moment::Made)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));  // what was made at work (Ghostscript)
-    for (const int s : seam.toSend)
+    for (const int s : seam.toSend) {
+        if (seam.group)
+            for (const pid_t child : children())
+                ::kill(child, s);
         ::kill(seam.group ? 0 : ::getpid(), s);
+    }
     if (!seam.waits)
         return;
     if (at == leftovers::seam::Moment::Made) {

@@ -3,6 +3,7 @@
 // never allowed to reach other files, the temporary folders included.
 
 #include "platform/eps/EpsToPdf.h"
+#include "tests/support/TerminalSignals.h"
 #include "tests/support/TinyDisk.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,14 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include <signal.h>
+#include <unistd.h>
 
 using namespace quillora;
 
@@ -427,4 +436,42 @@ TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
     else
         qunsetenv("TMPDIR");
     EXPECT_TRUE(QDir(systemTemp.path()).isEmpty());
+}
+
+// Ghostscript runs in a process group of its own: the Ctrl+C that a
+// terminal sends to the program's whole group reaches the program alone,
+// which decides what a stop does (and ends Ghostscript itself where it
+// stops). The conversion under way goes on and ends as it would have.
+TEST(EpsToPdfDeathTest, ASignalToTheProgramsGroupDoesNotReachGhostscript)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir, cache;
+    const QString eps = dir.filePath("slow.eps");
+    // Half a second of Ghostscript's time.
+    ASSERT_TRUE(write(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n"
+                           "usertime 500 add { dup usertime lt { exit } if } loop pop 0 0 144 72 rectfill showpage\n"));
+    EXPECT_EXIT(
+        {
+            // The program leads its group, as a terminal's foreground job
+            // does, and notes the signal, as its own handler does (a handler
+            // is not inherited by what it starts).
+            ::setpgid(0, 0);
+            struct sigaction noted {};
+            noted.sa_handler = [](int) {};
+            ::sigaction(SIGINT, &noted, nullptr);
+            const QString busy = cache.path();
+            std::thread([busy] {
+                while (quillora::testing::processesNaming(busy).isEmpty())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ::kill(0, SIGINT);  // Ctrl+C, while Ghostscript is at work
+            }).detach();
+            try {
+                eps::toPdf(eps, busy, kPatient);
+                std::_Exit(0);
+            } catch (const eps::ConversionError& e) {
+                std::fputs(e.what(), stderr);
+                std::_Exit(1);
+            }
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -23,10 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <signal.h>
@@ -142,14 +144,16 @@ protected:
     }
 
     // Starts the tool on `args` with the environment every run gets; returns
-    // the temporary folder it was given.
-    // `seam` is added to the environment (tests/support/SignalSeam.h); with
-    // it, the tool runs with its seam set. Where `output` is given, the
-    // tool's stdout and stderr go there.
-    QString start(QProcess& p, const QStringList& args, const QProcessEnvironment& seam = {}, int output = -1)
+    // the temporary folder it was given: a new one, or `temp` where given.
+    // `more` is added to the environment; where it names a seam
+    // (QUILLORA_SEAM_AT, tests/support/SignalSeam.h), the tool runs with its
+    // seam set. Where `output` is given, the tool's stdout and stderr go
+    // there.
+    QString start(QProcess& p, const QStringList& args, const QProcessEnvironment& more = {}, int output = -1,
+                  QString temp = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(seam);
+        env.insert(more);
         env.insert("PDFQUILLORA_OUTPUT_DIR", outDir());
         env.insert("PDFQUILLORA_NO_VIEWER", "1");
         env.insert("PDFQUILLORA_TRACE", tracePath());
@@ -157,7 +161,8 @@ protected:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // A temporary folder of the run's own, to see what it leaves there,
         // and a session folder, which Qt would otherwise make in it.
-        const QString temp = dir.filePath(QStringLiteral("tmp%1").arg(++runs));
+        if (temp.isEmpty())
+            temp = dir.filePath(QStringLiteral("tmp%1").arg(++runs));
         EXPECT_TRUE(QDir().mkpath(temp));
         env.insert("TMPDIR", temp);
         const QString runtime = dir.filePath(QStringLiteral("runtime"));
@@ -167,7 +172,9 @@ protected:
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
         quillora::testing::stopSignalsAsFromATerminal(p, output);
-        p.start(seam.isEmpty() ? QStringLiteral(QUILLORA_RUN_TOOL) : QStringLiteral(QUILLORA_RUN_WITH_SEAM), args);
+        p.start(more.contains("QUILLORA_SEAM_AT") ? QStringLiteral(QUILLORA_RUN_WITH_SEAM)
+                                                  : QStringLiteral(QUILLORA_RUN_TOOL),
+                args);
         return temp;
     }
 
@@ -964,11 +971,12 @@ TEST_F(QuilloraRun, AStopSignalEndsTheToolWhenNobodyReadsItsOutput)
     }
 }
 
-// Ctrl+C in a terminal sends SIGINT to the whole process group: Ghostscript
-// dies of it too, and the run that waited for it fails at once, possibly
-// before the tool's stop has begun (held here until the run has come to its
-// end). The signal came first, so the stop has the last word: 130 and its
-// line, not the run's failure over Ghostscript and 1.
+// A stop signal sent to every process of the tool's (a service manager
+// stopping a service, or Ctrl+C in a terminal together with a kill of
+// Ghostscript): Ghostscript dies of it too, and the run that waited for it
+// fails at once, possibly before the tool's stop has begun (held here until
+// the run has come to its end). The signal came first, so the stop has the
+// last word: 130 and its line, not the run's failure over Ghostscript and 1.
 TEST_F(QuilloraRun, ASignalToTheWholeGroupIsAStopNotAGhostscriptFailure)
 {
     makeSource(dir.filePath("book.pdf"), 3);
@@ -992,6 +1000,36 @@ TEST_F(QuilloraRun, ASignalToTheWholeGroupIsAStopNotAGhostscriptFailure)
     EXPECT_FALSE(out.contains("面付けに失敗しました")) << out.toStdString();
     EXPECT_TRUE(entries(outDir()).isEmpty()) << entries(outDir()).join(' ').toStdString();
     expectNothingLeftIn(temp);
+}
+
+// However the tool ends, Ghostscript ends with it. Killed with SIGKILL (as a
+// desktop's force quit kills a program that does not answer) while it
+// converts an EPS that never ends, under the longest time limit an operator
+// may set, the tool leaves no Ghostscript of its run a second later.
+TEST_F(QuilloraRun, GhostscriptDoesNotOutliveAToolKilledWhileItConverts)
+{
+    makeSource(dir.filePath("book.pdf"), 3);
+    ASSERT_TRUE(writeEps("endless.eps", "{ } loop"));
+    QProcessEnvironment patient;
+    patient.insert("PDFQUILLORA_EPS_SECONDS", "3599");
+    QProcess p;
+    const QString temp = start(p,
+                               {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add",
+                                "endless.eps", "--add", "book.pdf"},
+                               patient);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (quillora::testing::processesNaming(temp).isEmpty() && std::chrono::steady_clock::now() < until)
+        p.waitForFinished(10);
+    ASSERT_EQ(p.state(), QProcess::Running);
+    ASSERT_FALSE(quillora::testing::processesNaming(temp).isEmpty()) << "Ghostscript never started";
+
+    ::kill(pid_t(p.processId()), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const QStringList left = quillora::testing::processesNaming(temp);
+    EXPECT_TRUE(left.isEmpty()) << "outlived the tool: " << left.join(' ').toStdString();
+    for (const QString& pid : left)
+        ::kill(pid.toInt(), SIGKILL);
 }
 
 // The preference file stays as it was, or holds the new template, whatever
