@@ -1,5 +1,6 @@
 #include "shell/ProgramMain.h"
 
+#include "platform/eps/EpsToPdf.h"
 #include "platform/layout_host/HostMemory.h"
 #include "platform/process_end/StopSignals.h"
 #include "shell/App.h"
@@ -22,6 +23,8 @@ int programMain(int argc, char** argv, const std::function<void(Program&)>& star
     // event loop until it ends), stops it at once: the running Ghostscript
     // ended, the converted EPS files and partial files removed.
     stop_signals::stopAt(2, leftovers::Unless::Leaving, nullptr);
+    // What killed runs left in TMPDIR goes before this one adds its own.
+    eps::removeAbandoned();
     host::tuneAllocatorForLargeStreams();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PDFQuillora"));

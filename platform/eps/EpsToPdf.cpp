@@ -50,6 +50,11 @@ QString psString(QStringView text)
     return QString::fromUtf8(bytes);
 }
 
+// The temporary folders: a cache's converted files, and Ghostscript's own
+// scratch folder of one conversion.
+constexpr char kCachePrefix[] = "quillora-eps-";
+constexpr char kScratchPrefix[] = "quillora-gs-";
+
 // Why nothing is converted while the process is leaving (only seen by
 // code that still runs during exit()).
 constexpr char kEnding[] = "プログラムが終了するところのため、EPSを変換しません。";
@@ -167,7 +172,7 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
     // folder it is given. Each conversion gets an empty one of its own, gone
     // when the conversion ends, so a customer's file can neither leave
     // anything behind nor reach what other programs keep in the system's.
-    const TemporaryFolder own(QStringLiteral("quillora-gs-"));
+    const TemporaryFolder own(QString::fromLatin1(kScratchPrefix));
     if (!own.made())
         throw ConversionError(("EPSを変換する" + own.failure()).toStdString());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -251,7 +256,7 @@ Cache::~Cache() = default;
 QString Cache::toPdf(const QString& file, double baseSeconds)
 {
     if (!folder_) {
-        auto made = std::make_unique<TemporaryFolder>(QStringLiteral("quillora-eps-"));
+        auto made = std::make_unique<TemporaryFolder>(QString::fromLatin1(kCachePrefix));
         if (!made->made())
             throw ConversionError(("変換したEPSを置く" + made->failure()).toStdString());
         folder_ = std::move(made);
@@ -262,5 +267,7 @@ QString Cache::toPdf(const QString& file, double baseSeconds)
 QString Cache::folder() const { return folder_ ? folder_->path() : QString(); }
 
 void Cache::clear() { folder_.reset(); }
+
+void removeAbandoned() { TemporaryFolder::removeAbandoned({kCachePrefix, kScratchPrefix}); }
 
 }  // namespace quillora::eps

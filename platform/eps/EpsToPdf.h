@@ -76,4 +76,10 @@ private:
     std::unique_ptr<TemporaryFolder> folder_;
 };
 
+// Removes what the conversions of runs that no longer live (killed with
+// SIGKILL, crashed) left in TMPDIR: their converted files and Ghostscript's
+// scratch files. What a run that still goes holds, of this program or of
+// another, stays. For the start of a program.
+void removeAbandoned();
+
 }  // namespace quillora::eps

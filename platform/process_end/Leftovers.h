@@ -15,8 +15,10 @@
 // names such a thing (Step), so that each step happens wholly before the
 // stop, and is then removed by it, or not at all.
 //
-// A process killed by SIGKILL, or one that crashes, can do nothing and
-// leaves them (the README says so).
+// A process killed by SIGKILL, or one that crashes, can do nothing itself:
+// the system ends its Ghostscript (which asks for that when it starts), and
+// the next start of either program removes its temporary folders
+// (TemporaryFolder::removeAbandoned).
 //
 // Plain POSIX below, so that the exit handler needs nothing that may already
 // be torn down; safe to use from any thread.

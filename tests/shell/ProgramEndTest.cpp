@@ -7,14 +7,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 #include <signal.h>
 
@@ -48,12 +51,14 @@ protected:
     }
 
     // Starts the program as start() does, with `seam` added to its
-    // environment (tests/support/SignalSeam.h).
+    // environment (tests/support/SignalSeam.h), showing `eps`, in `temp`
+    // where it is given.
     QString launch(QProcess& p, const QString& platform, const QString& display = {},
-                   const QProcessEnvironment& seam = {})
+                   const QProcessEnvironment& seam = {}, QString temp = {}, const QString& eps = "logo.eps")
     {
-        const QString temp = dir.filePath(QStringLiteral("tmp%1").arg(++starts));
-        const QString runtime = dir.filePath(QStringLiteral("runtime%1").arg(starts));
+        if (temp.isEmpty())
+            temp = dir.filePath(QStringLiteral("tmp%1").arg(++starts));
+        const QString runtime = dir.filePath(QStringLiteral("runtime%1").arg(++starts));
         EXPECT_TRUE(QDir().mkpath(temp));
         EXPECT_TRUE(QDir().mkpath(runtime));
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -69,7 +74,7 @@ protected:
         quillora::testing::stopSignalsAsFromATerminal(p);
         env.insert(seam);
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUILLORA_PROGRAM_WITH_EPS_PREVIEW), {dir.filePath("logo.eps")});
+        p.start(QStringLiteral(QUILLORA_PROGRAM_WITH_EPS_PREVIEW), {dir.filePath(eps)});
         return temp;
     }
 
@@ -124,6 +129,52 @@ TEST_F(ProgramEnd, ASignalWhileThePreviewConvertsEndsItAndASecondStopsItAtOnce)
         EXPECT_TRUE(quillora::testing::processesNaming(temp).isEmpty())
             << "outlived the program: " << quillora::testing::processesNaming(temp).join(' ').toStdString();
     }
+}
+
+// Killed with SIGKILL (a desktop's force quit of a program that does not
+// answer) while its preview converts an EPS that never ends, under the
+// longest time limit an operator may set, the program leaves no Ghostscript
+// a second later, and its next start in the same temporary folder removes
+// what the killed one left there.
+TEST_F(ProgramEnd, AProgramKilledWhileItConvertsLeavesNoGhostscriptAndItsFoldersGoAtTheNextStart)
+{
+    {
+        QFile endless(dir.filePath("endless.eps"));
+        ASSERT_TRUE(endless.open(QIODevice::WriteOnly));
+        endless.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n{ } loop\n");
+    }
+    QProcessEnvironment patient;
+    patient.insert("PDFQUILLORA_EPS_SECONDS", "3599");
+    QProcess p;
+    const QString temp = launch(p, "offscreen", {}, patient, {}, "endless.eps");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (quillora::testing::processesNaming(temp).isEmpty() && std::chrono::steady_clock::now() < until)
+        p.waitForFinished(10);
+    ASSERT_EQ(p.state(), QProcess::Running);
+    ASSERT_FALSE(quillora::testing::processesNaming(temp).isEmpty()) << "Ghostscript never started";
+
+    ::kill(pid_t(p.processId()), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const QStringList outlived = quillora::testing::processesNaming(temp);
+    EXPECT_TRUE(outlived.isEmpty()) << "outlived the program: " << outlived.join(' ').toStdString();
+    for (const QString& pid : outlived)
+        ::kill(pid.toInt(), SIGKILL);
+    const QStringList killed = leftIn(temp);
+    EXPECT_EQ(killed.size(), 2) << killed.join(' ').toStdString();
+
+    // Started again there, it converts its own EPS beside nothing else.
+    QProcess again;
+    QByteArray said;
+    launch(again, "offscreen", {}, {}, temp);
+    while (!said.contains('\n') && again.waitForReadyRead(30000))
+        said += again.readAllStandardOutput();
+    ASSERT_TRUE(said.startsWith("converted: ")) << said.toStdString();
+    const QString converted = QFile::decodeName(said.mid(11).trimmed());
+    EXPECT_EQ(leftIn(temp).join(' ').toStdString(), QFileInfo(converted).fileName().toStdString());
+    ::kill(pid_t(again.processId()), SIGTERM);
+    ASSERT_TRUE(again.waitForFinished(30000));
+    EXPECT_TRUE(leftIn(temp).isEmpty()) << leftIn(temp).join(' ').toStdString();
 }
 
 // Qt ends a program whose X server went away with exit(1), past main(): the

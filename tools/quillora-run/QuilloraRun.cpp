@@ -71,6 +71,7 @@
 #include "marks/collation/Window5Behaviour.h"
 #include "marks/collation/Window5Form.h"
 #include "marks/register/Window8Behaviour.h"
+#include "platform/eps/EpsToPdf.h"
 #include "platform/layout_host/HostMemory.h"
 #include "platform/layout_host/HostText.h"
 #include "platform/layout_host/LayoutHost.h"
@@ -573,6 +574,8 @@ static void stopOnSignals() { stop_signals::stopAt(1, leftovers::Unless::Leaving
 int quillora::quilloraRunMain(int argc, char** argv)
 {
     stopOnSignals();
+    // What killed runs left in TMPDIR goes before this run adds its own.
+    eps::removeAbandoned();
     int status = 0;
     try {
         status = runTool(argc, argv);

@@ -1002,11 +1002,14 @@ TEST_F(QuilloraRun, ASignalToTheWholeGroupIsAStopNotAGhostscriptFailure)
     expectNothingLeftIn(temp);
 }
 
-// However the tool ends, Ghostscript ends with it. Killed with SIGKILL (as a
+// However the tool ends, Ghostscript ends with it, and what it leaves in its
+// temporary folder goes at the next start. Killed with SIGKILL (as a
 // desktop's force quit kills a program that does not answer) while it
 // converts an EPS that never ends, under the longest time limit an operator
-// may set, the tool leaves no Ghostscript of its run a second later.
-TEST_F(QuilloraRun, GhostscriptDoesNotOutliveAToolKilledWhileItConverts)
+// may set, the tool leaves no Ghostscript of its run a second later; the
+// folders of its converted files and of Ghostscript's scratch files stay
+// until the tool starts again there.
+TEST_F(QuilloraRun, AToolKilledWhileItConvertsLeavesNoGhostscriptAndItsFoldersGoAtTheNextStart)
 {
     makeSource(dir.filePath("book.pdf"), 3);
     ASSERT_TRUE(writeEps("endless.eps", "{ } loop"));
@@ -1030,6 +1033,63 @@ TEST_F(QuilloraRun, GhostscriptDoesNotOutliveAToolKilledWhileItConverts)
     EXPECT_TRUE(left.isEmpty()) << "outlived the tool: " << left.join(' ').toStdString();
     for (const QString& pid : left)
         ::kill(pid.toInt(), SIGKILL);
+    EXPECT_EQ(QDir(temp).entryList({"quillora-eps-*", "quillora-gs-*"}, QDir::Dirs).size(), 2)
+        << entries(temp).join(' ').toStdString();
+
+    QProcess again;
+    start(again, {"--help"}, {}, -1, temp);
+    ASSERT_TRUE(again.waitForFinished(30000));
+    EXPECT_EQ(again.exitCode(), 0);
+    EXPECT_TRUE(entries(temp).isEmpty()) << entries(temp).join(' ').toStdString();
+}
+
+// What a run holds in its temporary folder is its own for as long as it
+// lives: a run that converts slow EPS files, while three other runs start,
+// clean up and end in the same folder beside it, ends with 0 and its whole
+// file, and nothing is left in the folder.
+TEST_F(QuilloraRun, OtherRunsStartingBesideARunLeaveItsFoldersAlone)
+{
+    makeSource(dir.filePath("book.pdf"), 3);
+    QStringList job{"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210"};
+    for (const char* name : {"slow1.eps", "slow2.eps", "slow3.eps"}) {
+        // About 0.4 s of Ghostscript's time each, each file apart so that
+        // none is taken from the converted ones.
+        ASSERT_TRUE(writeEps(name, QByteArray("usertime 400 add { dup usertime lt { exit } if } loop pop ") + name[4] +
+                                       " 0 144 72 rectfill"));
+        job << "--add" << name;
+    }
+    job << "--add"
+        << "book.pdf";
+    ASSERT_TRUE(writeEps("quick.eps", "0 0 144 72 rectfill"));
+
+    QProcess slow;
+    const QString temp = start(slow, job);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (quillora::testing::processesNaming(temp).isEmpty() && std::chrono::steady_clock::now() < until)
+        slow.waitForFinished(5);
+    ASSERT_EQ(slow.state(), QProcess::Running) << "the slow run ended before the others started";
+    int others = 0;
+    for (; others < 3 && slow.state() == QProcess::Running; ++others) {
+        QProcess other;
+        start(other, {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add", "quick.eps"}, {}, -1,
+              temp);
+        ASSERT_TRUE(other.waitForFinished(60000));
+        EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardOutput().toStdString();
+    }
+    EXPECT_EQ(others, 3) << "the slow run ended before the others did";
+    ASSERT_TRUE(slow.waitForFinished(60000));
+    const QString out = QString::fromUtf8(slow.readAllStandardOutput());
+    EXPECT_EQ(slow.exitCode(), 0) << out.toStdString();
+    const QString written = out.section(QStringLiteral("面付けが終わりました。\\n"), 1).trimmed();
+    ASSERT_FALSE(written.isEmpty()) << out.toStdString();
+    // Whole: it reads, and every page of the book is on its sheets.
+    QStringList words;
+    for (const auto& side : readWords(written))
+        for (const Word& w : side)
+            words << w.text;
+    EXPECT_TRUE(words.contains("P01") && words.contains("P02") && words.contains("P03"))
+        << words.join(' ').toStdString();
+    EXPECT_TRUE(entries(temp).isEmpty()) << entries(temp).join(' ').toStdString();
 }
 
 // The preference file stays as it was, or holds the new template, whatever
