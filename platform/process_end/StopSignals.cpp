@@ -50,12 +50,32 @@ void drain(int fd)
     while (::read(fd, bytes, sizeof bytes) > 0) {}
 }
 
+// A reader that has gone (`| head -n 1` once it has its line, a closed
+// terminal window) is no reason to end: a write to it fails with EPIPE and
+// is dropped, as any line nobody can read is, and the work goes on to its
+// own end. A handler that does nothing rather than SIG_IGN, so that the
+// programs this one starts get the default back when they start.
+void notedOnly(int) {}
+
+void keepOnWithoutAReader()
+{
+    struct sigaction inherited {};
+    if (::sigaction(SIGPIPE, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+        return;  // ignored by whoever started it: the same, and so it stays
+    struct sigaction action {};
+    action.sa_handler = notedOnly;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &action, nullptr);
+}
+
 }  // namespace
 
 void install()
 {
     if (pipeEnds[0] >= 0)
         return;
+    keepOnWithoutAReader();
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     struct sigaction action {};

@@ -12,6 +12,8 @@ namespace quillora::stop_signals {
 // was started with ignored (nohup's SIGHUP, a background job's SIGINT),
 // which stays ignored. Call it once, early in main(). Without stopAt(), a
 // second signal ends the process at once, with 128 + its number.
+// SIGPIPE no longer ends the process either: a write to a pipe whose reader
+// has gone fails (EPIPE), and the line is dropped.
 void install();
 
 // The descriptor that becomes readable when the first signal has come

@@ -19,7 +19,9 @@
 #include <cstring>
 #include <thread>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,9 +54,10 @@ protected:
 
     // Starts the program as start() does, with `seam` added to its
     // environment (tests/support/SignalSeam.h), showing `eps`, in `temp`
-    // where it is given.
+    // where it is given, its stdout and stderr to `output` where it is given.
     QString launch(QProcess& p, const QString& platform, const QString& display = {},
-                   const QProcessEnvironment& seam = {}, QString temp = {}, const QString& eps = "logo.eps")
+                   const QProcessEnvironment& seam = {}, QString temp = {}, const QString& eps = "logo.eps",
+                   int output = -1)
     {
         if (temp.isEmpty())
             temp = dir.filePath(QStringLiteral("tmp%1").arg(++starts));
@@ -71,7 +74,7 @@ protected:
         env.insert("PDFQUILLORA_UPDATE_URL", "");  // no update check
         env.insert("PDFQUILLORA_OUTPUT_DIR", dir.filePath("out"));
         env.insert("PDFQUILLORA_NO_VIEWER", "1");
-        quillora::testing::stopSignalsAsFromATerminal(p);
+        quillora::testing::stopSignalsAsFromATerminal(p, output);
         env.insert(seam);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QUILLORA_PROGRAM_WITH_EPS_PREVIEW), {dir.filePath(eps)});
@@ -129,6 +132,31 @@ TEST_F(ProgramEnd, ASignalWhileThePreviewConvertsEndsItAndASecondStopsItAtOnce)
         EXPECT_TRUE(quillora::testing::processesNaming(temp).isEmpty())
             << "outlived the program: " << quillora::testing::processesNaming(temp).join(' ').toStdString();
     }
+}
+
+// Started with its output to a reader that has gone (a launcher's pipe
+// closed, `| true`), the program goes on: what it writes there is dropped,
+// and it ends as it would have, here by a stop signal, with nothing left.
+TEST_F(ProgramEnd, AReaderThatHasGoneDoesNotEndIt)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    QProcess p;
+    const QString temp = launch(p, "offscreen", {}, {}, {}, "logo.eps", ends[1]);
+    ::close(ends[1]);
+    // The program prints the converted file's folder once the preview has
+    // it: after that write, it still runs.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (QDir(temp).entryList({"quillora-eps-*"}, QDir::Dirs).isEmpty() && std::chrono::steady_clock::now() < until)
+        p.waitForFinished(10);
+    p.waitForFinished(1000);
+    ASSERT_EQ(p.state(), QProcess::Running) << "ended by the signal of a write nobody reads";
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 128 + SIGTERM);
+    EXPECT_TRUE(leftIn(temp).isEmpty()) << leftIn(temp).join(' ').toStdString();
 }
 
 // Killed with SIGKILL (a desktop's force quit of a program that does not

@@ -58,6 +58,12 @@
 // at once is dropped, and a run held up writing one is ended within a second
 // all the same (with 0 where its file has its name).
 //
+// A reader that goes away (`quillora-run … | head -n 1`) does not end the
+// tool: the lines it can no longer write are dropped, and the run goes on to
+// its end and its status. Ghostscript runs in a process group of its own and
+// ends with the tool however the tool ends, SIGKILL included; the folders a
+// killed run left in TMPDIR go at the next start of the tool or the program.
+//
 // The environment: PDFQUILLORA_OUTPUT_DIR, PDFQUILLORA_NO_VIEWER,
 // PDFQUILLORA_EPS_SECONDS and PDFQUILLORA_TRACE as for the program
 // (shell/environment/ProgramEnvironment.h); QT_QPA_PLATFORM, offscreen when

@@ -31,7 +31,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1000,6 +1002,48 @@ TEST_F(QuilloraRun, ASignalToTheWholeGroupIsAStopNotAGhostscriptFailure)
     EXPECT_FALSE(out.contains("面付けに失敗しました")) << out.toStdString();
     EXPECT_TRUE(entries(outDir()).isEmpty()) << entries(outDir()).join(' ').toStdString();
     expectNothingLeftIn(temp);
+}
+
+// A reader that goes away (`quillora-run … | head -n 1` once head has its
+// line, or `| true` at once) is no reason to end: the lines nobody reads are
+// dropped, the run goes on to its end, and the status agrees with the
+// output: 0 and the one whole file, nothing left in the temporary folder.
+TEST_F(QuilloraRun, AReaderThatGoesAwayDoesNotEndTheRun)
+{
+    // Three pages: the blank-page question is the first line, said before
+    // the run begins.
+    makeSource(dir.filePath("book.pdf"), 2);
+    // The run's last line comes after it has converted this, once the
+    // reader has gone.
+    ASSERT_TRUE(writeEps("slow.eps", "usertime 300 add { dup usertime lt { exit } if } loop pop 0 0 144 72 rectfill"));
+    for (const int linesRead : {0, 1}) {
+        SCOPED_TRACE(linesRead ? "| head -n 1" : "| true");
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        QProcess p;
+        const QString temp = start(p,
+                                   {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add",
+                                    "book.pdf", "--add", "slow.eps"},
+                                   {}, ends[1]);
+        ::close(ends[1]);
+        QByteArray first;
+        for (char c = 0; linesRead && c != '\n' && ::read(ends[0], &c, 1) == 1;)
+            first += c;
+        ::close(ends[0]);  // the reader goes
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "ended by the signal of a write nobody reads";
+        EXPECT_EQ(p.exitCode(), 0);
+        const QStringList written = entries(outDir());
+        EXPECT_EQ(written.size(), 1) << written.join(' ').toStdString();
+        for (const QString& f : written) {
+            EXPECT_FALSE(readWords(QDir(outDir()).filePath(f)).empty());
+            QFile::remove(QDir(outDir()).filePath(f));
+        }
+        if (linesRead) {
+            EXPECT_TRUE(first.startsWith("message: 面付けページ数が足りません。")) << first.toStdString();
+        }
+        expectNothingLeftIn(temp);
+    }
 }
 
 // However the tool ends, Ghostscript ends with it, and what it leaves in its
