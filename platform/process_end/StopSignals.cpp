@@ -13,8 +13,10 @@ namespace quillora::stop_signals {
 namespace {
 
 std::atomic<int> first{0};
-std::atomic<int> count{0};
+std::atomic<int> arrived{0};  // numbers each signal as its handler begins
+std::atomic<int> counted{0};  // signals whose handler has done its part: what the watcher counts
 std::atomic<bool> watched{false};
+std::atomic<seam::SignalHook> signalHook{nullptr};
 int stopAtSignal = 0;         // the signal that is the stop (stopAt's nth), 0 without a watcher
 int pipeEnds[2] = {-1, -1};   // the first signal, for the event loop
 int watchEnds[2] = {-1, -1};  // every signal, for the watcher
@@ -31,12 +33,17 @@ void onSignal(int signal)
     const int saved = errno;
     int none = 0;
     const bool isFirst = first.compare_exchange_strong(none, signal);
-    const int nth = count.fetch_add(1) + 1;
+    const int nth = arrived.fetch_add(1) + 1;
     if (!isFirst && !watched.load())
         ::_exit(exitStatus(signal));
-    // The stop counts from here, before its watcher wakes up.
+    // The stop counts from here, before its watcher wakes up: its status is
+    // recorded before the signal is counted, so that a watcher woken by
+    // another signal meanwhile never runs a stop without it.
     if (watched.load() && nth == stopAtSignal)
         leftovers::stopArrived(exitStatus(first.load()));
+    if (const seam::SignalHook hook = signalHook.load())
+        hook(signal);
+    counted.fetch_add(1);
     if (isFirst)
         poke(pipeEnds[1], signal);
     if (watched.load())
@@ -110,12 +117,14 @@ void stopAt(int nth, leftovers::Unless unless, const char* announcement)
     install();
     std::thread([nth] {
         pollfd p{watchEnds[0], POLLIN, 0};
-        while (count.load() < nth) {
+        while (counted.load() < nth || !leftovers::stopSignalled()) {
             ::poll(&p, 1, -1);
             drain(watchEnds[0]);
         }
         leftovers::stopNow(kGraceMilliseconds);
     }).detach();
 }
+
+void seam::setSignalHook(SignalHook hook) { signalHook = hook; }
 
 }  // namespace quillora::stop_signals

@@ -39,4 +39,12 @@ void stopAt(int nth, leftovers::Unless unless, const char* announcement);
 // The exit status for a process that ends on `signal`: 128 + its number.
 inline int exitStatus(int signal) { return 128 + signal; }
 
+// A seam for tests of the handler's own order.
+namespace seam {
+// Called in the signal's handler once the stop's status is recorded and
+// before the signal is counted; it must be safe in a signal handler.
+using SignalHook = void (*)(int signal);
+void setSignalHook(SignalHook hook);
+}  // namespace seam
+
 }  // namespace quillora::stop_signals

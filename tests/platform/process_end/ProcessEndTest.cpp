@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -61,6 +62,31 @@ TEST(StopSignalsDeathTest, ASignalIgnoredFromTheStartStaysIgnored)
             },
             ::testing::ExitedWithCode(0), "");
     }
+}
+
+// The stop's status is recorded before its signal counts. The handler of
+// the first signal is held here between the two, while a second signal wakes
+// the thread that watches for the stop: the stop it runs ends the process
+// with the first signal's status, never with 0 and its line.
+TEST(StopSignalsDeathTest, TheStopsStatusIsRecordedBeforeItsSignalCounts)
+{
+    EXPECT_EXIT(
+        {
+            for (const int signal : {SIGTERM, SIGHUP})
+                std::signal(signal, SIG_DFL);
+            stop_signals::seam::setSignalHook([](int signal) {
+                if (signal != SIGTERM)
+                    return;
+                ::kill(::getpid(), SIGHUP);
+                const timespec held{0, 300'000'000};
+                ::nanosleep(&held, nullptr);
+            });
+            stop_signals::stopAt(1, leftovers::Unless::Leaving, "stopped\n");
+            ::raise(SIGTERM);
+            for (;;)
+                ::pause();
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "stopped");
 }
 
 class Leftovers : public ::testing::Test {
