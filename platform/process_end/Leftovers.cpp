@@ -1,8 +1,10 @@
 #include "platform/process_end/Leftovers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -299,6 +302,37 @@ void stopNow(int graceMilliseconds)
     std::_Exit(plan.unless == Unless::LeavingOrNamed && r.named ? 0 : plan.status.load());
 }
 
+namespace {
+
+// Writes to `fd`, a pipe, as far as it takes at once, on the descriptor as
+// it is shared, without waiting for room and without changing how it waits
+// for anybody else.
+bool writeWithoutWaiting(int fd, const char* text, std::size_t length)
+{
+    std::size_t done = 0;
+    while (done < length) {
+        iovec piece{const_cast<char*>(text + done), length - done};
+        ssize_t n = ::pwritev2(fd, &piece, 1, -1, RWF_NOWAIT);
+        if (n < 0 && (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS)) {
+            // A system that cannot be asked that of a pipe: where there is
+            // room, one write of at most PIPE_BUF bytes, which a pipe with
+            // room takes whole.
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, 0) != 1 || (p.revents & (POLLERR | POLLHUP)) || !(p.revents & POLLOUT))
+                break;
+            n = ::write(fd, text + done, std::min<std::size_t>(length - done, PIPE_BUF));
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    return done == length;
+}
+
+}  // namespace
+
 bool writeAtOnce(int fd, const char* text, std::size_t length)
 {
     struct stat st {};
@@ -313,12 +347,15 @@ bool writeAtOnce(int fd, const char* text, std::size_t length)
         // who shares it (the parent's end of the pipe, a shell's terminal).
         // A description of its own for the same pipe does not: opened with
         // O_NONBLOCK, a write to a full pipe fails at once. Without a reader
-        // it cannot be opened, and nothing is written.
+        // it cannot be opened (ENXIO), and nothing is written.
         char path[40];
         std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
         own = ::open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        // The pipe may not be opened again where it belongs to another user
+        // (a parent running as root that started this program under another
+        // account): then the descriptor as it is.
         if (own < 0)
-            return false;
+            return errno != ENXIO && writeWithoutWaiting(fd, text, length);
         out = own;
     } else {
         // A terminal or a file waits only for the device: write what it

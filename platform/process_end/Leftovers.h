@@ -146,8 +146,10 @@ bool stopping();
 
 // Writes `text` to `fd` as far as that is possible without waiting: to a
 // pipe through a description of its own that does not wait, so that the
-// description it shares with others is left as it is. Returns whether all
-// of it was written; what could not be is dropped.
+// description it shares with others is left as it is, or, where the pipe
+// may not be opened again (another user's), on the shared descriptor with
+// a write that does not wait for room. Returns whether all of it was
+// written; what could not be is dropped.
 bool writeAtOnce(int fd, const char* text, std::size_t length);
 
 // The end of a process whose work is done: removes what is listed and ends

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <poppler-qt6.h>
@@ -32,7 +33,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -115,6 +118,9 @@ protected:
     QString configDir() const { return dir.filePath("config"); }
     QString templateFile() const { return configDir() + "/PDFQuillora/Ruvuvora212.pref"; }
     int runs = 0;
+    // A command that runs the tool as another user (setpriv and its
+    // options), empty for the test's own.
+    QStringList runAs;
 
     // What a folder holds, hidden files included.
     static QStringList entries(const QString& folder)
@@ -174,9 +180,12 @@ protected:
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
         quillora::testing::stopSignalsAsFromATerminal(p, output);
-        p.start(more.contains("QUILLORA_SEAM_AT") ? QStringLiteral(QUILLORA_RUN_WITH_SEAM)
-                                                  : QStringLiteral(QUILLORA_RUN_TOOL),
-                args);
+        const QString tool = more.contains("QUILLORA_SEAM_AT") ? QStringLiteral(QUILLORA_RUN_WITH_SEAM)
+                                                               : QStringLiteral(QUILLORA_RUN_TOOL);
+        if (runAs.isEmpty())
+            p.start(tool, args);
+        else
+            p.start(runAs.first(), runAs.mid(1) + QStringList{tool} + args);
         return temp;
     }
 
@@ -967,6 +976,108 @@ TEST_F(QuilloraRun, AStopSignalEndsTheToolWhenNobodyReadsItsOutput)
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), c.named ? 0 : 128 + SIGTERM);
         EXPECT_EQ(written.size(), c.named ? 1 : 0) << written.join(' ').toStdString();
+        expectNothingLeftIn(temp);
+        for (const QString& f : written)
+            QFile::remove(QDir(outDir()).filePath(f));
+    }
+}
+
+// A parent that reads everything the tool writes, through a pipe that the
+// tool may not open again: a parent running as root that starts the tool
+// under another account (sudo -u, runuser, a CI runner or a supervisor that
+// drops its rights). The stop's line, and after a stop that came once the
+// file had its name the final message with the file's name, still reach it,
+// written on the descriptor the tool was given, without waiting under the
+// stop's lock: where the pipe is full, the lines are dropped and the tool
+// ends all the same. As root, the tool runs as "nobody"; as any other user,
+// the pipe is made one that its owner may not open again.
+TEST_F(QuilloraRun, TheLastLinesReachAReaderOfAPipeTheToolMayNotOpenAgain)
+{
+    makeSource(dir.filePath("book.pdf"), 3);
+    ASSERT_TRUE(writeEps("logo.eps", "0 0 1 setrgbcolor 0 0 144 72 rectfill"));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        const passwd* nobody = ::getpwnam("nobody");
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (!nobody || setpriv.isEmpty())
+            GTEST_SKIP() << "no user \"nobody\" or no setpriv (util-linux) to run the tool as another user";
+        runAs = {setpriv, "--reuid=" + QString::number(nobody->pw_uid), "--regid=" + QString::number(nobody->pw_gid),
+                 "--clear-groups"};
+        QProcess check;
+        check.start(runAs.first(), runAs.mid(1) + QStringList{"test", "-x", QUILLORA_RUN_WITH_SEAM});
+        if (!check.waitForFinished(30000) || check.exitCode() != 0)
+            GTEST_SKIP() << "the build folder cannot be read by the user \"nobody\"";
+        // The test's folders and files are the other user's.
+        for (const char* folder : {"config", "tmp", "runtime"})
+            ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
+        for (const QString& path : {dir.path(), outDir(), configDir(), dir.filePath("tmp"), dir.filePath("runtime"),
+                                    dir.filePath("book.pdf"), dir.filePath("logo.eps")})
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0)
+                << path.toStdString();
+    }
+    struct Case {
+        const char* at;
+        bool named;
+        bool full = false;  // the pipe is full, and read only once the tool has ended
+    };
+    for (const Case& c : {Case{"converted file#1:before", false}, Case{"final name#1:after", true},
+                          Case{"converted file#1:before", false, true}, Case{"final name#1:after", true, true}}) {
+        SCOPED_TRACE(std::string(c.at) + (c.full ? ", full" : ""));
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        if (c.full) {
+            ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+            const QByteArray block(4096, '.');
+            while (::write(ends[1], block.constData(), std::size_t(block.size())) > 0) {}
+            ::fcntl(ends[1], F_SETFL, 0);
+        }
+        if (!root) {
+            ASSERT_EQ(::fchmod(ends[1], 0), 0);  // nobody may open it again, its owner neither
+        }
+        QProcessEnvironment seam;
+        seam.insert("QUILLORA_SEAM_AT", c.at);
+        seam.insert("QUILLORA_SEAM_SIGNALS", QString::number(SIGTERM));
+        seam.insert("QUILLORA_SEAM_WAIT", "1");
+        seam.insert("HOME", dir.path());
+        const QString temp = dir.filePath("tmp");
+        QProcess p;
+        start(p,
+              {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add", "logo.eps", "--add",
+               "book.pdf"},
+              seam, ends[1], temp);
+        ::close(ends[1]);
+        if (c.full) {
+            const bool ended = p.waitForFinished(20000);
+            if (!ended) {
+                p.kill();
+                p.waitForFinished();
+            }
+            EXPECT_TRUE(ended) << "the tool waited for room in its output";
+        }
+        // Read to the end, as the parent does.
+        QByteArray said;
+        char block[4096];
+        for (ssize_t n; (n = ::read(ends[0], block, sizeof block)) != 0;)
+            if (n > 0)
+                said.append(block, n);
+        ::close(ends[0]);
+        ASSERT_TRUE(p.state() == QProcess::NotRunning || p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(said);
+        const QStringList written = entries(outDir());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        if (c.named) {
+            EXPECT_EQ(p.exitCode(), 0) << text.toStdString();
+            ASSERT_EQ(written.size(), 1);
+            if (!c.full) {
+                EXPECT_TRUE(text.endsWith(finished(QDir(outDir()).filePath(written[0])))) << text.toStdString();
+            }
+        } else {
+            EXPECT_EQ(p.exitCode(), 128 + SIGTERM) << text.toStdString();
+            if (!c.full) {
+                EXPECT_TRUE(text.endsWith("中断しました。\n")) << text.toStdString();
+            }
+            EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+        }
         expectNothingLeftIn(temp);
         for (const QString& f : written)
             QFile::remove(QDir(outDir()).filePath(f));
