@@ -54,10 +54,11 @@ protected:
 
     // Starts the program as start() does, with `seam` added to its
     // environment (tests/support/SignalSeam.h), showing `eps`, in `temp`
-    // where it is given, its stdout and stderr to `output` where it is given.
+    // where it is given, its stdout and stderr to `output` where it is given;
+    // with `run`, it imposes the EPS instead of showing it.
     QString launch(QProcess& p, const QString& platform, const QString& display = {},
                    const QProcessEnvironment& seam = {}, QString temp = {}, const QString& eps = "logo.eps",
-                   int output = -1)
+                   int output = -1, bool run = false)
     {
         if (temp.isEmpty())
             temp = dir.filePath(QStringLiteral("tmp%1").arg(++starts));
@@ -77,7 +78,8 @@ protected:
         quillora::testing::stopSignalsAsFromATerminal(p, output);
         env.insert(seam);
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUILLORA_PROGRAM_WITH_EPS_PREVIEW), {dir.filePath(eps)});
+        p.start(QStringLiteral(QUILLORA_PROGRAM_WITH_EPS_PREVIEW),
+                run ? QStringList{"--run", dir.filePath(eps)} : QStringList{dir.filePath(eps)});
         return temp;
     }
 
@@ -132,6 +134,34 @@ TEST_F(ProgramEnd, ASignalWhileThePreviewConvertsEndsItAndASecondStopsItAtOnce)
         EXPECT_TRUE(quillora::testing::processesNaming(temp).isEmpty())
             << "outlived the program: " << quillora::testing::processesNaming(temp).join(' ').toStdString();
     }
+}
+
+// Ctrl+C in the terminal the program was started from goes to the program's
+// whole process group. Ghostscript, in a group of its own, is not hit and
+// goes on with the run's EPS: the run ends with its file, and the program
+// ends once it is over, with 130 and without the run's message.
+TEST_F(ProgramEnd, CtrlCFromTheTerminalDuringARunsConversionEndsItOnceTheRunIsOver)
+{
+    {
+        QFile slow(dir.filePath("slow.eps"));
+        ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
+        // Half a second of Ghostscript's time.
+        slow.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n"
+                   "usertime 500 add { dup usertime lt { exit } if } loop pop 0 0 144 72 rectfill showpage\n");
+    }
+    QProcessEnvironment seam;
+    seam.insert("QUILLORA_SEAM_AT", "Ghostscript#1:made");  // Ghostscript at work
+    seam.insert("QUILLORA_SEAM_SIGNALS", QString::number(SIGINT));
+    seam.insert("QUILLORA_SEAM_GROUP", "1");
+    QProcess p;
+    const QString temp = launch(p, "offscreen", {}, seam, {}, "slow.eps", -1, true);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 128 + SIGINT) << p.readAllStandardError().toStdString();
+    const QStringList written = QDir(dir.filePath("out")).entryList({"*.pdf"}, QDir::Files);
+    EXPECT_EQ(written.size(), 1) << "the run failed: Ghostscript was hit";
+    EXPECT_TRUE(leftIn(temp).isEmpty()) << leftIn(temp).join(' ').toStdString();
+    EXPECT_TRUE(quillora::testing::processesNaming(temp).isEmpty());
 }
 
 // Started with its output to a reader that has gone (a launcher's pipe

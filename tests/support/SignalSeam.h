@@ -23,12 +23,13 @@
 //   QUILLORA_SEAM_DURING   a signal sent by the stop itself once it has ended
 //                          the listed processes, before it removes anything;
 //   QUILLORA_SEAM_GROUP    "1": the signals go to the program's whole process
-//                          group, as Ctrl+C in a terminal sends them, and to
-//                          every process it started (Ghostscript, which runs
-//                          in a group of its own), as a service manager that
-//                          stops a service sends them to all of its
-//                          processes (the program leads a group of its own,
-//                          so that nothing outside it is hit);
+//                          group, as Ctrl+C in a terminal sends them (the
+//                          program leads a group of its own, so that nothing
+//                          outside it is hit);
+//   QUILLORA_SEAM_CHILDREN "1": the signals go to every process the program
+//                          started too (Ghostscript, which runs in a group of
+//                          its own), as a service manager that stops a
+//                          service sends them to all of its processes;
 //   QUILLORA_SEAM_STOP_AFTER a step: the thread that watches for the signal
 //                          begins its stop only once the work has come to
 //                          that step ("before" it), as a watcher that the
@@ -68,6 +69,7 @@ struct Seam {
     bool waits = false;
     int during = 0;
     bool group = false;
+    bool children = false;
     std::string stopAfter;
     int seen = 0;
     std::atomic<bool> stopDone{false};
@@ -111,7 +113,7 @@ inline void onStep(const char* name, leftovers::seam::Moment at)
     if (at == leftovers::seam::Moment::Made)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));  // what was made at work (Ghostscript)
     for (const int s : seam.toSend) {
-        if (seam.group)
+        if (seam.children)
             for (const pid_t child : children())
                 ::kill(child, s);
         ::kill(seam.group ? 0 : ::getpid(), s);
@@ -161,6 +163,7 @@ inline void setSignalSeamFromEnvironment()
     seam.waits = qgetenv("QUILLORA_SEAM_WAIT") == "1";
     seam.during = qgetenv("QUILLORA_SEAM_DURING").toInt();
     seam.group = qgetenv("QUILLORA_SEAM_GROUP") == "1";
+    seam.children = qgetenv("QUILLORA_SEAM_CHILDREN") == "1";
     // Never a group that holds anything but the program and its children.
     if (seam.group && ::setpgid(0, 0) != 0 && ::getpgrp() != ::getpid())
         seam.group = false;

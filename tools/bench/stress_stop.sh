@@ -13,13 +13,16 @@
 # or SIGINT at a random moment within the time the job takes; every third
 # run is sent a second signal 0-30 ms after the first. With GROUP=1 each
 # signal goes to the tool's whole process group, as Ctrl+C in a terminal
-# sends SIGINT: the running Ghostscript gets it too, and dies of it while the
-# tool stops.
+# sends SIGINT, and to every process the tool started (Ghostscript, which
+# runs in a group of its own), as a service manager that stops a service
+# sends it to all of the service's processes: the running Ghostscript gets
+# it too, and dies of it while the tool stops.
 #
 # Usage: tools/bench/stress_stop.sh [BUILD_DIR]
 #   RUNS=n       runs in all (default 360)
 #   BUSY=n       n busy loops beside the runs, for a loaded machine (default 0)
-#   GROUP=1      the signals go to the whole process group (default: the tool)
+#   GROUP=1      the signals go to the whole process group and to the tool's
+#                children (default: the tool)
 #   BENCH_TMP=d  where the scratch folder goes (default /tmp)
 # Prints one line per fault and the totals; exits 1 when any were found.
 set -euo pipefail
@@ -39,7 +42,10 @@ scratch stress
 # A copy of its own, which a build meanwhile does not change.
 cp "$tool" "$work/quillora-run"
 tool=$work/quillora-run
-export QT_QPA_PLATFORM=offscreen PDFQUILLORA_NO_VIEWER=1 XDG_CONFIG_HOME=$work/config
+# A conversion is never cut short by its time limit here, however loaded
+# the machine: a slow EPS that passed the default 5 s would fail its run by
+# itself, which is not what is counted.
+export QT_QPA_PLATFORM=offscreen PDFQUILLORA_NO_VIEWER=1 XDG_CONFIG_HOME=$work/config PDFQUILLORA_EPS_SECONDS=600
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
@@ -121,12 +127,16 @@ for ((r = 0; r < runs; r++)); do
   target=$pid
   [ "$group" = 1 ] && target=-$pid
   sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
-  kill -"$first" -- "$target" 2>/dev/null || true
+  send() {
+    if [ "$group" = 1 ]; then pkill -"$1" -P "$pid" 2>/dev/null || true; fi
+    kill -"$1" -- "$target" 2>/dev/null || true
+  }
+  send "$first"
   second=
   if ((r % 3 == 2)); then
     second=${signals[$((RANDOM % 3))]}
     sleep "0.0$(printf '%02d' $((RANDOM % 31)))"
-    kill -"$second" -- "$target" 2>/dev/null || true
+    send "$second"
   fi
   wait "$parent"
   read -r how status <"$run/status"

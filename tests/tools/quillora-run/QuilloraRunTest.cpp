@@ -1099,6 +1099,7 @@ TEST_F(QuilloraRun, ASignalToTheWholeGroupIsAStopNotAGhostscriptFailure)
     seam.insert("QUILLORA_SEAM_AT", "Ghostscript#1:made");
     seam.insert("QUILLORA_SEAM_SIGNALS", QString::number(SIGINT));
     seam.insert("QUILLORA_SEAM_GROUP", "1");
+    seam.insert("QUILLORA_SEAM_CHILDREN", "1");
     seam.insert("QUILLORA_SEAM_STOP_AFTER", "end");
     QProcess p;
     const QString temp = start(
