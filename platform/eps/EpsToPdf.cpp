@@ -1,11 +1,13 @@
 #include "platform/eps/EpsToPdf.h"
 
+#include "platform/eps/KeptOutput.h"
 #include "platform/files/FileReasons.h"
 #include "platform/files/TemporaryFolder.h"
 #include "platform/process_end/Leftovers.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -54,6 +57,10 @@ QString psString(QStringView text)
 // scratch folder of one conversion.
 constexpr char kCachePrefix[] = "quillora-eps-";
 constexpr char kScratchPrefix[] = "quillora-gs-";
+
+// How long the wait for Ghostscript's output lasts at most before the
+// conversion looks again whether Ghostscript ended or took too long.
+constexpr int kLookMs = 2;
 
 // Why nothing is converted while the process is leaving (only seen by
 // code that still runs during exit()).
@@ -212,14 +219,25 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
         running = leftovers::Listed::process(pid_t(proc.processId()));
     }
     const double limit = timeLimitSeconds(info.size(), baseSeconds);
-    if (!proc.waitForFinished(int(limit * 1000))) {
+    // The output is taken as it comes and kept within a bound: an EPS may
+    // print without end until the time limit.
+    KeptOutput kept;
+    const QDeadlineTimer deadline(qint64(limit * 1000));
+    while (proc.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        proc.waitForReadyRead(int(std::clamp<qint64>(deadline.remainingTime(), 0, kLookMs)));
+        kept.append(proc.readAll());
+    }
+    // A Ghostscript that could not be started counts as one that never
+    // ended, as it always has.
+    if (proc.state() != QProcess::NotRunning || proc.error() == QProcess::FailedToStart) {
         proc.kill();
         proc.waitForFinished(5000);
         QFile::remove(partial);
         throw ConversionError(
             QStringLiteral("EPSの変換が%1秒で終わりませんでした。").arg(limit, 0, 'f', 1).toStdString());
     }
-    const QString output = QString::fromLocal8Bit(proc.readAll());
+    kept.append(proc.readAll());
+    const QString output = QString::fromLocal8Bit(kept.bytes());
     if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 || !QFileInfo(partial).size() ||
         unfinished(output)) {
         // Looked at before the partial file goes and frees what it took. The

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace quillora;
@@ -436,6 +437,40 @@ TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
     else
         qunsetenv("TMPDIR");
     EXPECT_TRUE(QDir(systemTemp.path()).isEmpty());
+}
+
+// An EPS that prints a great deal before it fails: the conversion keeps the
+// beginning and the end of the output, not all of it, and still reads the
+// reason from the report at its end. In a child process of its own, whose peak
+// memory is this conversion's.
+TEST(EpsToPdfDeathTest, WhatAnEpsPrintsIsKeptWithinABound)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir, cache;
+    const QString eps = dir.filePath("talking.eps");
+    // 128 MiB of output, then a file it may not read.
+    ASSERT_TRUE(write(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"
+                           "/s 65536 string def 1 1 2048 { pop s print } for\n"
+                           "(/etc/passwd) (r) file 100 string readstring pop pop showpage\n"));
+    EXPECT_EXIT(
+        {
+            const auto peakKiB = [] {
+                struct rusage usage {};
+                ::getrusage(RUSAGE_SELF, &usage);
+                return usage.ru_maxrss;
+            };
+            const long before = peakKiB();
+            try {
+                eps::toPdf(eps, cache.path(), kPatient);
+                std::fputs("converted", stderr);
+            } catch (const eps::ConversionError& e) {
+                std::fputs(e.what(), stderr);
+            }
+            std::fprintf(stderr, "\npeak grew by %ld MiB\n", (peakKiB() - before) / 1024);
+            std::_Exit(peakKiB() - before < 64 * 1024 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "EPSがファイル「/etc/passwd」を読もうとしたため、変換を止めました。\npeak grew by [0-9]+ MiB");
 }
 
 // Ghostscript runs in a process group of its own: the Ctrl+C that a
