@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <sys/prctl.h>
 #include <sys/statvfs.h>
@@ -103,6 +104,18 @@ QString fullDisk(const QString& ghostscriptOutput, std::initializer_list<QString
     if (ioError.match(ghostscriptOutput).hasMatch())
         return low;
     return {};
+}
+
+// Why Ghostscript stopped when a signal ended it, by the signal's number
+// and its name. (For a process that a signal ended, QProcess gives the
+// signal's number as its exit code: on Unix, the one the wait status holds.)
+QString endedBySignal(int signal)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+    if (const char* name = ::sigabbrev_np(signal))
+        return QStringLiteral("シグナル%1（SIG%2）で終了しました").arg(signal).arg(QLatin1String(name));
+#endif
+    return QStringLiteral("シグナル%1で終了しました").arg(signal);
 }
 
 }  // namespace
@@ -251,7 +264,10 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
             throw ConversionError(QStringLiteral("EPSを一時フォルダ「%1」で変換できません: %2")
                                       .arg(QFileInfo(full).absolutePath(), systemCause(ENOSPC))
                                       .toStdString());
-        throw ConversionError("GhostscriptでEPSを変換できません（" + output.trimmed().left(200).toStdString() + "）。");
+        const QString reason = proc.exitStatus() == QProcess::CrashExit && proc.exitCode() > 0
+                                   ? endedBySignal(proc.exitCode())
+                                   : output.trimmed().left(200);
+        throw ConversionError("GhostscriptでEPSを変換できません（" + reason.toStdString() + "）。");
     }
     // Under the one lock, so that the converted file is never renamed into
     // its folder while a stop removes the folder.

@@ -369,6 +369,41 @@ TEST(EpsToPdf, AnOutputGhostscriptCouldNotFinishIsNotKept)
     }
 }
 
+// Ghostscript ended by a signal (killed for want of memory, say, or
+// crashed) is told by that signal, whatever it printed before; a signal
+// without a name by its number alone. A stand-in ends itself so.
+TEST(EpsToPdf, GhostscriptEndedByASignalIsToldByThatSignal)
+{
+    QTemporaryDir dir, bin, cache;
+    const QString eps = dir.filePath("logo.eps");
+    ASSERT_TRUE(write(eps, blueBox));
+    struct Case {
+        const char* signal;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"KILL", "シグナル9（SIGKILL）で終了しました"},
+        {"TERM", "シグナル15（SIGTERM）で終了しました"},
+        {"40", "シグナル40で終了しました"},  // a real-time signal
+    };
+    const QString fake = bin.filePath("gs");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        QFile::remove(fake);
+        ASSERT_TRUE(
+            write(fake, QByteArray("#!/bin/sh\necho 'GPL Ghostscript 10.00.0: at work'\nkill -") + c.signal + " $$\n"));
+        ASSERT_TRUE(QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        NoGhostscript real(bin.path());  // the stand-in in its place
+        try {
+            eps::toPdf(eps, cache.path(), kPatient);
+            ADD_FAILURE() << "converted";
+        } catch (const eps::ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), "GhostscriptでEPSを変換できません（" + std::string(c.reason) + "）。");
+        }
+        EXPECT_TRUE(QDir(cache.path()).isEmpty());
+    }
+}
+
 TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
 {
     // Ghostscript's safe mode lets a program write and read in the temporary
