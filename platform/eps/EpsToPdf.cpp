@@ -80,9 +80,11 @@ bool unfinished(const QString& ghostscriptOutput)
 // when nothing shows that one did. A failed conversion on a disk with little
 // room left may have failed for any other reason, so the room alone is no
 // evidence: Ghostscript must have said so, either in the system's words for
-// a full disk or as an I/O error (in whatever operator was writing, or in
-// closing its output) on a disk that is in fact (nearly) full. A refused
-// delete or rename is an I/O error too: refusedAccess is asked first.
+// a full disk or as a failure to write its output (an I/O error in putting
+// out a page, or in closing the output) on a disk that is in fact (nearly)
+// full. Any other I/O error is the file's own (data that cannot be read, a
+// filter that fails), however full the disk; a refused delete or rename is
+// an I/O error too, and refusedAccess is asked first.
 QString fullDisk(const QString& ghostscriptOutput, std::initializer_list<QString> folders)
 {
     // No room for a page of PDF left. Ghostscript's own scratch files are
@@ -100,8 +102,9 @@ QString fullDisk(const QString& ghostscriptOutput, std::initializer_list<QString
     if (ghostscriptOutput.contains(QLatin1String("No space left on device")) ||
         ghostscriptOutput.contains(QLatin1String("Disk quota exceeded")))
         return low.isEmpty() ? *folders.begin() : low;
-    static const QRegularExpression ioError(QStringLiteral(R"(Error: /ioerror in |ERROR: ioerror )"));
-    if (ioError.match(ghostscriptOutput).hasMatch())
+    static const QRegularExpression writeFailed(
+        QStringLiteral(R"(Error: /ioerror in --showpage--|ERROR: ioerror \(-?\d+\) on closing )"));
+    if (writeFailed.match(ghostscriptOutput).hasMatch())
         return low;
     return {};
 }

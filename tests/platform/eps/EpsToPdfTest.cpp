@@ -263,7 +263,8 @@ TEST(EpsToPdf, ATemporaryFolderThatCannotBeMadeIsToldWhy)
 // disk in the operator's language, naming the temporary folder, instead of
 // Ghostscript's English report; the conversion leaves nothing behind. Little
 // room left is no evidence by itself: a file that fails for a cause of its
-// own on a nearly full disk is told by that cause.
+// own on a nearly full disk is told by that cause, and a refusal comes
+// before all.
 TEST(EpsToPdf, AFullTemporaryDiskIsToldAsSuch)
 {
     QTemporaryDir dir;
@@ -273,7 +274,13 @@ TEST(EpsToPdf, AFullTemporaryDiskIsToldAsSuch)
         return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n1 1 " + QByteArray::number(count) +
                " { pop rand 144 mod rand 72 mod moveto rand 144 mod rand 72 mod lineto } for stroke showpage\n";
     };
-    const QString written = dir.filePath("written.txt");
+    // An image whose compressed data is damaged: an I/O error in reading
+    // the file, not in writing anything.
+    const QByteArray damaged = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 64 64\n"
+                               "64 64 scale 64 64 8 [64 0 0 64 0 0] currentfile /FlateDecode filter image\n" +
+                               QByteArray("damaged ").repeated(200) + "\nshowpage\n";
+    const QString written = dir.filePath("written.txt"), kept = dir.filePath("kept.txt");
+    ASSERT_TRUE(write(kept, "the customer's\n"));
     struct Case {
         const char* what;
         int freeKiB;
@@ -292,6 +299,14 @@ TEST(EpsToPdf, AFullTemporaryDiskIsToldAsSuch)
          QString::fromUtf8("EPSがファイル「%1」に書き込もうとしたため、変換を止めました。").arg(written)},
         {"a PDF larger than the room", 160, lines(60000), full},
         {"almost no room", 16, lines(20000), full},
+        {"a damaged image", 160, damaged,
+         QString::fromUtf8("GhostscriptでEPSを変換できません（Error: /ioerror in --image--"), true},
+        // The refused delete is an I/O error, and with so little room
+        // Ghostscript fails to close its output as well.
+        {"a delete refused", 4,
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n(" + kept.toUtf8() +
+             ") deletefile\n0 0 1 setrgbcolor 0 0 10 10 rectfill showpage\n",
+         QString::fromUtf8("EPSがファイル「%1」を削除しようとしたため、変換を止めました。").arg(kept)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
