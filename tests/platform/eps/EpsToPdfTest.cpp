@@ -261,10 +261,10 @@ TEST(EpsToPdf, ATemporaryFolderThatCannotBeMadeIsToldWhy)
 
 // A temporary disk that fills up while Ghostscript writes is told as a full
 // disk in the operator's language, naming the temporary folder, instead of
-// Ghostscript's English report; the conversion leaves nothing behind. Little
-// room left is no evidence by itself: a file that fails for a cause of its
-// own on a nearly full disk is told by that cause, and a refusal comes
-// before all.
+// Ghostscript's English report, even where Ghostscript freed room again
+// before it ended; the conversion leaves nothing behind. Little room left is
+// no evidence by itself: a file that fails for a cause of its own on a
+// nearly full disk is told by that cause, and a refusal comes before all.
 TEST(EpsToPdf, AFullTemporaryDiskIsToldAsSuch)
 {
     QTemporaryDir dir;
@@ -274,6 +274,14 @@ TEST(EpsToPdf, AFullTemporaryDiskIsToldAsSuch)
         return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n1 1 " + QByteArray::number(count) +
                " { pop rand 144 mod rand 72 mod moveto rand 144 mod rand 72 mod lineto } for stroke showpage\n";
     };
+    // An image of random colours, whose scratch files and the PDF put
+    // together from them at the end do not both fit on an empty 1 MiB disk.
+    // Ghostscript reports only a failure in closing its output, exits with
+    // 0 and deletes its scratch files before it ends: the disk it filled for
+    // a few milliseconds shows most of its room again.
+    const QByteArray noise = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 144\n"
+                             "/s 1200 string def 144 144 scale 400 400 8 [400 0 0 400 0 0] "
+                             "{ 0 1 s length 1 sub { s exch rand 256 mod put } for s } false 3 colorimage showpage\n";
     // An image whose compressed data is damaged: an I/O error in reading
     // the file, not in writing anything.
     const QByteArray damaged = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 64 64\n"
@@ -301,6 +309,7 @@ TEST(EpsToPdf, AFullTemporaryDiskIsToldAsSuch)
         {"almost no room", 16, lines(20000), full},
         {"a damaged image", 160, damaged,
          QString::fromUtf8("GhostscriptでEPSを変換できません（Error: /ioerror in --image--"), true},
+        {"a PDF larger than an empty disk", 1024, noise, full},  // the filler is empty
         // The refused delete is an I/O error, and with so little room
         // Ghostscript fails to close its output as well.
         {"a delete refused", 4,
@@ -339,30 +348,37 @@ TEST(EpsToPdf, AFullTemporaryDiskIsToldAsSuch)
 // Ghostscript does that only when the disk fills within the last few KiB of
 // the file (for the 20000 lines above, with 120 to 127 KiB free), too narrow
 // a window for a test to aim at, so a stand-in reports it as Ghostscript does.
+// Where Ghostscript filled the disk with a scratch file it had already
+// deleted, the room comes back the instant it closes the file, far sooner
+// than any look at the disk while it runs: the stand-in does so.
 TEST(EpsToPdf, AnOutputGhostscriptCouldNotFinishIsNotKept)
 {
     QTemporaryDir dir, bin;
     const QString fake = bin.filePath("gs");
-    ASSERT_TRUE(write(fake, "#!/bin/sh\n"
-                            "for a; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
-                            "printf '%%PDF-1.7\\n1 0 obj\\n' > \"$out\"\n"
-                            "echo 'GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on closing pdfwrite device.'\n"));
-    ASSERT_TRUE(QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QString eps = dir.filePath("logo.eps");
     ASSERT_TRUE(write(eps, blueBox));
     struct Case {
         const char* what;
         int freeKiB;
         QString reason;
+        QByteArray work;  // what the stand-in does before it reports
     };
+    const QString full = QString::fromUtf8("EPSを一時フォルダ「%1」で変換できません: ディスクの空き容量が足りません。");
     const Case cases[] = {
         // An I/O error on a full disk: the disk filled.
-        {"nearly full", 16,
-         QString::fromUtf8("EPSを一時フォルダ「%1」で変換できません: ディスクの空き容量が足りません。")},
+        {"nearly full", 16, full, {}},
         // With room to spare, the disk did not fill: Ghostscript's words.
-        {"roomy", 1024,
+        {"roomy",
+         1024,
          QString::fromUtf8("GhostscriptでEPSを変換できません（GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on "
-                           "closing pdfwrite device.）。")},
+                           "closing pdfwrite device.）。"),
+         {}},
+        // A scratch file in Ghostscript's own folder, there from the start
+        // and deleted while Ghostscript holds it, fills the disk; closed, it
+        // gives all its room back at once.
+        {"filled and freed at once", 1024, full,
+         "perl -e 'open(my $f, \">\", $ARGV[0]) or die; select(undef, undef, undef, 0.3); unlink($ARGV[0]);"
+         " my $b = \"\\0\" x 65536; 1 while syswrite($f, $b); close($f)' \"$TMPDIR/gs_scratch\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -370,6 +386,13 @@ TEST(EpsToPdf, AnOutputGhostscriptCouldNotFinishIsNotKept)
         if (!disk.mounted())
             GTEST_SKIP() << "mounting a small disk needs the right to mount (root, as in CI)";
         ASSERT_TRUE(write(disk.path() + "/filler", QByteArray((2048 - c.freeKiB) * 1024, '\0')));
+        QFile::remove(fake);
+        ASSERT_TRUE(write(
+            fake, "#!/bin/sh\nPATH=/usr/bin:/bin\n"
+                  "for a; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
+                  "printf '%%PDF-1.7\\n1 0 obj\\n' > \"$out\"\n" +
+                      c.work + "echo 'GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on closing pdfwrite device.'\n"));
+        ASSERT_TRUE(QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         OwnTmpdir own(disk.path());
         NoGhostscript real(bin.path());  // the stand-in in its place
         eps::Cache cache;
