@@ -1,11 +1,13 @@
 #include "platform/eps/EpsToPdf.h"
 
+#include "platform/eps/KeptOutput.h"
 #include "platform/files/FileReasons.h"
 #include "platform/files/TemporaryFolder.h"
 #include "platform/process_end/Leftovers.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,13 +15,21 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <initializer_list>
+#include <set>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quillora::eps {
 
@@ -55,6 +65,12 @@ QString psString(QStringView text)
 constexpr char kCachePrefix[] = "quillora-eps-";
 constexpr char kScratchPrefix[] = "quillora-gs-";
 
+// How long the wait for Ghostscript's output lasts at most before the
+// conversion looks again at the disks, and whether Ghostscript ended or took
+// too long: a disk that Ghostscript fills may be full for no longer than a
+// few milliseconds.
+constexpr int kLookMs = 2;
+
 // Why nothing is converted while the process is leaving (only seen by
 // code that still runs during exit()).
 constexpr char kEnding[] = "プログラムが終了するところのため、EPSを変換しません。";
@@ -68,34 +84,143 @@ bool unfinished(const QString& ghostscriptOutput)
     return closing.match(ghostscriptOutput).hasMatch();
 }
 
-// The folder of `folders` whose disk filled while Ghostscript wrote; empty
-// when nothing shows that one did. A failed conversion on a disk with little
-// room left may have failed for any other reason, so the room alone is no
-// evidence: Ghostscript must have said so, either in the system's words for
-// a full disk or as an I/O error (in whatever operator was writing, or in
-// closing its output) on a disk that is in fact (nearly) full. A refused
-// delete or rename is an I/O error too: refusedAccess is asked first.
-QString fullDisk(const QString& ghostscriptOutput, std::initializer_list<QString> folders)
-{
-    // No room for a page of PDF left. Ghostscript's own scratch files are
-    // gone by now, so a disk it filled may show some room again.
-    constexpr unsigned long long kRoomNeeded = 256 * 1024;
-    QString low;
-    for (const QString& folder : folders) {
-        struct statvfs disk {};
-        if (::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 &&
-            (unsigned long long)disk.f_bavail * disk.f_frsize < kRoomNeeded) {
-            low = folder;
-            break;
+// No room for a page of PDF left.
+constexpr unsigned long long kRoomNeeded = 256 * 1024;
+
+// What the disks looked like while Ghostscript ran: the least free room seen
+// on the disk of each folder. A disk Ghostscript filled may show room again
+// by the time it ends, because it deletes its scratch files first: it may
+// have been full for a few milliseconds only. So the room is sampled while
+// Ghostscript runs, and each file that appears in Ghostscript's own folder
+// is held open until the cause of a failure has been decided: a deleted
+// file keeps its room while it is held, and the room measured once
+// Ghostscript has ended shows the disk as Ghostscript filled it. (A file
+// deleted while Ghostscript still runs keeps its room until then too; its
+// own scratch files live as long as its output, so they cost it nothing.)
+class DiskWatch {
+public:
+    // `folders` in the order in which a full one is named; `scratch` is
+    // Ghostscript's own folder, whose files are held.
+    DiskWatch(std::initializer_list<QString> folders, const QString& scratch)
+    {
+        for (const QString& folder : folders)
+            disks_.push_back({folder, QFile::encodeName(folder)});
+        scratch_ = ::opendir(QFile::encodeName(scratch).constData());
+        look();
+    }
+    ~DiskWatch() { release(); }
+    DiskWatch(const DiskWatch&) = delete;
+    DiskWatch& operator=(const DiskWatch&) = delete;
+
+    // Samples the room on each disk and holds the files new in the scratch
+    // folder.
+    void look()
+    {
+        holdNewFiles();
+        for (Disk& disk : disks_) {
+            struct statvfs room {};
+            if (::statvfs(disk.path.constData(), &room) == 0)
+                disk.least = std::min(disk.least, (unsigned long long)room.f_bavail * room.f_frsize);
         }
     }
+
+    // The first folder whose disk had less than `room` free at some moment;
+    // empty when none had.
+    QString low(unsigned long long room) const
+    {
+        for (const Disk& disk : disks_) {
+            if (disk.least < room)
+                return disk.folder;
+        }
+        return {};
+    }
+    QString first() const { return disks_.front().folder; }
+
+    // Lets the held files go, and with them the room of those deleted.
+    void release()
+    {
+        for (const int fd : held_)
+            ::close(fd);
+        held_.clear();
+        if (scratch_)
+            ::closedir(scratch_);
+        scratch_ = nullptr;
+    }
+
+private:
+    // Ghostscript's own scratch files are a handful; anything beyond a few
+    // dozen is a file the EPS made, which need not all be held.
+    static constexpr std::size_t kMostHeld = 32;
+
+    void holdNewFiles()
+    {
+        if (!scratch_ || seen_.size() >= kMostHeld)
+            return;
+        ::rewinddir(scratch_);
+        while (const dirent* entry = ::readdir(scratch_)) {
+            if (seen_.size() >= kMostHeld)
+                return;
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0 ||
+                seen_.count(entry->d_ino))
+                continue;
+            // Read only, never through a link, and without waiting on a pipe
+            // that the EPS could have put in the folder; regular files only.
+            const int fd =
+                ::openat(::dirfd(scratch_), entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+            if (fd < 0)
+                continue;  // gone already
+            struct stat file {};
+            if (::fstat(fd, &file) == 0 && seen_.insert(file.st_ino).second && S_ISREG(file.st_mode)) {
+                held_.push_back(fd);
+                continue;
+            }
+            ::close(fd);
+        }
+    }
+
+    struct Disk {
+        QString folder;
+        QByteArray path;
+        unsigned long long least = ULLONG_MAX;
+    };
+    std::vector<Disk> disks_;
+    DIR* scratch_ = nullptr;
+    std::vector<int> held_;
+    std::set<ino_t> seen_;
+};
+
+// The folder whose disk filled while Ghostscript wrote; empty when nothing
+// shows that one did. A failed conversion on a disk with little room left
+// may have failed for any other reason, so the room alone is no evidence:
+// Ghostscript must have said so, either in the system's words for a full
+// disk or as a failure to write its output (an I/O error in putting out a
+// page, or in closing the output) while the disk was in fact (nearly) full.
+// Any other I/O error is the file's own (data that cannot be read, a filter
+// that fails), however full the disk; a refused delete or rename is an I/O
+// error too, and refusedAccess is asked first.
+QString fullDisk(const QString& ghostscriptOutput, const DiskWatch& disks)
+{
+    const QString low = disks.low(kRoomNeeded);
     if (ghostscriptOutput.contains(QLatin1String("No space left on device")) ||
         ghostscriptOutput.contains(QLatin1String("Disk quota exceeded")))
-        return low.isEmpty() ? *folders.begin() : low;
-    static const QRegularExpression ioError(QStringLiteral(R"(Error: /ioerror in |ERROR: ioerror )"));
-    if (ioError.match(ghostscriptOutput).hasMatch())
+        return low.isEmpty() ? disks.first() : low;
+    static const QRegularExpression writeFailed(
+        QStringLiteral(R"(Error: /ioerror in --showpage--|ERROR: ioerror \(-?\d+\) on closing )"));
+    if (writeFailed.match(ghostscriptOutput).hasMatch())
         return low;
     return {};
+}
+
+// Why Ghostscript stopped when a signal ended it, by the signal's number
+// and its name. (For a process that a signal ended, QProcess gives the
+// signal's number as its exit code: on Unix, the one the wait status holds.)
+QString endedBySignal(int signal)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+    if (const char* name = ::sigabbrev_np(signal))
+        return QStringLiteral("シグナル%1（SIG%2）で終了しました").arg(signal).arg(QLatin1String(name));
+#endif
+    return QStringLiteral("シグナル%1で終了しました").arg(signal);
 }
 
 }  // namespace
@@ -212,19 +337,35 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
         running = leftovers::Listed::process(pid_t(proc.processId()));
     }
     const double limit = timeLimitSeconds(info.size(), baseSeconds);
-    if (!proc.waitForFinished(int(limit * 1000))) {
+    // The output is taken as it comes and kept within a bound: an EPS may
+    // print without end until the time limit.
+    KeptOutput kept;
+    DiskWatch disks({folder, own.path()}, own.path());
+    const QDeadlineTimer deadline(qint64(limit * 1000));
+    while (proc.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        proc.waitForReadyRead(int(std::clamp<qint64>(deadline.remainingTime(), 0, kLookMs)));
+        kept.append(proc.readAll());
+        disks.look();
+    }
+    // A Ghostscript that could not be started counts as one that never
+    // ended, as it always has.
+    if (proc.state() != QProcess::NotRunning || proc.error() == QProcess::FailedToStart) {
         proc.kill();
         proc.waitForFinished(5000);
         QFile::remove(partial);
         throw ConversionError(
             QStringLiteral("EPSの変換が%1秒で終わりませんでした。").arg(limit, 0, 'f', 1).toStdString());
     }
-    const QString output = QString::fromLocal8Bit(proc.readAll());
+    kept.append(proc.readAll());
+    const QString output = QString::fromLocal8Bit(kept.bytes());
     if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 || !QFileInfo(partial).size() ||
         unfinished(output)) {
-        // Looked at before the partial file goes and frees what it took. The
-        // operator knows the temporary folder, not the program's own in it.
-        const QString full = fullDisk(output, {folder, own.path()});
+        // Looked at once more before the partial file goes and frees what it
+        // took; the held files go right after. The operator knows the
+        // temporary folder, not the program's own in it.
+        disks.look();
+        const QString full = fullDisk(output, disks);
+        disks.release();
         QFile::remove(partial);
         // A refusal is what stopped the file, however full the disk.
         if (const QString refused = refusedAccess(output); !refused.isEmpty())
@@ -233,7 +374,10 @@ QString toPdf(const QString& file, const QString& folder, double baseSeconds)
             throw ConversionError(QStringLiteral("EPSを一時フォルダ「%1」で変換できません: %2")
                                       .arg(QFileInfo(full).absolutePath(), systemCause(ENOSPC))
                                       .toStdString());
-        throw ConversionError("GhostscriptでEPSを変換できません（" + output.trimmed().left(200).toStdString() + "）。");
+        const QString reason = proc.exitStatus() == QProcess::CrashExit && proc.exitCode() > 0
+                                   ? endedBySignal(proc.exitCode())
+                                   : output.trimmed().left(200);
+        throw ConversionError("GhostscriptでEPSを変換できません（" + reason.toStdString() + "）。");
     }
     // Under the one lock, so that the converted file is never renamed into
     // its folder while a stop removes the folder.

@@ -46,7 +46,9 @@ QString refusedAccess(const QString& ghostscriptOutput);
 // than timeLimitSeconds(size, baseSeconds) is stopped. Throws ConversionError,
 // telling the cause in this order: a file the EPS was refused; a full
 // temporary disk, only where Ghostscript's report shows that the disk filled
-// (however little room is left, a failure can have other causes);
+// (the system's words for it, or a failure to write the output while the
+// disk was nearly full at some moment: however little room is left, a
+// failure can have other causes); the signal that ended Ghostscript;
 // Ghostscript's own words.
 QString toPdf(const QString& file, const QString& folder, double baseSeconds = kDefaultBaseSeconds);
 

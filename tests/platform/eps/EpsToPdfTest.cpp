@@ -20,6 +20,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace quillora;
@@ -260,9 +261,10 @@ TEST(EpsToPdf, ATemporaryFolderThatCannotBeMadeIsToldWhy)
 
 // A temporary disk that fills up while Ghostscript writes is told as a full
 // disk in the operator's language, naming the temporary folder, instead of
-// Ghostscript's English report; the conversion leaves nothing behind. Little
-// room left is no evidence by itself: a file that fails for a cause of its
-// own on a nearly full disk is told by that cause.
+// Ghostscript's English report, even where Ghostscript freed room again
+// before it ended; the conversion leaves nothing behind. Little room left is
+// no evidence by itself: a file that fails for a cause of its own on a
+// nearly full disk is told by that cause, and a refusal comes before all.
 TEST(EpsToPdf, AFullTemporaryDiskIsToldAsSuch)
 {
     QTemporaryDir dir;
@@ -272,7 +274,21 @@ TEST(EpsToPdf, AFullTemporaryDiskIsToldAsSuch)
         return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n1 1 " + QByteArray::number(count) +
                " { pop rand 144 mod rand 72 mod moveto rand 144 mod rand 72 mod lineto } for stroke showpage\n";
     };
-    const QString written = dir.filePath("written.txt");
+    // An image of random colours, whose scratch files and the PDF put
+    // together from them at the end do not both fit on an empty 1 MiB disk.
+    // Ghostscript reports only a failure in closing its output, exits with
+    // 0 and deletes its scratch files before it ends: the disk it filled for
+    // a few milliseconds shows most of its room again.
+    const QByteArray noise = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 144\n"
+                             "/s 1200 string def 144 144 scale 400 400 8 [400 0 0 400 0 0] "
+                             "{ 0 1 s length 1 sub { s exch rand 256 mod put } for s } false 3 colorimage showpage\n";
+    // An image whose compressed data is damaged: an I/O error in reading
+    // the file, not in writing anything.
+    const QByteArray damaged = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 64 64\n"
+                               "64 64 scale 64 64 8 [64 0 0 64 0 0] currentfile /FlateDecode filter image\n" +
+                               QByteArray("damaged ").repeated(200) + "\nshowpage\n";
+    const QString written = dir.filePath("written.txt"), kept = dir.filePath("kept.txt");
+    ASSERT_TRUE(write(kept, "the customer's\n"));
     struct Case {
         const char* what;
         int freeKiB;
@@ -291,6 +307,15 @@ TEST(EpsToPdf, AFullTemporaryDiskIsToldAsSuch)
          QString::fromUtf8("EPSがファイル「%1」に書き込もうとしたため、変換を止めました。").arg(written)},
         {"a PDF larger than the room", 160, lines(60000), full},
         {"almost no room", 16, lines(20000), full},
+        {"a damaged image", 160, damaged,
+         QString::fromUtf8("GhostscriptでEPSを変換できません（Error: /ioerror in --image--"), true},
+        {"a PDF larger than an empty disk", 1024, noise, full},  // the filler is empty
+        // The refused delete is an I/O error, and with so little room
+        // Ghostscript fails to close its output as well.
+        {"a delete refused", 4,
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n(" + kept.toUtf8() +
+             ") deletefile\n0 0 1 setrgbcolor 0 0 10 10 rectfill showpage\n",
+         QString::fromUtf8("EPSがファイル「%1」を削除しようとしたため、変換を止めました。").arg(kept)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -323,30 +348,37 @@ TEST(EpsToPdf, AFullTemporaryDiskIsToldAsSuch)
 // Ghostscript does that only when the disk fills within the last few KiB of
 // the file (for the 20000 lines above, with 120 to 127 KiB free), too narrow
 // a window for a test to aim at, so a stand-in reports it as Ghostscript does.
+// Where Ghostscript filled the disk with a scratch file it had already
+// deleted, the room comes back the instant it closes the file, far sooner
+// than any look at the disk while it runs: the stand-in does so.
 TEST(EpsToPdf, AnOutputGhostscriptCouldNotFinishIsNotKept)
 {
     QTemporaryDir dir, bin;
     const QString fake = bin.filePath("gs");
-    ASSERT_TRUE(write(fake, "#!/bin/sh\n"
-                            "for a; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
-                            "printf '%%PDF-1.7\\n1 0 obj\\n' > \"$out\"\n"
-                            "echo 'GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on closing pdfwrite device.'\n"));
-    ASSERT_TRUE(QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QString eps = dir.filePath("logo.eps");
     ASSERT_TRUE(write(eps, blueBox));
     struct Case {
         const char* what;
         int freeKiB;
         QString reason;
+        QByteArray work;  // what the stand-in does before it reports
     };
+    const QString full = QString::fromUtf8("EPSを一時フォルダ「%1」で変換できません: ディスクの空き容量が足りません。");
     const Case cases[] = {
         // An I/O error on a full disk: the disk filled.
-        {"nearly full", 16,
-         QString::fromUtf8("EPSを一時フォルダ「%1」で変換できません: ディスクの空き容量が足りません。")},
+        {"nearly full", 16, full, {}},
         // With room to spare, the disk did not fill: Ghostscript's words.
-        {"roomy", 1024,
+        {"roomy",
+         1024,
          QString::fromUtf8("GhostscriptでEPSを変換できません（GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on "
-                           "closing pdfwrite device.）。")},
+                           "closing pdfwrite device.）。"),
+         {}},
+        // A scratch file in Ghostscript's own folder, there from the start
+        // and deleted while Ghostscript holds it, fills the disk; closed, it
+        // gives all its room back at once.
+        {"filled and freed at once", 1024, full,
+         "perl -e 'open(my $f, \">\", $ARGV[0]) or die; select(undef, undef, undef, 0.3); unlink($ARGV[0]);"
+         " my $b = \"\\0\" x 65536; 1 while syswrite($f, $b); close($f)' \"$TMPDIR/gs_scratch\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -354,6 +386,13 @@ TEST(EpsToPdf, AnOutputGhostscriptCouldNotFinishIsNotKept)
         if (!disk.mounted())
             GTEST_SKIP() << "mounting a small disk needs the right to mount (root, as in CI)";
         ASSERT_TRUE(write(disk.path() + "/filler", QByteArray((2048 - c.freeKiB) * 1024, '\0')));
+        QFile::remove(fake);
+        ASSERT_TRUE(write(
+            fake, "#!/bin/sh\nPATH=/usr/bin:/bin\n"
+                  "for a; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
+                  "printf '%%PDF-1.7\\n1 0 obj\\n' > \"$out\"\n" +
+                      c.work + "echo 'GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on closing pdfwrite device.'\n"));
+        ASSERT_TRUE(QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         OwnTmpdir own(disk.path());
         NoGhostscript real(bin.path());  // the stand-in in its place
         eps::Cache cache;
@@ -365,6 +404,41 @@ TEST(EpsToPdf, AnOutputGhostscriptCouldNotFinishIsNotKept)
         }
         cache.clear();
         EXPECT_EQ(entries(disk.path()), QStringList{"filler"});
+    }
+}
+
+// Ghostscript ended by a signal (killed for want of memory, say, or
+// crashed) is told by that signal, whatever it printed before; a signal
+// without a name by its number alone. A stand-in ends itself so.
+TEST(EpsToPdf, GhostscriptEndedByASignalIsToldByThatSignal)
+{
+    QTemporaryDir dir, bin, cache;
+    const QString eps = dir.filePath("logo.eps");
+    ASSERT_TRUE(write(eps, blueBox));
+    struct Case {
+        const char* signal;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"KILL", "シグナル9（SIGKILL）で終了しました"},
+        {"TERM", "シグナル15（SIGTERM）で終了しました"},
+        {"40", "シグナル40で終了しました"},  // a real-time signal
+    };
+    const QString fake = bin.filePath("gs");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        QFile::remove(fake);
+        ASSERT_TRUE(
+            write(fake, QByteArray("#!/bin/sh\necho 'GPL Ghostscript 10.00.0: at work'\nkill -") + c.signal + " $$\n"));
+        ASSERT_TRUE(QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        NoGhostscript real(bin.path());  // the stand-in in its place
+        try {
+            eps::toPdf(eps, cache.path(), kPatient);
+            ADD_FAILURE() << "converted";
+        } catch (const eps::ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), "GhostscriptでEPSを変換できません（" + std::string(c.reason) + "）。");
+        }
+        EXPECT_TRUE(QDir(cache.path()).isEmpty());
     }
 }
 
@@ -436,6 +510,40 @@ TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
     else
         qunsetenv("TMPDIR");
     EXPECT_TRUE(QDir(systemTemp.path()).isEmpty());
+}
+
+// An EPS that prints a great deal before it fails: the conversion keeps the
+// beginning and the end of the output, not all of it, and still reads the
+// reason from the report at its end. In a child process of its own, whose peak
+// memory is this conversion's.
+TEST(EpsToPdfDeathTest, WhatAnEpsPrintsIsKeptWithinABound)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir, cache;
+    const QString eps = dir.filePath("talking.eps");
+    // 128 MiB of output, then a file it may not read.
+    ASSERT_TRUE(write(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"
+                           "/s 65536 string def 1 1 2048 { pop s print } for\n"
+                           "(/etc/passwd) (r) file 100 string readstring pop pop showpage\n"));
+    EXPECT_EXIT(
+        {
+            const auto peakKiB = [] {
+                struct rusage usage {};
+                ::getrusage(RUSAGE_SELF, &usage);
+                return usage.ru_maxrss;
+            };
+            const long before = peakKiB();
+            try {
+                eps::toPdf(eps, cache.path(), kPatient);
+                std::fputs("converted", stderr);
+            } catch (const eps::ConversionError& e) {
+                std::fputs(e.what(), stderr);
+            }
+            std::fprintf(stderr, "\npeak grew by %ld MiB\n", (peakKiB() - before) / 1024);
+            std::_Exit(peakKiB() - before < 64 * 1024 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "EPSがファイル「/etc/passwd」を読もうとしたため、変換を止めました。\npeak grew by [0-9]+ MiB");
 }
 
 // Ghostscript runs in a process group of its own: the Ctrl+C that a
