@@ -51,8 +51,8 @@ bool madeWith(const char* name, const char* prefix)
 // not removed, nor replaced by another, since it was opened).
 bool stillAt(int fd, int dir, const char* name)
 {
-    struct stat held {
-    }, there{};
+    struct stat held {};
+    struct stat there {};
     return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::fstatat(dir, name, &there, AT_SYMLINK_NOFOLLOW) == 0 &&
            there.st_dev == held.st_dev && there.st_ino == held.st_ino;
 }
@@ -120,8 +120,11 @@ void TemporaryFolder::removeAbandoned(std::initializer_list<const char*> prefixe
     const int dir = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return;
-    DIR* entries = ::fdopendir(::dup(dir));
+    const int scan = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+    DIR* entries = scan >= 0 ? ::fdopendir(scan) : nullptr;
     if (!entries) {
+        if (scan >= 0)
+            ::close(scan);
         ::close(dir);
         return;
     }
