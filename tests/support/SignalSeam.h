@@ -113,10 +113,12 @@ inline void onStep(const char* name, leftovers::seam::Moment at)
     if (at == leftovers::seam::Moment::Made)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));  // what was made at work (Ghostscript)
     for (const int s : seam.toSend) {
-        if (seam.children)
-            for (const pid_t child : children())
-                ::kill(child, s);
+        // The program first, then what it started, as a service manager
+        // signals a service's processes.
+        const QList<pid_t> started = seam.children ? children() : QList<pid_t>();
         ::kill(seam.group ? 0 : ::getpid(), s);
+        for (const pid_t child : started)
+            ::kill(child, s);
     }
     if (!seam.waits)
         return;

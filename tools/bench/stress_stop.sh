@@ -127,9 +127,11 @@ for ((r = 0; r < runs; r++)); do
   target=$pid
   [ "$group" = 1 ] && target=-$pid
   sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
+  # The tool first: a Ghostscript that a signal ended before the tool had
+  # one of its own is a failure the tool rightly reports (1, no file).
   send() {
-    if [ "$group" = 1 ]; then pkill -"$1" -P "$pid" 2>/dev/null || true; fi
     kill -"$1" -- "$target" 2>/dev/null || true
+    if [ "$group" = 1 ]; then pkill -"$1" -P "$pid" 2>/dev/null || true; fi
   }
   send "$first"
   second=
