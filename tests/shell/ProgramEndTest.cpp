@@ -17,7 +17,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <thread>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -205,19 +204,10 @@ TEST_F(ProgramEnd, AProgramKilledWhileItConvertsLeavesNoGhostscriptAndItsFolders
     patient.insert("PDFQUILLORA_EPS_SECONDS", "3599");
     QProcess p;
     const QString temp = launch(p, "offscreen", {}, patient, {}, "endless.eps");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (quillora::testing::processesNaming(temp).isEmpty() && std::chrono::steady_clock::now() < until)
-        p.waitForFinished(10);
-    ASSERT_EQ(p.state(), QProcess::Running);
-    ASSERT_FALSE(quillora::testing::processesNaming(temp).isEmpty()) << "Ghostscript never started";
+    ASSERT_TRUE(quillora::testing::waitForProcessNaming(p, temp)) << "Ghostscript never started";
 
-    ::kill(pid_t(p.processId()), SIGKILL);
-    ASSERT_TRUE(p.waitForFinished(30000));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const QStringList outlived = quillora::testing::processesNaming(temp);
+    const QStringList outlived = quillora::testing::killAndListWhatOutlives(p, temp);
     EXPECT_TRUE(outlived.isEmpty()) << "outlived the program: " << outlived.join(' ').toStdString();
-    for (const QString& pid : outlived)
-        ::kill(pid.toInt(), SIGKILL);
     const QStringList killed = leftIn(temp);
     EXPECT_EQ(killed.size(), 2) << killed.join(' ').toStdString();
 

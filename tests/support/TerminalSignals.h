@@ -9,9 +9,12 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace quillora::testing {
@@ -76,6 +79,31 @@ inline QStringList processesNaming(const QString& text)
             found << pid;
     }
     return found;
+}
+
+// Waits, for half a minute at most, until a process whose command line
+// names `text` runs (Ghostscript, converting into the temporary folder of
+// `program`), while `program` still runs; whether one does.
+inline bool waitForProcessNaming(QProcess& program, const QString& text)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (processesNaming(text).isEmpty() && std::chrono::steady_clock::now() < until)
+        program.waitForFinished(10);
+    return program.state() == QProcess::Running && !processesNaming(text).isEmpty();
+}
+
+// Kills `program` with SIGKILL, as a desktop's force quit does, and returns
+// the processes naming `text` that are still there a second later, which it
+// then kills too, so that a failing test leaves nothing running.
+inline QStringList killAndListWhatOutlives(QProcess& program, const QString& text)
+{
+    ::kill(pid_t(program.processId()), SIGKILL);
+    program.waitForFinished(30000);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const QStringList outlived = processesNaming(text);
+    for (const QString& pid : outlived)
+        ::kill(pid.toInt(), SIGKILL);
+    return outlived;
 }
 
 }  // namespace quillora::testing

@@ -3,6 +3,7 @@
 // never allowed to reach other files, the temporary folders included.
 
 #include "platform/eps/EpsToPdf.h"
+#include "tests/support/OwnTmpdir.h"
 #include "tests/support/TerminalSignals.h"
 #include "tests/support/TinyDisk.h"
 
@@ -54,25 +55,7 @@ private:
     QByteArray saved_;
 };
 
-// The temporary folder TMPDIR names while it lives.
-class OwnTmpdir {
-public:
-    explicit OwnTmpdir(const QString& folder) : saved_(qgetenv("TMPDIR")), had_(qEnvironmentVariableIsSet("TMPDIR"))
-    {
-        qputenv("TMPDIR", folder.toLocal8Bit());
-    }
-    ~OwnTmpdir()
-    {
-        if (had_)
-            qputenv("TMPDIR", saved_);
-        else
-            qunsetenv("TMPDIR");
-    }
-
-private:
-    QByteArray saved_;
-    bool had_;
-};
+using quillora::testing::OwnTmpdir;
 
 QStringList entries(const QString& folder)
 {

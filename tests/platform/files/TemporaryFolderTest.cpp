@@ -3,6 +3,7 @@
 // the temporary folder holds.
 
 #include "platform/files/TemporaryFolder.h"
+#include "tests/support/OwnTmpdir.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,25 +28,7 @@ using namespace quillora;
 
 namespace {
 
-// The temporary folder TMPDIR names while it lives.
-class OwnTmpdir {
-public:
-    explicit OwnTmpdir(const QString& folder) : saved_(qgetenv("TMPDIR")), had_(qEnvironmentVariableIsSet("TMPDIR"))
-    {
-        qputenv("TMPDIR", folder.toLocal8Bit());
-    }
-    ~OwnTmpdir()
-    {
-        if (had_)
-            qputenv("TMPDIR", saved_);
-        else
-            qunsetenv("TMPDIR");
-    }
-
-private:
-    QByteArray saved_;
-    bool had_;
-};
+using quillora::testing::OwnTmpdir;
 
 bool write(const QString& path, const QByteArray& bytes)
 {

@@ -24,12 +24,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -1176,19 +1174,10 @@ TEST_F(QuilloraRun, AToolKilledWhileItConvertsLeavesNoGhostscriptAndItsFoldersGo
                                {"--set", "ruvuvora=1", "--set", "PageX=148", "--set", "PageY=210", "--add",
                                 "endless.eps", "--add", "book.pdf"},
                                patient);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (quillora::testing::processesNaming(temp).isEmpty() && std::chrono::steady_clock::now() < until)
-        p.waitForFinished(10);
-    ASSERT_EQ(p.state(), QProcess::Running);
-    ASSERT_FALSE(quillora::testing::processesNaming(temp).isEmpty()) << "Ghostscript never started";
+    ASSERT_TRUE(quillora::testing::waitForProcessNaming(p, temp)) << "Ghostscript never started";
 
-    ::kill(pid_t(p.processId()), SIGKILL);
-    ASSERT_TRUE(p.waitForFinished(30000));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const QStringList left = quillora::testing::processesNaming(temp);
+    const QStringList left = quillora::testing::killAndListWhatOutlives(p, temp);
     EXPECT_TRUE(left.isEmpty()) << "outlived the tool: " << left.join(' ').toStdString();
-    for (const QString& pid : left)
-        ::kill(pid.toInt(), SIGKILL);
     EXPECT_EQ(QDir(temp).entryList({"quillora-eps-*", "quillora-gs-*"}, QDir::Dirs).size(), 2)
         << entries(temp).join(' ').toStdString();
 
@@ -1220,10 +1209,7 @@ TEST_F(QuilloraRun, OtherRunsStartingBesideARunLeaveItsFoldersAlone)
 
     QProcess slow;
     const QString temp = start(slow, job);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (quillora::testing::processesNaming(temp).isEmpty() && std::chrono::steady_clock::now() < until)
-        slow.waitForFinished(5);
-    ASSERT_EQ(slow.state(), QProcess::Running) << "the slow run ended before the others started";
+    ASSERT_TRUE(quillora::testing::waitForProcessNaming(slow, temp)) << "the slow run ended before the others started";
     int others = 0;
     for (; others < 3 && slow.state() == QProcess::Running; ++others) {
         QProcess other;
