@@ -495,6 +495,20 @@ TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
     EXPECT_TRUE(QDir(systemTemp.path()).isEmpty());
 }
 
+// Under the address sanitizer, freed memory is held back from reuse for a
+// while, and the peak grows with all that was freed.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakTells = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPeakTells = false;
+#else
+constexpr bool kPeakTells = true;
+#endif
+#else
+constexpr bool kPeakTells = true;
+#endif
+
 // An EPS that prints a great deal before it fails: the conversion keeps the
 // beginning and the end of the output, not all of it, and still reads the
 // reason from the report at its end. In a child process of its own, whose peak
@@ -523,10 +537,13 @@ TEST(EpsToPdfDeathTest, WhatAnEpsPrintsIsKeptWithinABound)
                 std::fputs(e.what(), stderr);
             }
             std::fprintf(stderr, "\npeak grew by %ld MiB\n", (peakKiB() - before) / 1024);
-            std::_Exit(peakKiB() - before < 64 * 1024 ? 0 : 1);
+            std::_Exit(!kPeakTells || peakKiB() - before < 64 * 1024 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0),
         "EPSがファイル「/etc/passwd」を読もうとしたため、変換を止めました。\npeak grew by [0-9]+ MiB");
+    if (!kPeakTells)
+        GTEST_SKIP() << "the reason was read from the kept end, but the peak memory says nothing here: the address "
+                        "sanitizer holds freed memory back from reuse (its quarantine)";
 }
 
 // Ghostscript runs in a process group of its own: the Ctrl+C that a
