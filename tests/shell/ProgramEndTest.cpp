@@ -174,11 +174,19 @@ TEST_F(ProgramEnd, AReaderThatHasGoneDoesNotEndIt)
     QProcess p;
     const QString temp = launch(p, "offscreen", {}, {}, {}, "logo.eps", ends[1]);
     ::close(ends[1]);
-    // The program prints the converted file's folder once the preview has
-    // it: after that write, it still runs.
+    // The program prints the converted file's folder right after the
+    // preview has converted the EPS into it: a second after that write, it
+    // still runs.
+    const auto converted = [&temp] {
+        for (const QString& folder : QDir(temp).entryList({"quillora-eps-*"}, QDir::Dirs))
+            if (!QDir(temp + '/' + folder).entryList({"*.pdf"}, QDir::Files).isEmpty())
+                return true;
+        return false;
+    };
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (QDir(temp).entryList({"quillora-eps-*"}, QDir::Dirs).isEmpty() && std::chrono::steady_clock::now() < until)
+    while (!converted() && std::chrono::steady_clock::now() < until)
         p.waitForFinished(10);
+    ASSERT_TRUE(converted()) << "the preview never converted the EPS";
     p.waitForFinished(1000);
     ASSERT_EQ(p.state(), QProcess::Running) << "ended by the signal of a write nobody reads";
     ::kill(pid_t(p.processId()), SIGTERM);

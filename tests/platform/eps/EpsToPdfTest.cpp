@@ -3,6 +3,7 @@
 // never allowed to reach other files, the temporary folders included.
 
 #include "platform/eps/EpsToPdf.h"
+#include "tests/support/AddressSanitizer.h"
 #include "tests/support/OwnTmpdir.h"
 #include "tests/support/TerminalSignals.h"
 #include "tests/support/TinyDisk.h"
@@ -497,14 +498,8 @@ TEST(EpsToPdf, ReachesNothingOutsideItsOwnTemporaryFolder)
 
 // Under the address sanitizer, freed memory is held back from reuse for a
 // while, and the peak grows with all that was freed.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QUILLORA_ADDRESS_SANITIZER)
 constexpr bool kPeakTells = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPeakTells = false;
-#else
-constexpr bool kPeakTells = true;
-#endif
 #else
 constexpr bool kPeakTells = true;
 #endif

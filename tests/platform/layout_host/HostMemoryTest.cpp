@@ -1,4 +1,5 @@
 #include "platform/layout_host/HostMemory.h"
+#include "tests/support/AddressSanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,21 +9,12 @@
 #include <malloc.h>
 #endif
 
-// Under the address sanitizer, memory comes from the sanitizer's allocator.
-#if defined(__SANITIZE_ADDRESS__)
-#define QUILLORA_OWN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUILLORA_OWN_ALLOCATOR 1
-#endif
-#endif
-
 // The writer copies each stream through a buffer of its own; with the
 // allocator left as it is, a 2 MB photograph gets a fresh mapping that is
 // faulted in page by page and handed back at once.
 TEST(HostMemory, LargeBuffersComeFromTheHeapAndFreedMemoryIsKept)
 {
-#if defined(__GLIBC__) && __GLIBC__ * 100 + __GLIBC_MINOR__ >= 233 && !defined(QUILLORA_OWN_ALLOCATOR)
+#if defined(__GLIBC__) && __GLIBC__ * 100 + __GLIBC_MINOR__ >= 233 && !defined(QUILLORA_ADDRESS_SANITIZER)
     quillora::host::tuneAllocatorForLargeStreams();
     const std::size_t mappedBefore = mallinfo2().hblkhd;
     constexpr std::size_t size = std::size_t(8) << 20;
